@@ -1,0 +1,79 @@
+// Builds the decoding tree and the 8-bit fast table (see DecodingTree.h).
+#include "dictionary/DecodingTree.h"
+
+namespace lom {
+namespace {
+
+constexpr std::int32_t kLastNode = DecodingTree::kNodeCount - 1;
+
+std::int32_t& Child(DecodingTree& tree, std::int32_t node, unsigned bit) {
+  return bit ? tree.nodes[node].second : tree.nodes[node].first;
+}
+
+bool HasChildren(const DecodingTree& tree, std::int32_t node) {
+  return tree.nodes[node].first != DecodingTree::kUnassigned ||
+         tree.nodes[node].second != DecodingTree::kUnassigned;
+}
+
+// Numbers an unassigned child; false when the tree has no number left.
+bool NumberChild(DecodingTree& tree, std::int32_t node, unsigned bit, std::int32_t& nextFree) {
+  std::int32_t& child = Child(tree, node, bit);
+  if (child != DecodingTree::kUnassigned) return true;
+  if (nextFree > kLastNode) return false;
+  child = nextFree++;
+  return true;
+}
+
+TreeResult InsertCode(DecodingTree& tree, int symbol, int length, std::uint32_t bits,
+                      std::int32_t& nextFree) {
+  std::int32_t node = DecodingTree::kRoot;
+  for (int k = length - 1; k >= 1; --k) {
+    if (!NumberChild(tree, node, 0, nextFree) || !NumberChild(tree, node, 1, nextFree)) {
+      return TreeResult::Overflow;
+    }
+    node = Child(tree, node, (bits >> k) & 1u);
+    // A leaf on the way means a shorter code is a prefix of this one.
+    if (!DecodingTree::IsInternal(node)) return TreeResult::NotPrefixCode;
+  }
+  std::int32_t& slot = Child(tree, node, bits & 1u);
+  // A number handed out in passing and never used is free to take; a leaf, or
+  // a node with branches below it, belongs to another code.
+  if (DecodingTree::IsLeaf(slot) || (DecodingTree::IsInternal(slot) && HasChildren(tree, slot))) {
+    return TreeResult::NotPrefixCode;
+  }
+  slot = symbol;
+  return TreeResult::Built;
+}
+
+void BuildFastTable(DecodingTree& tree) {
+  for (int v = 0; v < 256; ++v) {
+    std::int32_t node = DecodingTree::kRoot;
+    for (int i = 0; i < 8 && DecodingTree::IsInternal(node); ++i) {
+      node = Child(tree, node, (static_cast<unsigned>(v) >> i) & 1u);
+    }
+    tree.fast[v] = node;
+  }
+}
+
+}  // namespace
+
+TreeResult BuildDecodingTree(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], DecodingTree& tree) {
+  for (int n = DecodingTree::kRoot; n < DecodingTree::kNodeCount; ++n) {
+    tree.nodes[n] = {DecodingTree::kUnassigned, DecodingTree::kUnassigned};
+  }
+  std::int32_t nextFree = DecodingTree::kRoot + 1;
+  for (int j = 0; j < qdx::kSymbolCount; ++j) {
+    const qdx::SymbolRecord& record = records[j];
+    if (record.codeLength > qdx::kMaxCodeLength) return TreeResult::CodeTooLong;
+    if (record.codeLength != 0) {
+      TreeResult inserted = InsertCode(tree, j, record.codeLength, record.codeBits, nextFree);
+      if (inserted != TreeResult::Built) return inserted;
+    }
+    const bool isLetter = record.letterCode >= 0;
+    tree.nodes[j] = {record.codeLength, isLetter ? record.letterCode : kNotALetter};
+  }
+  BuildFastTable(tree);
+  return TreeResult::Built;
+}
+
+}  // namespace lom

@@ -1,0 +1,75 @@
+// The QDX dictionary file format, shared by the reader (CurrentDictionary,
+// InputEngine) and the builder (lom-mkdict).
+//
+// A file is a fixed header, a 256-entry symbol table that is both the Huffman
+// code of the word streams and the dictionary's alphabet, then one bit stream
+// per word length. All numbers are little-endian; offsets count from the start
+// of the file.
+//
+//   offset        size  field
+//   0             4     magic "QDX0"
+//   4             2     slot count N (unsigned); slot L holds the words of L letters
+//   6             4N    block offsets (signed); entry 0 is never read
+//   6+4N          4N    word counts (signed); entry 0 is 0
+//   6+8N          80    description, NUL-ended
+//   86+8N         2     alphabet size A (signed): letter codes the matcher counts
+//   88+8N         2     anagram bound B (signed): letter codes the compiler counts
+//   90+8N         2048  256 symbol records of 8 bytes, record j for byte value j:
+//                         +0 canonical character, +1 code length (0 = uncoded),
+//                         +2 letter code (signed; negative = not a letter),
+//                         +4 code bits (the low `code length` bits)
+//
+// A length block is read as 16-bit little-endian units, bits from bit 0 up; each
+// code is sent most significant code bit first. A word is the codes of its
+// characters followed by the code of symbol 0; the block ends with a word
+// without letters.
+#ifndef LOM_DICTIONARY_QDXFORMAT_H
+#define LOM_DICTIONARY_QDXFORMAT_H
+
+#include <cstdint>
+
+namespace lom::qdx {
+
+inline constexpr char kMagic[4] = {'Q', 'D', 'X', '0'};
+
+// The reader's tables hold 32 length slots, so a word has at most 31 letters.
+inline constexpr int kMaxSlots = 32;
+inline constexpr int kMaxWordLetters = kMaxSlots - 1;
+
+inline constexpr int kDescriptionSize = 80;
+inline constexpr int kSymbolCount = 256;
+inline constexpr int kSymbolRecordSize = 8;
+inline constexpr int kSymbolTableSize = kSymbolCount * kSymbolRecordSize;
+
+inline constexpr int kMaxCodeLength = 32;
+// Letter codes are below 128: the matcher marks letters with the top bit.
+inline constexpr int kMaxAlphabetSize = 128;
+// The pattern compiler counts anagram letters in 256 counters.
+inline constexpr int kMaxAnagramBound = 256;
+
+// Symbol 0 ends a word and, as the byte NUL, its display text.
+inline constexpr int kEndOfWordSymbol = 0;
+// A word's display text, all its characters, fits a 250-byte buffer with its NUL.
+inline constexpr int kMaxDisplayBytes = 249;
+
+// Field positions for a header of `slots` slots.
+constexpr long SlotCountAt() { return 4; }
+constexpr long BlockOffsetsAt() { return 6; }
+constexpr long WordCountsAt(int slots) { return 6 + 4L * slots; }
+constexpr long DescriptionAt(int slots) { return 6 + 8L * slots; }
+constexpr long AlphabetSizeAt(int slots) { return 86 + 8L * slots; }
+constexpr long AnagramBoundAt(int slots) { return 88 + 8L * slots; }
+constexpr long SymbolTableAt(int slots) { return 90 + 8L * slots; }
+constexpr long HeaderSize(int slots) { return SymbolTableAt(slots) + kSymbolTableSize; }
+
+// One symbol record as stored.
+struct SymbolRecord {
+  std::uint8_t character = 0;   // canonical character; names the display character when equal to j
+  std::uint8_t codeLength = 0;  // 0: the symbol never occurs in a block
+  std::int16_t letterCode = -1; // negative: not a letter
+  std::uint32_t codeBits = 0;
+};
+
+}  // namespace lom::qdx
+
+#endif

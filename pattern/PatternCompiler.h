@@ -1,0 +1,44 @@
+// The pattern compiler: parses a pattern text against a dictionary's alphabet
+// and writes its pattern code (PatternCode.h). MatchEngine::Compile runs it.
+//
+// The whole pattern is parsed as the body of a sub-pattern ended by a `)` the
+// compiler appends. Each sub-pattern is an ordered part, parsed left to right
+// into runs, choice lists, `*`s and nested sub-patterns, and an optional
+// anagram part after `;`, read in three passes: its nested sub-patterns, its
+// choice lists, then its letters, which become one sorted letter test.
+#ifndef LOM_PATTERN_PATTERNCOMPILER_H
+#define LOM_PATTERN_PATTERNCOMPILER_H
+
+#include <string_view>
+
+#include "dictionary/LetterCode.h"
+#include "pattern/PatternCode.h"
+
+namespace lom {
+
+struct CompiledPattern {
+  const char* error = nullptr;  // null on success
+  int fixedLength = 0;          // the pattern's fixed length
+  int extraLength = 0;          // its extra length; 15000 and above means unbounded
+  PatternByte lastOpcode = 0;   // the last counted opcode written
+  int opcodeCount = 0;          // counted opcode writes
+};
+
+// Writes the code of `text` into `code` (capacity bytes), ending it with
+// OP_STOP on success.
+CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity);
+
+// The extra length that stands for "any number of letters".
+inline constexpr int kUnboundedExtra = 15000;
+// How deeply sub-patterns and `*`s may nest: the compiler and the matcher
+// recurse once per level.
+inline constexpr int kMaxNesting = 100;
+// Counts that the code keeps in a data byte.
+inline constexpr int kMaxListedLetters = 239;
+inline constexpr int kMaxAnagramElements = 239;
+// Letters stand at run positions 0 to 239.
+inline constexpr int kMaxRunPosition = 239;
+
+}  // namespace lom
+
+#endif

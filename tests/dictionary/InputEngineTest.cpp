@@ -1,0 +1,267 @@
+// InputEngine: decoding length blocks into words, batches, the end of a block,
+// and the defined outcome of every stream the reader cannot read on.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/InputEngine.h"
+#include "pattern/MatchEngine.h"
+#include "tests/support/CraftedDictionary.h"
+
+namespace lom::test {
+namespace {
+
+using Result = InputEngine::Result;
+
+class InputEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override { LoadDictionary(nullptr); }
+
+  void Load(const std::string& bytes) { ASSERT_TRUE(LoadDictionary(WriteTemporary(bytes, "dict.qdx").c_str())); }
+
+  // Seeks a length with a pattern compiled against the loaded dictionary.
+  bool Seek(int length, const char* pattern = "*") {
+    matcher_.Compile(pattern);
+    EXPECT_TRUE(matcher_.IsCompiled()) << pattern;
+    matcher_.SetLength(length);
+    return reader_.SeekLength(length);
+  }
+
+  // Every match of the seeked length, and how the block ended.
+  std::vector<std::string> ReadMatches(Result& ending) {
+    std::vector<std::string> texts;
+    for (;;) {
+      ending = reader_.NextMatch();
+      if (ending == Result::Matched) texts.push_back(reader_.MatchText());
+      if (ending == Result::EndOfBlock || ending == Result::ReadFailed) return texts;
+    }
+  }
+
+  MatchEngine matcher_;
+  InputEngine reader_{matcher_};
+};
+
+TEST_F(InputEngineTest, ReadsTheWorkedExample) {
+  Load(EncodeQdx(WorkedExample()));
+  ASSERT_TRUE(Seek(2));
+  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  const LetterCode* codeWord = reader_.MatchCodeWord();
+  EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
+  EXPECT_STREQ(reader_.MatchText(), "ab");
+  EXPECT_EQ(reader_.WordsRead(), 1);
+  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(reader_.WordsRead(), 1);
+}
+
+TEST_F(InputEngineTest, SeeksOnlyLengthsWithABlock) {
+  QdxContents contents = WorkedExample();
+  contents.slotCount = 4;
+  contents.words[3] = {"aba"};
+  Load(EncodeQdx(contents));
+  EXPECT_FALSE(Seek(0));
+  EXPECT_FALSE(Seek(1)) << "an empty slot carries the next slot's offset";
+  EXPECT_TRUE(Seek(2));
+  EXPECT_TRUE(Seek(3));
+  EXPECT_FALSE(Seek(4));
+  EXPECT_FALSE(Seek(5));
+  LoadDictionary(nullptr);
+  EXPECT_FALSE(reader_.SeekLength(2));
+}
+
+TEST_F(InputEngineTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
+  QdxContents contents = WorkedExample();
+  contents.slotCount = 4;
+  std::string file = EncodeQdx(contents);
+  BitStream block;
+  block.Put(1, 0);
+  AppendBlock(file, 3, block.Bytes());
+  Load(file);
+  ASSERT_TRUE(Seek(3));
+  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(reader_.WordsRead(), 0);
+}
+
+TEST_F(InputEngineTest, ReturnsAfterEachBatchOf500Words) {
+  QdxContents contents = WorkedExample();
+  contents.words[2].assign(500, "aa");
+  contents.words[2].push_back("ab");
+  Load(EncodeQdx(contents));
+  ASSERT_TRUE(Seek(2, "ab"));
+  EXPECT_EQ(reader_.NextMatch(), Result::BatchDone);
+  EXPECT_EQ(reader_.WordsRead(), 500);
+  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  EXPECT_STREQ(reader_.MatchText(), "ab");
+  EXPECT_EQ(reader_.WordsRead(), 501);
+  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(reader_.WordsRead(), 501);
+}
+
+TEST_F(InputEngineTest, CharactersThatAreNotLettersShowButDoNotCount) {
+  QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'-', 3, 6, -1},
+                                          {'\'', 3, 7, -1}},
+                                         3);
+  contents.words[2] = {"a-b", "'ab'", "ba"};
+  Load(EncodeQdx(contents));
+  ASSERT_TRUE(Seek(2));
+  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  EXPECT_STREQ(reader_.MatchText(), "a-b");
+  const LetterCode* codeWord = reader_.MatchCodeWord();
+  EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
+  Result ending;
+  EXPECT_EQ(ReadMatches(ending), (std::vector<std::string>{"'ab'", "ba"}));
+  EXPECT_EQ(ending, Result::EndOfBlock);
+}
+
+// Codes of more than 8 bits and of the full 32, crossing 16-bit units and the
+// 4096-byte reads at every alignment, decode like any other.
+TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
+  QdxContents contents = CraftDictionary({{0, 1, 0, -1},
+                                          {'a', 2, 0b10, 0},
+                                          {'b', 3, 0b110, 1},
+                                          {'c', 11, 0b11100000000, 2},
+                                          {'d', 32, 0xF0000000u, 3},
+                                          {'e', 32, 0xF0000001u, 4}},
+                                         8);
+  std::vector<std::string> words;
+  const char* pieces[] = {"a", "b", "c", "d", "e"};
+  for (int i = 0; words.size() < 3000; ++i) {
+    std::string word;
+    for (int k = 0; k < 7; ++k) word += pieces[(i * 7 + k * (i % 5 + 1)) % 5];
+    words.push_back(word);
+  }
+  contents.words[7] = words;
+  const std::string file = EncodeQdx(contents);
+  ASSERT_GT(file.size(), 3u * InputEngine::kReadSize);
+  Load(file);
+  ASSERT_TRUE(Seek(7));
+  Result ending;
+  EXPECT_EQ(ReadMatches(ending), words);
+  EXPECT_EQ(ending, Result::EndOfBlock);
+  EXPECT_EQ(reader_.WordsRead(), 3000);
+}
+
+struct DamagedBlock {
+  const char* name;
+  // Writes the stream of slot 2, the last: the words before the damage, then the damage.
+  void (*write)(const QdxContents&, BitStream&);
+  std::vector<std::string> matchesBefore;
+};
+
+class DamagedBlockTest : public InputEngineTest, public ::testing::WithParamInterface<DamagedBlock> {};
+
+// a = 10, b = 110, - = 1110, end = 0; 1111 is no code.
+TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
+  QdxContents contents = CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'-', 4, 0b1110, -1}}, 3);
+  std::string file = EncodeQdx(contents);
+  BitStream block;
+  GetParam().write(contents, block);
+  AppendBlock(file, 2, block.Bytes());
+  Load(file);
+  ASSERT_TRUE(Seek(2));
+  Result ending;
+  EXPECT_EQ(ReadMatches(ending), GetParam().matchesBefore);
+  EXPECT_EQ(ending, Result::ReadFailed);
+  EXPECT_EQ(reader_.MatchCodeWord()[0], kReadFailedMark);
+  EXPECT_EQ(reader_.WordsRead(), static_cast<int>(GetParam().matchesBefore.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DamagedBlockTest,
+    ::testing::Values(
+        DamagedBlock{"UnassignedBranch",
+                     [](const QdxContents& c, BitStream& s) {
+                       s.PutWord(c, "ab");
+                       s.Put(4, 0b1111);
+                     },
+                     {"ab"}},
+        DamagedBlock{"EndOfFileInsideAWord",
+                     [](const QdxContents& c, BitStream& s) {
+                       s.PutWord(c, "ab");
+                       s.PutWord(c, "ba");
+                       s.Put(15, 0b101010101010101);  // then the file ends, mid-code
+                     },
+                     {"ab", "ba"}},
+        DamagedBlock{"NoEndingWordBeforeLongerWords",
+                     [](const QdxContents& c, BitStream& s) {
+                       s.PutWord(c, "ba");
+                       s.PutWord(c, "aab");
+                     },
+                     {"ba"}},
+        DamagedBlock{"DisplayTextOf250Bytes",
+                     [](const QdxContents& c, BitStream& s) {
+                       s.PutWord(c, "ab" + std::string(247, '-'));
+                       s.PutWord(c, "ba" + std::string(248, '-'));
+                     },
+                     {"ab" + std::string(247, '-')}}),
+    [](const ::testing::TestParamInfo<DamagedBlock>& info) { return std::string(info.param.name); });
+
+TEST_F(InputEngineTest, OffsetsOutsideTheFileHaveNoBlock) {
+  std::string file = EncodeQdx(WorkedExample());
+  PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(file.size() + 100));
+  Load(file);
+  EXPECT_FALSE(Seek(2));
+  PatchI32(file, qdx::BlockOffsetsAt() + 8, -8);
+  LoadDictionary(nullptr);
+  Load(file);
+  EXPECT_FALSE(Seek(2));
+}
+
+// With the process out of file handles, an engine borrows the handle of the
+// first engine that holds one; that engine reopens the file later and goes on
+// exactly where it stopped.
+TEST_F(InputEngineTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
+  QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'c', 2, 3, 2}}, 9);
+  for (int i = 0; i < 6000; ++i) {
+    std::string word;
+    for (int k = 0; k < 8; ++k) word += static_cast<char>('a' + (i >> k) % 3);
+    contents.words[8].push_back(word);
+  }
+  Load(EncodeQdx(contents));
+
+  Result ending;
+  ASSERT_TRUE(Seek(8));
+  const std::vector<std::string> expected = ReadMatches(ending);
+  ASSERT_EQ(expected.size(), 6000u);
+
+  ASSERT_TRUE(Seek(8));
+  std::vector<std::string> first;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+    first.push_back(reader_.MatchText());
+  }
+
+  // Fill every descriptor below a lowered limit.
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<int> fillers;
+  for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fillers.push_back(fd);
+
+  MatchEngine otherMatcher;
+  otherMatcher.Compile("*");
+  otherMatcher.SetLength(8);
+  InputEngine other(otherMatcher);
+  const bool opened = other.SeekLength(8);
+
+  for (int fd : fillers) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(opened) << "the second engine should have borrowed the first one's handle";
+  ASSERT_EQ(other.NextMatch(), Result::Matched);
+  EXPECT_EQ(other.MatchText(), expected[0]);
+
+  std::vector<std::string> rest = ReadMatches(ending);
+  first.insert(first.end(), rest.begin(), rest.end());
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(ending, Result::EndOfBlock);
+}
+
+}  // namespace
+}  // namespace lom::test

@@ -1,0 +1,124 @@
+// The compiler's output byte for byte, its length range and its choice of
+// matcher, on the examples every reader of the pattern code should know.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pattern/MatchEngine.h"
+#include "pattern/PatternCompiler.h"
+#include "tests/pattern/PatternTestSupport.h"
+
+namespace lom::test {
+namespace {
+
+std::vector<int> CodeOf(const MatchEngine& engine) {
+  std::vector<int> code;
+  const PatternByte* p = engine.PatternCode();
+  do code.push_back(*p); while (*p++ != OP_STOP);
+  return code;
+}
+
+struct CodeCase {
+  const char* pattern;
+  std::vector<int> code;
+};
+
+class PatternCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(PatternCodeTest, CompilesToThisCode) {
+  const Alphabet alphabet = LowerCaseAlphabet();
+  MatchEngine engine;
+  engine.Compile(GetParam().pattern, alphabet);
+  ASSERT_TRUE(engine.IsCompiled()) << engine.ErrorText();
+  EXPECT_EQ(CodeOf(engine), GetParam().code) << DescribeCode(engine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PatternCodeTest,
+    ::testing::Values(
+        CodeCase{"c.t", {249, 3, 240, 3, 0, 2, 2, 19, 252, 252, 253}},
+        CodeCase{"c[^ae]t", {249, 3, 241, 3, 0, 2, 193, 2, 0, 4, 2, 19, 252, 252, 253}},
+        CodeCase{"a*b*c", {251, 3, 240, 1, 0, 0, 242, 2, 240, 1, 0, 1, 243, 1, 240, 1, 0, 2, 252, 252, 252, 252, 253}},
+        CodeCase{"(ab)*", {251, 2, 249, 2, 240, 2, 0, 0, 1, 1, 252, 252, 243, 0, 252, 252, 252, 253}},
+        CodeCase{";tac", {249, 3, 244, 3, 245, 3, 0, 2, 19, 252, 253}},
+        CodeCase{";toot", {249, 4, 244, 4, 246, 2, 14, 2, 19, 252, 253}},
+        CodeCase{"*;tac", {251, 0, 243, 0, 252, 252, 244, 3, 245, 3, 0, 2, 19, 252, 253}},
+        CodeCase{";[ab]c.", {249, 3, 244, 3, 247, 2, 0, 1, 245, 1, 2, 252, 253}},
+        // The empty pattern: a group with nothing in it.
+        CodeCase{"", {249, 0, 252, 253}},
+        // Only the last variable element of a level takes all the slack: a `*`
+        // or a sub-pattern with its own `*` followed by another variable
+        // element tries each share instead.
+        CodeCase{"(a*)b*", {251, 2, 250, 1, 240, 1, 0, 0, 243, 0, 252, 252, 252, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 253}},
+        CodeCase{"a*(b*)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 252, 252, 252, 253}}));
+
+struct LengthCase {
+  std::string pattern;
+  int minimum;
+  int maximum;
+  int lowest;
+  int highest;
+};
+
+class PatternLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(PatternLengthTest, HasThisLengthRange) {
+  MatchEngine engine;
+  engine.Compile(GetParam().pattern, LowerCaseAlphabet());
+  ASSERT_TRUE(engine.IsCompiled()) << engine.ErrorText();
+  EXPECT_EQ(engine.PatternMinimum(), GetParam().minimum);
+  EXPECT_EQ(engine.PatternMaximum(), GetParam().maximum);
+  EXPECT_EQ(engine.LowestLength(), GetParam().lowest);
+  EXPECT_EQ(engine.HighestLength(), GetParam().highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PatternLengthTest,
+                         ::testing::Values(LengthCase{"*;tac", 0, 3, 1, 3}, LengthCase{"c*t", 2, 32, 2, 32},
+                                           LengthCase{";act*", 3, 32, 3, 32}, LengthCase{"....;ca", 4, 4, 4, 4},
+                                           LengthCase{"", 0, 0, 1, 0}, LengthCase{";ab\\c", 3, 3, 3, 3},
+                                           LengthCase{"(;a\\b)[xy]", 3, 3, 3, 3},
+                                           LengthCase{"(a*;bc)", 1, 2, 1, 2},
+                                           LengthCase{"(a*;bc)(d*;ef)", 2, 4, 2, 4},
+                                           LengthCase{std::string(300, '.'), 300, 32, 300, 32}));
+
+TEST(LengthSettingsTest, AreClampedToOneToThirtyTwo) {
+  MatchEngine engine;
+  engine.SetMinimumLetters(0);
+  engine.SetMaximumLetters(40);
+  EXPECT_EQ(engine.MinimumLetters(), 1);
+  EXPECT_EQ(engine.MaximumLetters(), 32);
+  engine.SetMinimumLetters(7);
+  engine.SetMaximumLetters(-3);
+  EXPECT_EQ(engine.MinimumLetters(), 7);
+  EXPECT_EQ(engine.MaximumLetters(), 1);
+
+  engine.Compile("c*t", LowerCaseAlphabet());
+  engine.SetMinimumLetters(1);
+  engine.SetMaximumLetters(9);
+  EXPECT_EQ(engine.LowestLength(), 2);
+  EXPECT_EQ(engine.HighestLength(), 9);
+}
+
+struct MatcherCase {
+  const char* pattern;
+  MatcherEntry matcher;
+};
+
+TEST(MatcherChoiceTest, PlainRunsAndPlainAnagramsGetAQuickMatcher) {
+  const MatcherCase cases[] = {{"abc", MatchRunEntry},       {"c.t", MatchRunEntry},
+                               {"abc;..", MatchRunEntry},    {";abc", QuickLetters},
+                               {";ab.", QuickLetters},      {";toot", QuickLetterCounts}, {";ab*", MatchGroupBody},
+                               {"ab[cd]", MatchGroupBody},   {"a*", MatchGroupBody},
+                               {";[ab]c", MatchGroupBody},   {"a;bc", MatchGroupBody},
+                               {"(abc)", MatchGroupBody},    {"", MatchGroupBody}};
+  for (const MatcherCase& c : cases) {
+    MatchEngine engine;
+    engine.Compile(c.pattern, LowerCaseAlphabet());
+    ASSERT_TRUE(engine.IsCompiled()) << c.pattern;
+    EXPECT_EQ(engine.Matcher(), c.matcher) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace lom::test

@@ -1,0 +1,100 @@
+// Patterns the compiler refuses, with the text it gives, and the limits of the
+// pattern code on either side.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pattern/MatchEngine.h"
+#include "pattern/PatternErrors.h"
+#include "tests/pattern/PatternTestSupport.h"
+
+namespace lom::test {
+namespace {
+
+struct ErrorCase {
+  std::string pattern;
+  const char* error;  // null: compiles
+};
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class PatternErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(PatternErrorTest, CompilesOrGivesThisError) {
+  MatchEngine engine;
+  engine.Compile(GetParam().pattern, LowerCaseAlphabet());
+  if (GetParam().error) {
+    EXPECT_FALSE(engine.IsCompiled());
+    EXPECT_STREQ(engine.ErrorText(), GetParam().error);
+  } else {
+    EXPECT_TRUE(engine.IsCompiled()) << engine.ErrorText();
+    EXPECT_STREQ(engine.ErrorText(), errors::kNoError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SyntaxErrors, PatternErrorTest,
+    ::testing::Values(ErrorCase{"a)b", errors::kUnmatchedClose}, ErrorCase{"a(b", errors::kSubpatternNotTerminated},
+                      ErrorCase{"a]b", errors::kUnmatchedChoiceClose}, ErrorCase{"a[bc", errors::kChoiceNotTerminated},
+                      ErrorCase{"[a.]", errors::kInvalidChoiceCharacters},
+                      ErrorCase{"[ab)", errors::kInvalidChoiceCharacters},
+                      ErrorCase{";a;b", errors::kMoreThanOneSemicolon},
+                      ErrorCase{"ab\\", errors::kSubpatternNotTerminated},
+                      ErrorCase{";ab\\", errors::kSubpatternNotTerminated},
+                      ErrorCase{"[a\\", errors::kChoiceNotTerminated}, ErrorCase{";]", errors::kUnmatchedChoiceClose},
+                      ErrorCase{";[ab", errors::kChoiceNotTerminated}, ErrorCase{";[a?]", errors::kInvalidChoiceCharacters},
+                      // The anagram part's first pass (sub-patterns, a second `;`) reports before its choice lists.
+                      ErrorCase{";[a?](b", errors::kSubpatternNotTerminated},
+                      ErrorCase{";[a?]b;", errors::kMoreThanOneSemicolon},
+                      // Accepted: an escaped `]` closes a list; `[]` and `[^]` are lists; escapes in anagram parts.
+                      ErrorCase{"[ab\\]c", nullptr}, ErrorCase{"[]x[^]", nullptr}, ErrorCase{";ab\\c", nullptr},
+                      ErrorCase{"(;a\\b)[xy]", nullptr}, ErrorCase{"", nullptr}, ErrorCase{"c?t @#", nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PatternErrorTest,
+    ::testing::Values(
+        // A letter may stand at run positions 0 to 239; wildcards anywhere.
+        ErrorCase{std::string(240, 'a'), nullptr}, ErrorCase{std::string(241, 'a'), errors::kTooManyCharacters},
+        ErrorCase{std::string(240, '.') + "a", errors::kTooManyCharacters},
+        ErrorCase{std::string(300, '.'), nullptr},
+        // Counts kept in a data byte.
+        ErrorCase{"[" + std::string(239, 'a') + "]", nullptr},
+        ErrorCase{"[" + std::string(240, 'a') + "]", errors::kTooManyChoices},
+        ErrorCase{";" + std::string(239, 'a'), nullptr}, ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
+        ErrorCase{"*;" + Repeat("[ab]", 240), errors::kTooManyElements},
+        ErrorCase{".;(" + std::string(240, '.') + ")", errors::kTooManyElements},
+        // Nesting: sub-patterns and `*`s.
+        ErrorCase{Repeat("(", 99) + Repeat(")", 99), nullptr},
+        ErrorCase{Repeat("(", 100) + Repeat(")", 100), errors::kNestedTooDeeply},
+        ErrorCase{Repeat("a*", 99), nullptr}, ErrorCase{Repeat("a*", 100), errors::kNestedTooDeeply},
+        ErrorCase{Repeat(";(", 100), errors::kNestedTooDeeply},
+        // The code buffer: 32000 bytes.
+        ErrorCase{Repeat("(a)", 2000), nullptr}, ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
+        ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong}));
+
+TEST(PatternErrorStateTest, AFailedCompileLeavesNothingCompiledUntilTheNextSuccess) {
+  MatchEngine engine;
+  EXPECT_FALSE(engine.IsCompiled());
+  engine.Compile("c.t", LowerCaseAlphabet());
+  EXPECT_TRUE(engine.IsCompiled());
+  engine.Compile("c(t", LowerCaseAlphabet());
+  EXPECT_FALSE(engine.IsCompiled());
+  EXPECT_STREQ(engine.ErrorText(), errors::kSubpatternNotTerminated);
+  engine.Compile("c.t", LowerCaseAlphabet());
+  EXPECT_TRUE(engine.IsCompiled());
+  EXPECT_STREQ(engine.ErrorText(), errors::kNoError);
+}
+
+TEST(PatternErrorStateTest, TheTextEndsAtItsFirstNul) {
+  MatchEngine engine;
+  engine.Compile(std::string_view("ab\0(", 4), LowerCaseAlphabet());
+  EXPECT_TRUE(engine.IsCompiled()) << engine.ErrorText();
+  EXPECT_EQ(engine.PatternMinimum(), 2);
+}
+
+}  // namespace
+}  // namespace lom::test

@@ -1,0 +1,87 @@
+// The quick matchers answer exactly as the general matcher on the same code,
+// and no matcher leaves a code word changed, over many random patterns and words.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pattern/MatchEngine.h"
+#include "tests/pattern/PatternTestSupport.h"
+
+namespace lom::test {
+namespace {
+
+constexpr int kLetters = 6;  // a..f: small enough that random words often match
+
+class RandomSource {
+ public:
+  explicit RandomSource(unsigned seed) : rng_(seed) {}
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  char Letter() { return static_cast<char>('a' + Below(kLetters)); }
+
+  // A word of `length` letters: random, or made to match when `hint` holds the
+  // letters it needs (then shuffled or kept in place).
+  std::vector<LetterCode> Word(int length, const std::string& hint, bool shuffle) {
+    std::vector<LetterCode> word(length);
+    for (int i = 0; i < length; ++i) {
+      const char c = i < static_cast<int>(hint.size()) && hint[i] >= 'a' ? hint[i] : Letter();
+      word[i] = static_cast<LetterCode>(c - 'a');
+    }
+    if (shuffle) std::shuffle(word.begin(), word.end(), rng_);
+    if (Below(3) == 0) word[Below(length)] = static_cast<LetterCode>(Below(kLetters));
+    return word;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Runs the engine's chosen matcher and the general matcher on one word.
+void ExpectSameAnswer(const MatchEngine& engine, std::vector<LetterCode> word, const std::string& pattern) {
+  const int length = static_cast<int>(word.size());
+  const int slack = length - engine.PatternMinimum();
+  word.push_back(kCodeWordEnd);
+  const std::vector<LetterCode> before = word;
+  const PatternByte* body = engine.PatternCode() + 2;
+  const bool quick = engine.Matcher()(body, word.data(), length, slack, kLetters) != nullptr;
+  ASSERT_EQ(word, before) << pattern;
+  const bool general = MatchGroupBody(body, word.data(), length, slack, kLetters) != nullptr;
+  ASSERT_EQ(word, before) << pattern;
+  ASSERT_EQ(quick, general) << "pattern " << pattern << ", " << DescribeCode(engine);
+}
+
+TEST(QuickMatcherTest, RunsAnswerAsTheGeneralMatcher) {
+  const Alphabet alphabet = SmallAlphabet(kLetters);
+  RandomSource random(1234);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int length = 1 + random.Below(31);
+    std::string pattern;
+    for (int i = 0; i < length; ++i) pattern += random.Below(3) ? random.Letter() : ".?"[random.Below(2)];
+    MatchEngine engine;
+    engine.Compile(pattern, alphabet);
+    ASSERT_EQ(engine.Matcher(), MatchRunEntry) << pattern;
+    for (int w = 0; w < 20; ++w) ExpectSameAnswer(engine, random.Word(length, pattern, false), pattern);
+  }
+}
+
+TEST(QuickMatcherTest, AnagramsAnswerAsTheGeneralMatcher) {
+  const Alphabet alphabet = SmallAlphabet(kLetters);
+  RandomSource random(5678);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string elements;
+    const int count = 1 + random.Below(12);
+    for (int i = 0; i < count; ++i) elements += random.Below(4) ? random.Letter() : '.';
+    if (elements.find_first_not_of('.') == std::string::npos) elements[0] = random.Letter();
+    const std::string pattern = ";" + elements;
+    MatchEngine engine;
+    engine.Compile(pattern, alphabet);
+    ASSERT_TRUE(engine.Matcher() == QuickLetters || engine.Matcher() == QuickLetterCounts) << pattern;
+    for (int length = engine.LowestLength(); length <= engine.HighestLength() && length <= 31; ++length) {
+      for (int w = 0; w < 8; ++w) ExpectSameAnswer(engine, random.Word(length, elements, true), pattern);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lom::test

@@ -1,0 +1,142 @@
+// The engine against the reference matcher, which works from what the pattern
+// language means rather than from the pattern code: every short pattern over a
+// tiny alphabet, and many longer random ones, on every short word.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pattern/MatchEngine.h"
+#include "tests/pattern/PatternTestSupport.h"
+#include "tests/pattern/ReferenceMatcher.h"
+
+namespace lom::test {
+namespace {
+
+constexpr int kLetters = 3;  // a, b, c; A, B, C share their codes
+
+const std::vector<std::string> kTokens = {"a", "b", "B", ".", "?", "*", "[ab]", "[^a]", "[]", "[^]",
+                                          "(", ")", ";", "\\a"};
+
+ReferenceAlphabet ToReference(const Alphabet& alphabet) {
+  ReferenceAlphabet reference;
+  for (int c = 0; c < 256; ++c) reference.letterCode[c] = alphabet.letterCodes[c];
+  reference.alphabetSize = alphabet.alphabetSize;
+  return reference;
+}
+
+std::vector<std::vector<LetterCode>> AllWords(int longest) {
+  std::vector<std::vector<LetterCode>> words, shorter = {{}};
+  for (int length = 1; length <= longest; ++length) {
+    std::vector<std::vector<LetterCode>> longer;
+    for (const auto& stem : shorter) {
+      for (int letter = 0; letter < kLetters; ++letter) {
+        longer.push_back(stem);
+        longer.back().push_back(static_cast<LetterCode>(letter));
+      }
+    }
+    words.insert(words.end(), longer.begin(), longer.end());
+    shorter = longer;
+  }
+  return words;
+}
+
+// A sub-pattern whose ordered part can vary in length and which also has an
+// anagram part is capped by its anagram part only where it is the whole
+// pattern; nested, its length is not capped. What such a pattern should mean is
+// not plain, so the cross-check leaves it out.
+bool MeaningIsPlain(const std::string& pattern) {
+  struct Open {
+    bool variableOrdered = false;
+    bool inAnagram = false;
+  };
+  std::vector<Open> open(1);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '(') {
+      if (!open.back().inAnagram) open.back().variableOrdered = true;  // may be variable: be cautious
+      open.emplace_back();
+    } else if (c == ')') {
+      if (open.size() > 1) open.pop_back();
+    } else if (c == '*' && !open.back().inAnagram) {
+      open.back().variableOrdered = true;
+    } else if (c == ';') {
+      if (open.size() > 1 && open.back().variableOrdered) return false;
+      open.back().inAnagram = true;
+    }
+  }
+  return true;
+}
+
+class CrossCheck {
+ public:
+  CrossCheck() : alphabet_(SmallAlphabet(kLetters)), reference_(ToReference(alphabet_)), words_(AllWords(5)) {}
+
+  void Check(const std::string& pattern) {
+    MatchEngine engine;
+    engine.Compile(pattern, alphabet_);
+    if (!engine.IsCompiled() || !MeaningIsPlain(pattern)) return;
+    ++checked_;
+    int minimum = 0, maximum = 0;
+    ASSERT_TRUE(ReferenceLengths(pattern, reference_, minimum, maximum)) << pattern;
+    ASSERT_EQ(engine.PatternMinimum(), minimum) << pattern;
+    ASSERT_EQ(engine.PatternMaximum(), maximum) << pattern;
+    for (const auto& word : words_) {
+      const ReferenceResult expected = ReferenceMatch(pattern, reference_, word);
+      ASSERT_NE(expected, ReferenceResult::Unsupported) << pattern;
+      ASSERT_EQ(EngineMatchesCodeWord(engine, word), expected == ReferenceResult::Match)
+          << "pattern " << pattern << " on " << Spell(word) << ", " << DescribeCode(engine);
+    }
+  }
+
+  int checked() const { return checked_; }
+
+ private:
+  static std::string Spell(const std::vector<LetterCode>& word) {
+    std::string s;
+    for (LetterCode c : word) s += static_cast<char>('a' + c);
+    return s;
+  }
+
+  Alphabet alphabet_;
+  ReferenceAlphabet reference_;
+  std::vector<std::vector<LetterCode>> words_;
+  int checked_ = 0;
+};
+
+void EnumeratePatterns(std::string prefix, int tokensLeft, CrossCheck& check) {
+  check.Check(prefix);
+  if (::testing::Test::HasFatalFailure() || tokensLeft == 0) return;
+  for (const std::string& token : kTokens) {
+    EnumeratePatterns(prefix + token, tokensLeft - 1, check);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(ReferenceCrossCheckTest, EveryPatternOfUpToFourTokens) {
+  CrossCheck check;
+  EnumeratePatterns("", 4, check);
+  std::printf("checked %d\n", check.checked());
+  EXPECT_GT(check.checked(), 5000);
+}
+
+TEST(ReferenceCrossCheckTest, RandomPatternsOfFiveToNineTokens) {
+  CrossCheck check;
+  std::mt19937 rng(20261216);
+  for (int trial = 0; trial < 40000 && !::testing::Test::HasFatalFailure(); ++trial) {
+    const int tokens = std::uniform_int_distribution<int>(5, 9)(rng);
+    std::string pattern;
+    for (int i = 0; i < tokens; ++i) {
+      pattern += kTokens[std::uniform_int_distribution<std::size_t>(0, kTokens.size() - 1)(rng)];
+    }
+    check.Check(pattern);
+  }
+  std::printf("checked %d\n", check.checked());
+  EXPECT_GT(check.checked(), 2000);
+}
+
+}  // namespace
+}  // namespace lom::test

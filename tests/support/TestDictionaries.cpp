@@ -1,0 +1,82 @@
+// Test dictionaries (see TestDictionaries.h).
+#include "tests/support/TestDictionaries.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/InputEngine.h"
+#include "dictionary/Windows1252.h"
+#include "pattern/MatchEngine.h"
+#include "tools/mkdict/DictionaryBuilder.h"
+
+namespace lom::test {
+
+std::string MakeTempPath(const std::string& stem) {
+  static int serial = 0;
+  return ::testing::TempDir() + "lom-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
+         stem;
+}
+
+std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8, const std::string& descriptionUtf8) {
+  DictionaryBuilder builder;
+  for (const std::string& word : wordsUtf8) builder.AddUtf8Word(word);
+  std::string description;
+  if (!Utf8ToWindows1252(descriptionUtf8, description)) {
+    ADD_FAILURE() << "the description is not Windows-1252 text";
+    return "";
+  }
+  const std::string path = MakeTempPath("built.qdx");
+  const WriteResult result = builder.Write(path, description);
+  if (!result.written) {
+    ADD_FAILURE() << "cannot build a test dictionary: " << result.error;
+    return "";
+  }
+  return path;
+}
+
+std::string WriteTestContents(const QdxContents& contents) {
+  const std::string path = MakeTempPath("made.qdx");
+  std::string error;
+  if (!WriteFileBytes(path, EncodeQdx(contents), error)) {
+    ADD_FAILURE() << error;
+    return "";
+  }
+  return path;
+}
+
+DictionaryWords ReadDictionaryWords() {
+  DictionaryWords words;
+  if (!DictionaryLoaded()) {
+    words.error = "no dictionary loaded";
+    return words;
+  }
+  auto matcher = std::make_unique<MatchEngine>();
+  matcher->Compile("*");
+  if (!matcher->IsCompiled()) {
+    words.error = "the pattern * does not compile";
+    return words;
+  }
+  InputEngine reader(*matcher);
+  for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
+    matcher->SetLength(length);
+    if (!reader.SeekLength(length)) continue;  // an empty slot
+    for (;;) {
+      const InputEngine::Result result = reader.NextMatch();
+      if (result == InputEngine::Result::Matched) {
+        words.byLength[length].emplace_back(reader.MatchText());
+      } else if (result == InputEngine::Result::EndOfBlock) {
+        break;
+      } else if (result == InputEngine::Result::ReadFailed) {
+        words.error = "the block of length " + std::to_string(length) + " fails after " +
+                      std::to_string(reader.WordsRead()) + " words";
+        return words;
+      }
+    }
+  }
+  return words;
+}
+
+}  // namespace lom::test

@@ -1,0 +1,552 @@
+// Tests of lom-mkdict: the file it encodes, the code it chooses, the words it
+// keeps and skips, and the program's command line. Every dictionary written
+// here is read back through the real reader (CurrentDictionary, InputEngine),
+// since being readable by it is the point of the builder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/DecodingTree.h"
+#include "dictionary/InputEngine.h"
+#include "dictionary/Windows1252.h"
+#include "pattern/MatchEngine.h"
+#include "tests/support/TestDictionaries.h"
+#include "tools/mkdict/DictionaryAlphabet.h"
+#include "tools/mkdict/DictionaryBuilder.h"
+#include "tools/mkdict/HuffmanCode.h"
+#include "tools/mkdict/QdxWriter.h"
+#include "tools/mkdict/SymbolTable.h"
+
+namespace lom::test {
+namespace {
+
+std::string Latin(const std::string& utf8) { return Utf8ToWindows1252Lossy(utf8); }
+
+std::vector<std::string> ToUtf8(const std::vector<std::string>& words) {
+  std::vector<std::string> out;
+  for (const std::string& w : words) out.push_back(Windows1252ToUtf8(w));
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The worked example: end mark 0, a = 10, b = 11, and "ab" alone in slot 2.
+QdxContents WorkedExample() {
+  QdxContents c;
+  c.description = "ab";
+  c.slotCount = 3;
+  c.alphabetSize = 2;
+  c.anagramBound = 2;
+  c.records[0] = {0, 1, -1, 0};
+  c.records['a'] = {'a', 2, 0, 2};
+  c.records['b'] = {'b', 2, 1, 3};
+  c.words[2] = {"ab"};
+  return c;
+}
+
+TEST(QdxWriterTest, EncodesTheWorkedExampleByteForByte) {
+  const std::string le2162("\x72\x08\x00\x00", 4);  // every block offset: the end of the header
+  std::string expected = std::string("QDX0\x03\x00", 6) + le2162 + le2162 + le2162;
+  expected += std::string("\0\0\0\0\0\0\0\0\x01\0\0\0", 12);
+  expected += "ab" + std::string(78, '\0');
+  expected += std::string("\x02\x00\x02\x00", 4);
+  for (int j = 0; j < 256; ++j) {
+    if (j == 0) {
+      expected += std::string("\x00\x01\xFF\xFF\x00\x00\x00\x00", 8);
+    } else if (j == 'a') {
+      expected += std::string("a\x02\x00\x00\x02\x00\x00\x00", 8);
+    } else if (j == 'b') {
+      expected += std::string("b\x02\x01\x00\x03\x00\x00\x00", 8);
+    } else {
+      expected += std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);
+    }
+  }
+  // 1,0 (a) 1,1 (b) 0 (end) 0 (the empty closing word), from bit 0 up.
+  expected += std::string("\x0D\x00", 2);
+
+  EXPECT_EQ(EncodeQdx(WorkedExample()), expected);
+}
+
+// The hand-made example and the builder given only "ab" choose the same code,
+// so both must end in the same block and read back the same way.
+TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
+  const std::string paths[] = {WriteTestContents(WorkedExample()), WriteTestDictionary({"ab"})};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const std::string bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(qdx::HeaderSize(3) + 2));
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\x0D\x00", 2));
+
+    ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
+    EXPECT_EQ(CurrentDictionary().WordCount(2), 1);
+    auto matcher = std::make_unique<MatchEngine>();
+    matcher->Compile("*");
+    matcher->SetLength(2);
+    InputEngine reader(*matcher);
+    EXPECT_FALSE(reader.SeekLength(1));
+    ASSERT_TRUE(reader.SeekLength(2));
+    ASSERT_EQ(reader.NextMatch(), InputEngine::Result::Matched);
+    EXPECT_STREQ(reader.MatchText(), "ab");
+    EXPECT_EQ(reader.MatchCodeWord()[0], 0);
+    EXPECT_EQ(reader.MatchCodeWord()[1], 1);
+    EXPECT_EQ(reader.MatchCodeWord()[2], kCodeWordEnd);
+    EXPECT_EQ(reader.NextMatch(), InputEngine::Result::EndOfBlock);
+    EXPECT_EQ(reader.WordsRead(), 1);
+  }
+}
+
+TEST(DictionaryBuilderTest, RoundTripKeepsEveryWordInOrderWithItsText) {
+  struct Entry {
+    const char* word;
+    int letters;
+  };
+  const Entry entries[] = {
+      {"Café", 4},          {"o'clock", 6},    {"rock 'n' roll", 9}, {"jack-in-the-box", 12},
+      {"St. Ives", 6},      {"CAFE", 4},       {"Æsop", 4},          {"smörgåsbord", 11},
+      {"straße", 6},        {"naïve", 5},      {"café", 4},          {"a", 1},
+      {"Œuvre", 5},         {"Café", 4},       {"I", 1},             {"€uro", 3},
+      {"dichlorodiphenyltrichloroethane", 31}, {"Þór", 3},           {"ÉLAN", 4},
+  };
+  std::vector<std::string> words;
+  std::map<int, std::vector<std::string>> expected;
+  for (const Entry& e : entries) {
+    words.push_back(e.word);
+    expected[e.letters].push_back(e.word);
+  }
+  const std::string path = WriteTestDictionary(words);
+  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
+  const DictionaryWords read = ReadDictionaryWords();
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(CurrentDictionary().slotCount, 32);
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(ToUtf8(read.byLength[length]), expected[length]);
+    EXPECT_EQ(CurrentDictionary().WordCount(length), static_cast<int>(expected[length].size()));
+  }
+}
+
+TEST(DictionaryBuilderTest, LettersShareCodesByBaseLetterAndCase) {
+  const std::string path = WriteTestDictionary({"Café", "Æsop"});
+  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
+  const Dictionary& d = CurrentDictionary();
+  EXPECT_EQ(d.alphabet.alphabetSize, 36);
+  EXPECT_EQ(d.alphabet.anagramBound, 36);
+
+  struct Case {
+    const char* character;  // UTF-8
+    int letterCode;         // kNotALetter for a stored non-letter
+    const char* display;    // the character shown for the code, UTF-8
+  };
+  const Case cases[] = {
+      // a-z, their capitals and their accented forms.
+      {"a", 0, "a"}, {"A", 0, "a"}, {"Å", 0, "a"}, {"e", 4, "e"}, {"E", 4, "e"}, {"é", 4, "e"},
+      {"È", 4, "e"}, {"ë", 4, "e"}, {"Ÿ", 24, "y"}, {"š", 18, "s"},
+      // Letters not in the list still have their codes.
+      {"q", 16, "q"}, {"Q", 16, "q"}, {"z", 25, "z"},
+      // Letters without a base letter, in the order of their lower-case bytes.
+      {"ƒ", 26, "ƒ"}, {"Œ", 27, "œ"}, {"ª", 28, "ª"}, {"µ", 29, "µ"}, {"º", 30, "º"},
+      {"ß", 31, "ß"}, {"Æ", 32, "æ"}, {"ð", 33, "ð"}, {"Ø", 34, "ø"}, {"þ", 35, "þ"},
+      // Stored characters that are not letters.
+      {"'", kNotALetter, ""}, {"-", kNotALetter, ""}, {" ", kNotALetter, ""}, {".", kNotALetter, ""},
+      {"€", kNotALetter, ""}, {"1", kNotALetter, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    const unsigned char byte = static_cast<unsigned char>(Latin(c.character)[0]);
+    EXPECT_EQ(d.LetterCodeOf(byte), c.letterCode);
+    if (c.letterCode != kNotALetter) {
+      EXPECT_EQ(Windows1252ToUtf8(std::string(1, d.DisplayCharacter(c.letterCode))), c.display);
+    }
+  }
+}
+
+TEST(DictionaryBuilderTest, ClassifiesWords) {
+  const std::string letters31 = "abcdefghijklmnopqrstuvwxyzabcde";
+  struct Case {
+    std::string word;  // UTF-8
+    WordResult expected;
+  };
+  const Case cases[] = {
+      {"cat", WordResult::Added},
+      {"Café au lait", WordResult::Added},
+      {letters31, WordResult::Added},
+      {letters31 + "f", WordResult::TooManyLetters},
+      {Repeat("é", 31), WordResult::Added},  // 62 bytes of UTF-8, 31 stored
+      {Repeat("é", 32), WordResult::TooManyLetters},
+      {letters31 + std::string(218, '-'), WordResult::Added},             // 249 bytes
+      {"a" + std::string(249, '-'), WordResult::TooLong},                  // 250 bytes, 1 letter
+      {"tab\there", WordResult::BadCharacter},
+      {"del\x7f", WordResult::BadCharacter},
+      {"c\xC2\x81t", WordResult::BadCharacter},  // U+0081, a C1 control
+      {"日本", WordResult::BadCharacter},         // not in Windows-1252
+      {"caf\xE9", WordResult::BadCharacter},     // a Latin-1 byte: invalid UTF-8
+      {"---", WordResult::NoLetters},
+      {"€ 100", WordResult::NoLetters},
+      {"", WordResult::Blank},
+      {"  \t ", WordResult::Blank},
+  };
+  DictionaryBuilder builder;
+  std::map<int, std::vector<std::string>> kept;
+  long expectedCounts[kWordResultCount] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(builder.AddUtf8Word(c.word), c.expected);
+    ++expectedCounts[static_cast<int>(c.expected)];
+    if (c.expected == WordResult::Added) {
+      int letters = 0;
+      for (unsigned char ch : Latin(c.word)) letters += IsLetter1252(ch) ? 1 : 0;
+      kept[letters].push_back(c.word);
+    }
+  }
+  // Blank lines are not counted at all.
+  expectedCounts[static_cast<int>(WordResult::Blank)] = 0;
+  for (int r = 0; r < kWordResultCount; ++r) {
+    EXPECT_EQ(builder.CountWords(static_cast<WordResult>(r)), expectedCounts[r]) << "result " << r;
+  }
+
+  const std::string path = MakeTempPath("classified.qdx");
+  const WriteResult written = builder.Write(path, "");
+  ASSERT_TRUE(written.written) << written.error;
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  const DictionaryWords read = ReadDictionaryWords();
+  ASSERT_EQ(read.error, "");
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    EXPECT_EQ(ToUtf8(read.byLength[length]), kept[length]) << "length " << length;
+  }
+}
+
+TEST(DictionaryBuilderTest, ReadsWordListsAndReportsSkips) {
+  struct Case {
+    std::string list;
+    std::vector<std::string> words;  // what the dictionary holds, UTF-8, shortest first
+    std::string report;
+  };
+  const Case cases[] = {
+      {"ab\n", {"ab"}, "wrote 1 word to out.qdx"},
+      {"ab", {"ab"}, "wrote 1 word to out.qdx"},  // no final line end
+      {"\xEF\xBB\xBF" "cat\r\ndog\r\n\r\n  \n-\nbird\ncaf\xE9\nabcdefghijklmnopqrstuvwxyzabcdef\n",
+       {"cat", "dog", "bird"},
+       "wrote 3 words to out.qdx; skipped 1 longer than 31 letters, "
+       "1 with a character a dictionary cannot hold, 1 without letters"},
+      {"", {}, "wrote 0 words to out.qdx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    DictionaryBuilder builder;
+    std::istringstream in(c.list);
+    ASSERT_TRUE(builder.AddWordList(in));
+    EXPECT_EQ(builder.ReportCounts("out.qdx"), c.report);
+
+    const std::string path = MakeTempPath("list.qdx");
+    const WriteResult written = builder.Write(path, "");
+    ASSERT_TRUE(written.written) << written.error;
+    ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
+    const DictionaryWords read = ReadDictionaryWords();
+    ASSERT_EQ(read.error, "");
+    std::vector<std::string> all;
+    for (const auto& words : read.byLength) all.insert(all.end(), words.begin(), words.end());
+    EXPECT_EQ(ToUtf8(all), c.words);
+  }
+}
+
+// The cost of a code, and the cheapest code found by trying every set of lengths.
+std::uint64_t Cost(const std::vector<std::uint64_t>& f, const std::vector<int>& lengths) {
+  std::uint64_t cost = 0;
+  for (std::size_t s = 0; s < f.size(); ++s) cost += f[s] * static_cast<std::uint64_t>(lengths[s]);
+  return cost;
+}
+
+std::uint64_t CheapestCost(const std::vector<std::uint64_t>& f, int maxLength) {
+  std::vector<int> lengths(f.size(), 0);
+  std::uint64_t best = ~std::uint64_t{0};
+  // Kraft sums in units of 2^-maxLength.
+  auto search = [&](auto& self, std::size_t s, std::uint64_t kraft) -> void {
+    if (kraft > (std::uint64_t{1} << maxLength)) return;
+    if (s == f.size()) {
+      best = std::min(best, Cost(f, lengths));
+      return;
+    }
+    if (f[s] == 0) {
+      lengths[s] = 0;
+      self(self, s + 1, kraft);
+      return;
+    }
+    for (int l = 1; l <= maxLength; ++l) {
+      lengths[s] = l;
+      self(self, s + 1, kraft + (std::uint64_t{1} << (maxLength - l)));
+    }
+  };
+  search(search, 0, 0);
+  return best;
+}
+
+// Kraft sum in units of 2^-32.
+std::uint64_t KraftSum(const std::vector<int>& lengths) {
+  std::uint64_t sum = 0;
+  for (int l : lengths) sum += l > 0 ? std::uint64_t{1} << (32 - l) : 0;
+  return sum;
+}
+
+TEST(HuffmanCodeTest, GivesTheCheapestCodeWithinTheLimit) {
+  struct Case {
+    std::vector<std::uint64_t> frequencies;
+    int maxLength;
+  };
+  const Case cases[] = {
+      {{5}, 4},                       // alone: still one bit
+      {{0, 7, 0}, 4},
+      {{1, 1}, 4},
+      {{1, 1, 2, 3, 5, 8}, 6},        // the limit does not bind
+      {{1, 1, 2, 3, 5, 8}, 3},        // it does
+      {{10, 1, 1, 1, 1, 1, 0}, 3},
+      {{1, 2, 4, 8, 16, 32, 64}, 4},
+      {{3, 3, 3, 3, 3}, 3},
+      {{1, 1, 1, 1, 1, 1, 1, 1}, 3},  // exactly full
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.frequencies) + " within " + std::to_string(c.maxLength));
+    std::vector<int> lengths;
+    ASSERT_TRUE(ComputeCodeLengths(c.frequencies, c.maxLength, lengths));
+    ASSERT_EQ(lengths.size(), c.frequencies.size());
+    int used = 0;
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
+      EXPECT_EQ(lengths[s] == 0, c.frequencies[s] == 0) << "symbol " << s;
+      EXPECT_LE(lengths[s], c.maxLength);
+      used += c.frequencies[s] != 0;
+    }
+    EXPECT_EQ(KraftSum(lengths), used == 1 ? std::uint64_t{1} << 31 : std::uint64_t{1} << 32);
+    EXPECT_EQ(Cost(c.frequencies, lengths), CheapestCost(c.frequencies, c.maxLength));
+  }
+  std::vector<int> lengths;
+  EXPECT_FALSE(ComputeCodeLengths(std::vector<std::uint64_t>(9, 1), 3, lengths));
+}
+
+TEST(HuffmanCodeTest, CanonicalCodesArePrefixFreeAndOrdered) {
+  // Lengths 1,2,3,3 at symbols in mixed order: shorter codes first, then symbol order.
+  const std::vector<int> lengths = {3, 0, 1, 3, 2};
+  const std::vector<std::uint32_t> expected = {0b110, 0, 0b0, 0b111, 0b10};
+  EXPECT_EQ(AssignCanonicalCodes(lengths), expected);
+  // 32-bit codes are computed without overflow: the last one is all ones.
+  std::vector<int> deep;
+  for (int l = 1; l <= 32; ++l) deep.push_back(l);
+  deep.push_back(32);
+  EXPECT_EQ(AssignCanonicalCodes(deep).back(), 0xFFFFFFFFu);
+}
+
+// Forty-one symbols with Fibonacci frequencies: a plain Huffman code would be
+// 40 bits deep. The most frequent is the end mark, the rarest the first listed.
+const char* const kSkewedCharacters[] = {
+    "ß", "'", "ø", "-", "q", "z", "æ", " ", "x", "j", "ñ", "é", "k", "v", ".", "ç", "ü", "b", "y", "w", "å",
+    "g", "è", "f", "p", "m", "h", "ö", "c", "u", "d", "l", "t", "o", "r", "n", "s", "i", "a", "e"};
+
+std::vector<std::uint64_t> SkewedFrequencies() {
+  std::vector<std::uint64_t> f(256, 0);
+  std::uint64_t previous = 1, current = 1;
+  for (const char* c : kSkewedCharacters) {
+    f[static_cast<unsigned char>(Latin(c)[0])] = current;
+    const std::uint64_t next = previous + current;
+    previous = current;
+    current = next;
+  }
+  f[0] = current;
+  return f;
+}
+
+TEST(HuffmanCodeTest, SkewedFrequenciesStayWithin32Bits) {
+  const std::vector<std::uint64_t> f = SkewedFrequencies();
+  std::vector<int> unlimited, limited;
+  ASSERT_TRUE(ComputeCodeLengths(f, 64, unlimited));
+  EXPECT_EQ(*std::max_element(unlimited.begin(), unlimited.end()), 40);
+  ASSERT_TRUE(ComputeCodeLengths(f, 32, limited));
+  EXPECT_EQ(*std::max_element(limited.begin(), limited.end()), 32);
+  EXPECT_EQ(KraftSum(limited), std::uint64_t{1} << 32);
+}
+
+TEST(DictionaryBuilderTest, SkewedCodeOf32BitsDecodes) {
+  const DictionaryAlphabet alphabet;
+  QdxContents c;
+  std::string error;
+  ASSERT_TRUE(MakeSymbolTable(alphabet, SkewedFrequencies(), c.records, error)) << error;
+  EXPECT_EQ(c.records[static_cast<unsigned char>(Latin("ß")[0])].codeLength, 32);
+
+  // Every word of one slot: nine letters and a character that is not one,
+  // drawn round the skewed characters so that the rarest come again and again
+  // and the block runs past the reader's 4096-byte pieces.
+  std::vector<std::string> letters, others;
+  for (const char* ch : kSkewedCharacters) {
+    const std::string b = Latin(ch);
+    (alphabet.IsLetter(static_cast<unsigned char>(b[0])) ? letters : others).push_back(b);
+  }
+  for (int i = 0; i < 2000; ++i) {
+    std::string word;
+    for (int k = 0; k < 9; ++k) word += letters[(i * 7 + k * 5) % letters.size()];
+    word.insert(static_cast<std::size_t>(i % 10), others[i % others.size()]);
+    c.words[9].push_back(word);
+  }
+  c.description = "skewed";
+  c.slotCount = 10;
+  c.alphabetSize = c.anagramBound = alphabet.CountLetterCodes();
+  const std::string path = WriteTestContents(c);
+  EXPECT_GT(ReadFile(path).size(), static_cast<std::size_t>(qdx::HeaderSize(10) + 3 * InputEngine::kReadSize));
+
+  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
+  const DictionaryWords read = ReadDictionaryWords();
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.byLength[9], c.words[9]);
+}
+
+// A complete code of 256 symbols: one code each of 1 to 23 bits, then 23 of
+// 30 bits and 210 of 31. Where the short codes come first in record order the
+// reader's tree holds it; where they come last, every chain node numbers a
+// child that a short code later takes, and the 255 node numbers run out.
+std::vector<int> OverflowLengths(bool shortCodesFirst) {
+  std::vector<int> byRank;
+  for (int l = 1; l <= 23; ++l) byRank.push_back(l);
+  for (int i = 0; i < 23; ++i) byRank.push_back(30);
+  for (int i = 0; i < 210; ++i) byRank.push_back(31);
+  if (!shortCodesFirst) std::reverse(byRank.begin(), byRank.end());
+  return byRank;
+}
+
+TEST(SymbolTableTest, RefusesATableTheReaderCannotHold) {
+  struct Case {
+    bool shortCodesFirst;
+    TreeResult tree;
+  };
+  const Case cases[] = {{true, TreeResult::Built}, {false, TreeResult::Overflow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shortCodesFirst);
+    const std::vector<int> lengths = OverflowLengths(c.shortCodesFirst);
+    const std::vector<std::uint32_t> codes = AssignCanonicalCodes(lengths);
+    QdxContents contents;
+    for (int j = 0; j < 256; ++j) {
+      contents.records[j] = {static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(lengths[j]), -1, codes[j]};
+    }
+    contents.records['a'].letterCode = 0;
+    contents.slotCount = 2;
+    contents.alphabetSize = contents.anagramBound = 1;
+    contents.words[1] = {"a"};
+
+    auto tree = std::make_unique<DecodingTree>();
+    ASSERT_EQ(BuildDecodingTree(contents.records, *tree), c.tree);
+    std::string error;
+    EXPECT_EQ(CheckSymbolTable(contents.records, error), c.tree == TreeResult::Built);
+    if (c.tree != TreeResult::Built) {
+      EXPECT_NE(error.find("decoding-tree nodes"), std::string::npos) << error;
+    }
+    // The check answers as the reader does.
+    const std::string path = WriteTestContents(contents);
+    EXPECT_EQ(LoadDictionary(path.c_str()), c.tree == TreeResult::Built);
+  }
+}
+
+TEST(DictionaryBuilderTest, DescriptionMustFit79Characters) {
+  struct Case {
+    std::string description;  // Windows-1252
+    const char* error;        // a part of the error, or null when accepted
+  };
+  const Case cases[] = {
+      {"", nullptr},
+      {std::string(79, 'x'), nullptr},
+      {std::string(79, '\xE9'), nullptr},  // é: one byte each in Windows-1252
+      {std::string(80, 'x'), "at most 79"},
+      {"two\nlines", "control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    DictionaryBuilder builder;
+    builder.AddWord("word");
+    const std::string path = MakeTempPath("described.qdx");
+    const WriteResult result = builder.Write(path, c.description);
+    if (c.error) {
+      EXPECT_FALSE(result.written);
+      EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+      EXPECT_FALSE(FileExists(path));
+    } else {
+      ASSERT_TRUE(result.written) << result.error;
+      ASSERT_TRUE(LoadDictionary(path.c_str()));
+      EXPECT_EQ(std::string(CurrentDictionary().description), c.description);
+    }
+  }
+}
+
+// The program itself: arguments, lists, messages and exit status.
+TEST(LomMkdictTest, RunsFromTheCommandLine) {
+  const std::string list = MakeTempPath("list.txt");
+  std::ofstream(list, std::ios::binary) << "zebra\r\nApfel\n";
+  const std::string input = MakeTempPath("stdin.txt");
+  std::ofstream(input, std::ios::binary) << "cat\ncaf\xC3\xA9\n---\n";
+
+  struct Case {
+    std::string arguments;  // @OUT@ stands for a fresh output path
+    int status;
+    std::string message;  // a part of standard error (or, for --help, output)
+    bool writes;
+  };
+  const Case cases[] = {
+      {"-o @OUT@", 0, "lom-mkdict: wrote 2 words to @OUT@; skipped 1 without letters\n", true},
+      {"-o @OUT@ --description 'Caf\xC3\xA9 list' " + list + " -", 0, "wrote 4 words to @OUT@;", true},
+      {"--output=@OUT@ " + list, 0, "lom-mkdict: wrote 2 words to @OUT@\n", true},
+      {"", 2, "usage: lom-mkdict -o OUT.qdx", false},
+      {"-o @OUT@ --frobnicate", 2, "unknown option --frobnicate", false},
+      {"-o @OUT@ " + list + " " + list + ".missing", 2, "cannot open " + list + ".missing", false},
+      {"-o @OUT@ --description " + std::string(80, 'x'), 2, "at most 79", false},
+      {"-o @OUT@ --description '\xE6\x97\xA5'", 2, "Windows-1252", false},
+      {"-o " + MakeTempPath("missing") + "/x.qdx", 2, "cannot create", false},
+      {"--help", 0, "usage: lom-mkdict", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string out = MakeTempPath("out.qdx");
+    const std::string messages = MakeTempPath("messages.txt");
+    std::string arguments = c.arguments, expected = c.message;
+    for (std::string* s : {&arguments, &expected}) {
+      for (std::size_t at; (at = s->find("@OUT@")) != std::string::npos;) s->replace(at, 5, out);
+    }
+    const std::string command = std::string(LOM_MKDICT) + " " + arguments + " <" + input + " >" + messages +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_NE(ReadFile(messages).find(expected), std::string::npos) << ReadFile(messages);
+    EXPECT_EQ(FileExists(out), c.writes);
+  }
+  // The description arrives converted, and the lists in the order named.
+  const std::string out = MakeTempPath("described.qdx");
+  const std::string command =
+      std::string(LOM_MKDICT) + " -o " + out + " --description 'Caf\xC3\xA9 list' " + list + " - <" + input;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(LoadDictionary(out.c_str()));
+  EXPECT_EQ(std::string(CurrentDictionary().description), "Caf\xE9 list");
+  const DictionaryWords read = ReadDictionaryWords();
+  EXPECT_EQ(ToUtf8(read.byLength[3]), std::vector<std::string>{"cat"});
+  EXPECT_EQ(ToUtf8(read.byLength[4]), std::vector<std::string>{"café"});
+  EXPECT_EQ(ToUtf8(read.byLength[5]), (std::vector<std::string>{"zebra", "Apfel"}));
+}
+
+}  // namespace
+}  // namespace lom::test

@@ -1,0 +1,93 @@
+// Reads lom-find's command line.
+#include <cerrno>
+#include <cstdlib>
+
+#include "tools/find/FindCommand.h"
+
+namespace lom {
+namespace {
+
+bool ParseLength(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || n < -1000 || n > 1000) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+}  // namespace
+
+const char* FindUsage() {
+  return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] PATTERN\n"
+         "       lom-find --info [-d FILE]\n";
+}
+
+bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
+  bool havePattern = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= arguments.size()) {
+        error = argument + " needs a value";
+        return false;
+      }
+      into = arguments[++i];
+      return true;
+    };
+    auto length = [&](int& into) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseLength(text, into)) {
+        error = argument + " needs a number, not '" + text + "'";
+        return false;
+      }
+      return true;
+    };
+
+    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument == "-d" || argument == "--dictionary") {
+        if (!value(options.dictionary)) return false;
+      } else if (argument == "-s" || argument == "--shortest") {
+        if (!length(options.shortest)) return false;
+      } else if (argument == "-l" || argument == "--longest") {
+        if (!length(options.longest)) return false;
+      } else if (argument == "--at") {
+        if (!value(options.at)) return false;
+      } else if (argument == "--hash") {
+        if (!value(options.hash)) return false;
+      } else if (argument == "--sorted") {
+        options.sorted = true;
+      } else if (argument == "--unsorted") {
+        options.sorted = false;
+      } else if (argument == "-c" || argument == "--count") {
+        options.countOnly = true;
+      } else if (argument == "--info") {
+        options.info = true;
+      } else if (argument == "-h" || argument == "--help") {
+        options.help = true;
+      } else {
+        error = "unknown option " + argument;
+        return false;
+      }
+      continue;
+    }
+    if (havePattern) {
+      error = "one pattern only (quote a pattern that holds spaces or *)";
+      return false;
+    }
+    options.pattern = argument;
+    havePattern = true;
+  }
+  if (!havePattern && !options.info && !options.help) {
+    error = "no pattern given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lom

@@ -1,0 +1,40 @@
+// lom-find: the search of the desktop program, from the terminal and for
+// scripts. Its options, and the run of one search or summary.
+#ifndef LOM_TOOLS_FIND_FINDCOMMAND_H
+#define LOM_TOOLS_FIND_FINDCOMMAND_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace lom {
+
+struct FindOptions {
+  std::string dictionary;  // empty: words.qdx beside the program
+  int shortest = 1;
+  int longest = 31;
+  std::string at;    // UTF-8, as given
+  std::string hash;  // UTF-8, as given
+  bool sorted = true;
+  bool countOnly = false;
+  bool info = false;
+  bool help = false;
+  std::string pattern;  // UTF-8, as given
+};
+
+// Exit statuses.
+inline constexpr int kFoundMatches = 0;
+inline constexpr int kFoundNothing = 1;
+inline constexpr int kFindFailed = 2;
+
+// False with `error` set when the arguments are not usable.
+bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error);
+const char* FindUsage();
+
+// Runs the search or the summary the options ask for, writing results to
+// `out` and messages to `err`; returns the exit status.
+int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,25 @@
+// lom-find: searches a dictionary for the words that fit a pattern.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/find/FindCommand.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  lom::FindOptions options;
+  std::string error;
+  if (!lom::ParseFindArguments(arguments, options, error)) {
+    std::fprintf(stderr, "lom-find: %s\n%s", error.c_str(), lom::FindUsage());
+    return lom::kFindFailed;
+  }
+  if (options.help) {
+    std::fputs(lom::FindUsage(), stdout);
+    return lom::kFoundMatches;
+  }
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const int status = lom::RunFind(options, stdout, stderr);
+  if (std::fflush(stdout) != 0) return lom::kFindFailed;
+  return status;
+}

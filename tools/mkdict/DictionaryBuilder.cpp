@@ -1,0 +1,134 @@
+// Classifies and files words, and writes the dictionary (see
+// DictionaryBuilder.h).
+#include "tools/mkdict/DictionaryBuilder.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "dictionary/Windows1252.h"
+#include "tools/mkdict/SymbolTable.h"
+
+namespace lom {
+namespace {
+
+bool IsBlank(std::string_view word) {
+  return word.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+WordResult DictionaryBuilder::AddWord(std::string_view word) {
+  WordResult result = WordResult::Added;
+  int letters = 0;
+  if (IsBlank(word)) return WordResult::Blank;
+  for (unsigned char c : word) {
+    if (!alphabet_.Contains(c)) {
+      result = WordResult::BadCharacter;
+      break;
+    }
+    if (alphabet_.IsLetter(c)) ++letters;
+  }
+  if (result == WordResult::Added) {
+    if (letters == 0) {
+      result = WordResult::NoLetters;
+    } else if (letters > qdx::kMaxWordLetters) {
+      result = WordResult::TooManyLetters;
+    } else if (word.size() > static_cast<std::size_t>(qdx::kMaxDisplayBytes)) {
+      result = WordResult::TooLong;
+    }
+  }
+  ++counts_[static_cast<int>(result)];
+  if (result == WordResult::Added) contents_.words[letters].emplace_back(word);
+  return result;
+}
+
+WordResult DictionaryBuilder::AddUtf8Word(std::string_view word) {
+  std::string bytes;
+  if (!Utf8ToWindows1252(word, bytes)) {
+    ++counts_[static_cast<int>(WordResult::BadCharacter)];
+    return WordResult::BadCharacter;
+  }
+  return AddWord(bytes);
+}
+
+bool DictionaryBuilder::AddWordList(std::istream& in) {
+  std::string line;
+  for (bool first = true; std::getline(in, line); first = false) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view word = line;
+    // Editors on some systems open a UTF-8 file with a byte order mark.
+    if (first && word.substr(0, 3) == "\xEF\xBB\xBF") word.remove_prefix(3);
+    AddUtf8Word(word);
+  }
+  return !in.bad();
+}
+
+std::string DictionaryBuilder::ReportCounts(const std::string& output) const {
+  const long added = CountWords(WordResult::Added);
+  std::string report =
+      "wrote " + std::to_string(added) + (added == 1 ? " word" : " words") + " to " + output;
+  struct Reason {
+    WordResult result;
+    const char* text;
+  };
+  const Reason reasons[] = {
+      {WordResult::TooManyLetters, "longer than 31 letters"},
+      {WordResult::TooLong, "longer than 249 characters"},
+      {WordResult::BadCharacter, "with a character a dictionary cannot hold"},
+      {WordResult::NoLetters, "without letters"},
+  };
+  const char* separator = "; skipped ";
+  for (const Reason& reason : reasons) {
+    const long count = CountWords(reason.result);
+    if (count == 0) continue;
+    report += separator + std::to_string(count) + " " + reason.text;
+    separator = ", ";
+  }
+  return report;
+}
+
+WriteResult DictionaryBuilder::Write(const std::string& path, std::string_view description) {
+  WriteResult result;
+  if (description.size() > qdx::kDescriptionSize - 1) {
+    result.error = "the description is " + std::to_string(description.size()) +
+                   " characters long in Windows-1252; at most 79 fit";
+    return result;
+  }
+  for (unsigned char c : description) {
+    if (!alphabet_.Contains(c)) {
+      result.error = "the description holds a control character";
+      return result;
+    }
+  }
+
+  // The code is cheapest for the characters as they are stored, the end mark
+  // of every word and of every block included.
+  std::vector<std::uint64_t> frequencies(qdx::kSymbolCount, 0);
+  int longest = 0;
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    const std::vector<std::string>& words = contents_.words[length];
+    if (words.empty()) continue;
+    longest = length;
+    for (const std::string& word : words) {
+      for (unsigned char c : word) ++frequencies[c];
+    }
+    frequencies[qdx::kEndOfWordSymbol] += words.size() + 1;
+  }
+  if (!MakeSymbolTable(alphabet_, frequencies, contents_.records, result.error)) return result;
+
+  contents_.description = std::string(description);
+  contents_.slotCount = longest + 1;
+  contents_.alphabetSize = alphabet_.CountLetterCodes();
+  contents_.anagramBound = alphabet_.CountLetterCodes();
+  const std::string bytes = EncodeQdx(contents_);
+  // Block offsets are signed 32-bit numbers.
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    result.error = "the dictionary would be larger than 2 GiB";
+    return result;
+  }
+  result.written = WriteFileBytes(path, bytes, result.error);
+  return result;
+}
+
+}  // namespace lom

@@ -1,0 +1,63 @@
+// DictionaryBuilder: collects the words of a word list and writes them as a
+// QDX dictionary; the working part of lom-mkdict.
+//
+// Each word is filed under its number of letters, keeping the order in which
+// it came; nothing is sorted or merged, so a list's order and any repeats are
+// the dictionary's. A word the format cannot hold is skipped and counted by
+// reason. Write then works out the code from the characters actually stored,
+// checks that the reader can decode it, and writes the file.
+#ifndef LOM_TOOLS_MKDICT_DICTIONARYBUILDER_H
+#define LOM_TOOLS_MKDICT_DICTIONARYBUILDER_H
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "tools/mkdict/DictionaryAlphabet.h"
+#include "tools/mkdict/QdxWriter.h"
+
+namespace lom {
+
+enum class WordResult {
+  Added,
+  TooManyLetters,  // more than 31 letters
+  TooLong,         // more than 249 bytes
+  BadCharacter,    // invalid UTF-8, or a character the dictionary cannot hold
+  NoLetters,       // not blank, but without a letter
+  Blank,           // empty or only spaces and tabs: ignored, not counted
+};
+inline constexpr int kWordResultCount = 6;
+
+struct WriteResult {
+  bool written = false;
+  std::string error;  // why not, when not
+};
+
+class DictionaryBuilder {
+ public:
+  // Adds a word given as Windows-1252 bytes.
+  WordResult AddWord(std::string_view word);
+  // Adds a word given as UTF-8.
+  WordResult AddUtf8Word(std::string_view word);
+  // Adds every line of a UTF-8 word list, one word a line, ended by LF or
+  // CR LF; a byte order mark at its start is dropped. False when reading
+  // fails before the end.
+  bool AddWordList(std::istream& in);
+
+  // The words given so far with that result.
+  long CountWords(WordResult result) const { return counts_[static_cast<int>(result)]; }
+  // "wrote N words to OUTPUT", then the non-zero skip counts by reason.
+  std::string ReportCounts(const std::string& output) const;
+
+  // Writes the dictionary with a Windows-1252 description of at most 79 bytes.
+  WriteResult Write(const std::string& path, std::string_view description);
+
+ private:
+  DictionaryAlphabet alphabet_;
+  QdxContents contents_;
+  long counts_[kWordResultCount] = {};
+};
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,39 @@
+// QdxWriter: lays out the bytes of a QDX dictionary (see dictionary/QdxFormat.h)
+// from a symbol table and the words of each slot.
+//
+// It is the bottom layer of lom-mkdict, and tests use it directly to make
+// dictionaries no builder would write: odd or incomplete codes, 32-bit codes,
+// damaged headers. It encodes what it is given and checks nothing; the
+// builder validates the words and the table before calling it.
+#ifndef LOM_TOOLS_MKDICT_QDXWRITER_H
+#define LOM_TOOLS_MKDICT_QDXWRITER_H
+
+#include <string>
+#include <vector>
+
+#include "dictionary/QdxFormat.h"
+
+namespace lom {
+
+struct QdxContents {
+  std::string description;  // Windows-1252; up to 80 bytes are stored, NUL-ended when shorter
+  int slotCount = 0;        // 1..32 in a valid file; more are written as empty slots
+  int alphabetSize = 0;
+  int anagramBound = 0;
+  qdx::SymbolRecord records[qdx::kSymbolCount];
+  // Slot L holds the words of L letters, as Windows-1252 bytes; slot 0 and the
+  // slots from slotCount up are not written.
+  std::vector<std::string> words[qdx::kMaxSlots];
+};
+
+// The bytes of the file. Every byte of every word must have a code.
+std::string EncodeQdx(const QdxContents& contents);
+
+// Writes `bytes` to `path`, replacing the file; false (with `error` set) when
+// the file cannot be created or written in full, a partly written file being
+// removed.
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace lom
+
+#endif
