@@ -52,6 +52,36 @@ void BuildFastTable(DecodingTree& tree) {
       node = Child(tree, node, (static_cast<unsigned>(v) >> i) & 1u);
     }
     tree.fast[v] = node;
+    tree.fastLength[v] = DecodingTree::IsLeaf(node) ? static_cast<std::uint8_t>(tree.nodes[node].first) : 0;
+  }
+}
+
+// The leaf reached from the root by the low bits of `v`, and how many bits it
+// took; kUnassigned when no leaf lies within `available` bits.
+std::int32_t WalkBits(const DecodingTree& tree, unsigned v, int available, int& used) {
+  std::int32_t node = DecodingTree::kRoot;
+  for (used = 0; used < available && DecodingTree::IsInternal(node); ++used) {
+    node = (v >> used & 1u) ? tree.nodes[node].second : tree.nodes[node].first;
+  }
+  return DecodingTree::IsLeaf(node) ? node : DecodingTree::kUnassigned;
+}
+
+void BuildPairTable(DecodingTree& tree) {
+  constexpr int kBits = DecodingTree::kPairBits;
+  for (unsigned v = 0; v < (1u << kBits); ++v) {
+    DecodingTree::Pair& pair = tree.pairs[v];
+    pair = {0, 0, 0, 0};
+    int firstLength = 0;
+    const std::int32_t first = WalkBits(tree, v, kBits, firstLength);
+    if (first == DecodingTree::kUnassigned) continue;
+    pair.first = static_cast<std::uint8_t>(first);
+    pair.firstLength = pair.length = static_cast<std::uint8_t>(firstLength);
+    if (first == qdx::kEndOfWordSymbol) continue;
+    int secondLength = 0;
+    const std::int32_t second = WalkBits(tree, v >> firstLength, kBits - firstLength, secondLength);
+    if (second == DecodingTree::kUnassigned) continue;
+    pair.second = static_cast<std::uint8_t>(second);
+    pair.length = static_cast<std::uint8_t>(firstLength + secondLength);
   }
 }
 
@@ -73,6 +103,7 @@ TreeResult BuildDecodingTree(const qdx::SymbolRecord (&records)[qdx::kSymbolCoun
     tree.nodes[j] = {record.codeLength, isLetter ? record.letterCode : kNotALetter};
   }
   BuildFastTable(tree);
+  BuildPairTable(tree);
   return TreeResult::Built;
 }
 

@@ -36,6 +36,22 @@ struct DecodingTree {
 
   Node nodes[kNodeCount];
   std::int32_t fast[256];
+  // The code length where fast[v] is a leaf, else 0: read beside fast[v], so
+  // a short code costs one round of loads.
+  std::uint8_t fastLength[256];
+
+  // The same for two codes at once: for every 12-bit value, the first code
+  // it holds and, unless that one ends a word, the code after it, when they
+  // fit. Most letters have short codes, so a word decodes in about half as
+  // many rounds of loads.
+  static constexpr int kPairBits = 12;
+  struct Pair {
+    std::uint8_t first;
+    std::uint8_t second;
+    std::uint8_t firstLength;  // 0: the first code is longer than 12 bits
+    std::uint8_t length;       // bits of both codes; firstLength when there is no second
+  };
+  Pair pairs[1 << kPairBits];
 
   static bool IsLeaf(std::int32_t n) { return n >= 0 && n < kLeafCount; }
   static bool IsInternal(std::int32_t n) { return n >= kRoot && n < kNodeCount; }

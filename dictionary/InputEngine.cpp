@@ -65,13 +65,13 @@ bool InputEngine::OpenFile() {
   return true;
 }
 
-bool InputEngine::Refill(Cursor& c) {
+bool InputEngine::Refill() {
   if (!file_ && !OpenFile()) return false;
   const std::size_t got = std::fread(buffer_, 1, kReadSize, file_);
   if (got == 0 || std::ferror(file_)) return false;
-  c.unit = 0;
+  unit_ = 0;
   // A final odd byte is padding: the stream is made of whole units.
-  c.endOfData = static_cast<int>(got & ~std::size_t{1});
+  endOfData_ = static_cast<int>(got & ~std::size_t{1});
   return true;
 }
 
@@ -82,56 +82,50 @@ bool InputEngine::SeekLength(int length) {
     std::fclose(file_);
     file_ = nullptr;
   }
-  cursor_ = {0, 0, 0, 0};
+  bits_ = 0;
+  bitCount_ = unit_ = endOfData_ = 0;
   const Dictionary& d = CurrentDictionary();
   if (!DictionaryLoaded() || length < 1 || length >= d.slotCount) return false;
   resumePosition_ = d.blockOffsets[length];
   // An empty slot carries the offset of the next slot's block.
   if (length < d.slotCount - 1 && d.blockOffsets[length + 1] <= d.blockOffsets[length]) return false;
-  if (!Refill(cursor_) && file_) {
+  if (!Refill() && file_) {
     std::fclose(file_);
     file_ = nullptr;
   }
   return file_ != nullptr;
 }
 
-inline void InputEngine::LoadUnits(Cursor& c) const {
-  while (c.bitCount <= 48 && c.unit < c.endOfData) {
-    const std::uint64_t unit = buffer_[c.unit] | static_cast<unsigned>(buffer_[c.unit + 1]) << 8;
-    c.bits |= unit << c.bitCount;
-    c.bitCount += 16;
-    c.unit += 2;
+void InputEngine::LoadUnits() {
+  while (bitCount_ <= 48 && unit_ < endOfData_) {
+    const std::uint64_t unit = buffer_[unit_] | static_cast<unsigned>(buffer_[unit_ + 1]) << 8;
+    bits_ |= unit << bitCount_;
+    bitCount_ += 16;
+    unit_ += 2;
   }
 }
 
-inline bool InputEngine::DecodeSymbol(const DecodingTree& tree, Cursor& c, std::int32_t& symbol) {
-  if (c.bitCount < 32) LoadUnits(c);
+// A code the fast table does not finish: longer than 8 bits, or met with fewer
+// than 8 bits left in the buffer. Goes on bit by bit, refilling as needed.
+bool InputEngine::DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol) {
   std::int32_t node = DecodingTree::kRoot;
-  // With fewer than 8 bits left the table would look at bits that are not there.
-  if (c.bitCount >= 8) {
-    node = tree.fast[c.bits & 0xFF];
-    if (DecodingTree::IsLeaf(node)) {
-      const int length = tree.CodeLength(node);
-      c.bits >>= length;
-      c.bitCount -= length;
-      symbol = node;
-      return true;
-    }
+  if (bitCount_ >= 8) {
+    node = tree.fast[bits_ & 0xFF];
     if (node < 0) return false;
-    c.bits >>= 8;
-    c.bitCount -= 8;
+    bits_ >>= 8;
+    bitCount_ -= 8;
   }
   while (DecodingTree::IsInternal(node)) {
-    if (c.bitCount == 0) {
-      LoadUnits(c);
-      if (c.bitCount == 0) {
-        if (!Refill(c)) return false;
-        LoadUnits(c);
+    if (bitCount_ == 0) {
+      LoadUnits();
+      if (bitCount_ == 0) {
+        if (!Refill()) return false;
+        LoadUnits();
       }
     }
-    node = (c.bits & 1u) ? tree.nodes[node].second : tree.nodes[node].first;
-    c.bits >>= 1;
-    --c.bitCount;
+    node = (bits_ & 1u) ? tree.nodes[node].second : tree.nodes[node].first;
+    bits_ >>= 1;
+    --bitCount_;
   }
   if (node < 0) return false;
   symbol = node;
@@ -141,52 +135,94 @@ inline bool InputEngine::DecodeSymbol(const DecodingTree& tree, Cursor& c, std::
 // Decodes one word into the display text and the code word; false when the
 // block cannot be read on, or holds a word longer than its slot or than the
 // display text buffer.
-inline bool InputEngine::DecodeWord(const DecodingTree& tree, Cursor& c, int& letters) {
-  letters = 0;
-  for (int bytes = 0;;) {
-    std::int32_t symbol;
-    if (!DecodeSymbol(tree, c, symbol)) return false;
-    displayText_[bytes] = static_cast<char>(symbol);
+//
+// The bit state is copied into locals for the word, so the compiler keeps it
+// in registers: the bytes stored into the text and the code word may alias
+// anything, and would otherwise force a reload at every symbol. Only the rare
+// long codes go through the members. The code word buffer has room for every
+// letter a display text can hold, so letters are stored without a branch and
+// counted against the slot once, at the end of the word.
+inline bool InputEngine::DecodeWord(const DecodingTree& tree, const LetterCode* letterCodes, int& letters) {
+  char* const text = displayText_;
+  LetterCode* const word = codeWord_;
+  std::uint64_t bits = bits_;
+  int bitCount = bitCount_;
+  int unit = unit_;
+  int endOfData = endOfData_;
+  int bytes = 0;
+  int count = 0;
+  bool ended = false;
+  // Stores one character; false once the word has ended or overflows the text.
+  auto take = [&](std::int32_t symbol) {
+    text[bytes] = static_cast<char>(symbol);
     if (symbol == qdx::kEndOfWordSymbol) {
-      codeWord_[letters] = kCodeWordEnd;
-      return true;
+      ended = true;
+      return false;
     }
-    if (++bytes > qdx::kMaxDisplayBytes) return false;
-    const LetterCode code = tree.LetterCodeOf(symbol);
-    if (code != kNotALetter) {
-      if (letters == length_) return false;
-      codeWord_[letters++] = code;
+    const LetterCode code = letterCodes[symbol];
+    word[count] = code;
+    count += code != kNotALetter;
+    return ++bytes <= qdx::kMaxDisplayBytes;
+  };
+  for (bool more = true; more;) {
+    if (bitCount < 32) {
+      while (bitCount <= 48 && unit < endOfData) {
+        bits |= static_cast<std::uint64_t>(buffer_[unit] | static_cast<unsigned>(buffer_[unit + 1]) << 8) << bitCount;
+        bitCount += 16;
+        unit += 2;
+      }
     }
+    // Near the end of the data the tables may look at bits that are not
+    // there: a code counts only within the bits there are.
+    const DecodingTree::Pair pair = tree.pairs[bits & ((1u << DecodingTree::kPairBits) - 1)];
+    if (pair.firstLength != 0 && pair.firstLength <= bitCount) {
+      const int taken = pair.length <= bitCount ? pair.length : pair.firstLength;
+      bits >>= taken;
+      bitCount -= taken;
+      more = take(pair.first) && (taken == pair.firstLength || take(pair.second));
+      continue;
+    }
+    bits_ = bits;
+    bitCount_ = bitCount;
+    unit_ = unit;
+    std::int32_t symbol;
+    const bool decoded = DecodeLongCode(tree, symbol);
+    bits = bits_;
+    bitCount = bitCount_;
+    unit = unit_;
+    endOfData = endOfData_;
+    more = decoded && take(symbol);
   }
+  word[count] = kCodeWordEnd;
+  bits_ = bits;
+  bitCount_ = bitCount;
+  unit_ = unit;
+  letters = count;
+  return ended && count <= length_;
 }
 
 InputEngine::Result InputEngine::EndBlock(Result result) {
-  cursor_ = {0, 0, cursor_.endOfData, cursor_.endOfData};
+  bits_ = 0;
+  bitCount_ = 0;
+  unit_ = endOfData_;
   if (result == Result::ReadFailed) codeWord_[0] = kReadFailedMark;
   return result;
 }
 
 InputEngine::Result InputEngine::NextMatch() {
-  const DecodingTree& tree = CurrentDictionary().tree;
-  Cursor c = cursor_;
+  const Dictionary& dictionary = CurrentDictionary();
   for (int batch = kBatchSize;;) {
     int letters;
-    if (!DecodeWord(tree, c, letters)) {
-      cursor_ = c;
-      return EndBlock(Result::ReadFailed);
-    }
+    if (!DecodeWord(dictionary.tree, dictionary.alphabet.letterCodes, letters)) return EndBlock(Result::ReadFailed);
     if (letters < length_) {
-      cursor_ = c;
       wordsRead_ += kBatchSize - batch;
       return EndBlock(Result::EndOfBlock);
     }
     if (matcher_.MatchWord(codeWord_)) {
-      cursor_ = c;
       wordsRead_ += kBatchSize - batch + 1;
       return Result::Matched;
     }
     if (--batch == 0) {
-      cursor_ = c;
       wordsRead_ += kBatchSize;
       return Result::BatchDone;
     }

@@ -20,6 +20,7 @@
 
 #include "dictionary/DecodingTree.h"
 #include "dictionary/LetterCode.h"
+#include "dictionary/QdxFormat.h"
 
 namespace lom {
 
@@ -51,21 +52,13 @@ class InputEngine {
   int WordsRead() const { return wordsRead_; }
 
  private:
-  // The bits not yet decoded: `bits` holds `bitCount` of them, next bit lowest,
-  // and the buffer holds whole 16-bit units from `unit` up to `endOfData`.
-  struct Cursor {
-    std::uint64_t bits;
-    int bitCount;
-    int unit;
-    int endOfData;
-  };
-
-  bool Refill(Cursor& c);
+  bool DecodeWord(const DecodingTree& tree, const LetterCode* letterCodes, int& letters);
+  bool DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol);
+  void LoadUnits();
+  // Reads the next piece of the file into the buffer; false at its end or on an error.
+  bool Refill();
   bool OpenFile();
   void ReleaseHandle();
-  bool DecodeWord(const DecodingTree& tree, Cursor& c, int& letters);
-  bool DecodeSymbol(const DecodingTree& tree, Cursor& c, std::int32_t& symbol);
-  void LoadUnits(Cursor& c) const;
   Result EndBlock(Result result);
 
   // The engine list, in order of creation.
@@ -76,10 +69,16 @@ class InputEngine {
   std::FILE* file_ = nullptr;       // owned; null while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
   int wordsRead_ = 0;
-  LetterCode codeWord_[kCodeWordSize] = {kCodeWordEnd};
+  // Room for every letter of the longest display text, and its end.
+  LetterCode codeWord_[qdx::kMaxDisplayBytes + 1] = {kCodeWordEnd};
   char displayText_[kDisplayTextSize] = {};
   unsigned char buffer_[kReadSize] = {};
-  Cursor cursor_ = {0, 0, 0, 0};
+  // The bits not yet decoded: `bits_` holds `bitCount_` of them, next bit
+  // lowest; the buffer holds whole 16-bit units from `unit_` to `endOfData_`.
+  std::uint64_t bits_ = 0;
+  int bitCount_ = 0;
+  int unit_ = 0;
+  int endOfData_ = 0;
   int length_ = 0;
 };
 

@@ -16,6 +16,8 @@ namespace lom {
 namespace {
 
 using Counts = std::uint8_t[256];
+// Letter codes lie below the taken mark; a constant size clears in a few stores.
+constexpr std::size_t kLetterCodeCount = kTakenMark;
 using LetterTest = CodePosition (*)(CodePosition at, Counts& counts, int spare, int alphabetSize);
 
 CodePosition EndTests(CodePosition at, Counts&, int, int) { return at - 1; }
@@ -174,8 +176,10 @@ CodePosition MatchAnagramPart(CodePosition at, LetterCode* stretch, int length, 
     case OP_STAR_GROUP:
       return PlaceNestedGroup(at, stretch, length, spare, alphabetSize);
     default: {
-      // Taken letters carry the top bit and so count out of the tests' way.
-      Counts counts = {};
+      // Taken letters carry the top bit and so count out of the tests' way:
+      // the tests read only the counts of letter codes, all below 128.
+      Counts counts;
+      std::memset(counts, 0, kLetterCodeCount);
       for (int i = 0; i < length; ++i) ++counts[stretch[i]];
       return RunLetterTest(at, counts, spare, alphabetSize);
     }
@@ -286,8 +290,8 @@ CodePosition MatchRunEntry(CodePosition body, LetterCode* word, int, int, int) {
 namespace {
 
 // The letter counts of a whole word that no sub-pattern has marked.
-void CountLetters(const LetterCode* word, Counts& counts, int alphabetSize) {
-  std::memset(counts, 0, static_cast<std::size_t>(alphabetSize));
+void CountLetters(const LetterCode* word, Counts& counts) {
+  std::memset(counts, 0, kLetterCodeCount);
   for (; *word != kCodeWordEnd; ++word) ++counts[*word];
 }
 
@@ -297,13 +301,13 @@ void CountLetters(const LetterCode* word, Counts& counts, int alphabetSize) {
 // with one letter test.
 CodePosition QuickLetters(CodePosition body, LetterCode* word, int length, int, int alphabetSize) {
   Counts counts;
-  CountLetters(word, counts, alphabetSize);
+  CountLetters(word, counts);
   return TestLetters(body + 3, counts, length - body[1], alphabetSize);
 }
 
 CodePosition QuickLetterCounts(CodePosition body, LetterCode* word, int length, int, int alphabetSize) {
   Counts counts;
-  CountLetters(word, counts, alphabetSize);
+  CountLetters(word, counts);
   return TestLetterCounts(body + 3, counts, length - body[1], alphabetSize);
 }
 
