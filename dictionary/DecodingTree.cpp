@@ -68,20 +68,34 @@ std::int32_t WalkBits(const DecodingTree& tree, unsigned v, int available, int& 
 
 void BuildPairTable(DecodingTree& tree) {
   constexpr int kBits = DecodingTree::kPairBits;
+  using Pair = DecodingTree::Pair;
   for (unsigned v = 0; v < (1u << kBits); ++v) {
-    DecodingTree::Pair& pair = tree.pairs[v];
-    pair = {0, 0, 0, 0};
+    Pair& pair = tree.pairs[v];
+    pair = {0, 0, 0, 0, kNotALetter, kNotALetter, 0, 0};
     int firstLength = 0;
     const std::int32_t first = WalkBits(tree, v, kBits, firstLength);
     if (first == DecodingTree::kUnassigned) continue;
     pair.first = static_cast<std::uint8_t>(first);
-    pair.firstLength = pair.length = static_cast<std::uint8_t>(firstLength);
-    if (first == qdx::kEndOfWordSymbol) continue;
-    int secondLength = 0;
-    const std::int32_t second = WalkBits(tree, v >> firstLength, kBits - firstLength, secondLength);
-    if (second == DecodingTree::kUnassigned) continue;
-    pair.second = static_cast<std::uint8_t>(second);
-    pair.length = static_cast<std::uint8_t>(firstLength + secondLength);
+    pair.firstCode = tree.LetterCodeOf(first);
+    if (pair.firstCode != kNotALetter) {
+      pair.flags |= Pair::kFirstIsLetter;
+      ++pair.letters;
+    }
+    int length = firstLength;
+    if (first == qdx::kEndOfWordSymbol) {
+      pair.flags |= Pair::kEndsWord;
+    } else {
+      int secondLength = 0;
+      const std::int32_t second = WalkBits(tree, v >> firstLength, kBits - firstLength, secondLength);
+      if (second != DecodingTree::kUnassigned) {
+        pair.second = static_cast<std::uint8_t>(second);
+        pair.secondCode = tree.LetterCodeOf(second);
+        if (pair.secondCode != kNotALetter) ++pair.letters;
+        pair.flags |= Pair::kHasSecond | (second == qdx::kEndOfWordSymbol ? Pair::kEndsWord : 0);
+        length += secondLength;
+      }
+    }
+    pair.lengths = static_cast<std::uint8_t>(firstLength | length << 4);
   }
 }
 

@@ -47,12 +47,20 @@ struct DecodingTree {
   static constexpr int kPairBits = 12;
   struct Pair {
     std::uint8_t first;
-    std::uint8_t second;
-    std::uint8_t firstLength;  // 0: the first code is longer than 12 bits
-    std::uint8_t length;       // bits of both codes; firstLength when there is no second
+    std::uint8_t second;   // symbol 0 when there is no second code
+    std::uint8_t lengths;  // the first code's length, and in the high half both codes' length; 0: longer than 12 bits
+    std::uint8_t flags;
+    LetterCode firstCode;   // the letter codes of the two, kNotALetter for
+    LetterCode secondCode;  // characters that are not letters and for none
+    std::uint8_t letters;   // how many of the two are letters
+    std::uint8_t unused;
+    static constexpr std::uint8_t kHasSecond = 1;
+    static constexpr std::uint8_t kEndsWord = 2;
+    static constexpr std::uint8_t kFirstIsLetter = 4;
+    int FirstLength() const { return lengths & 0xF; }
+    int Length() const { return lengths >> 4; }
   };
   Pair pairs[1 << kPairBits];
-
   static bool IsLeaf(std::int32_t n) { return n >= 0 && n < kLeafCount; }
   static bool IsInternal(std::int32_t n) { return n >= kRoot && n < kNodeCount; }
   int CodeLength(std::int32_t leaf) const { return nodes[leaf].first; }

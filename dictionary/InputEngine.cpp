@@ -105,12 +105,22 @@ void InputEngine::LoadUnits() {
   }
 }
 
-// A code the fast table does not finish: longer than 8 bits, or met with fewer
-// than 8 bits left in the buffer. Goes on bit by bit, refilling as needed.
+// One code the pair table does not give: one longer than 12 bits, or one met
+// near the end of the buffer's data. The fast table finishes the codes of up
+// to 8 bits that lie within the bits there are; longer ones go on bit by bit,
+// refilling as needed.
 bool InputEngine::DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol) {
+  const unsigned v = bits_ & 0xFF;
+  const int length = tree.fastLength[v];
+  if (length != 0 && length <= bitCount_) {
+    bits_ >>= length;
+    bitCount_ -= length;
+    symbol = tree.fast[v];
+    return true;
+  }
   std::int32_t node = DecodingTree::kRoot;
   if (bitCount_ >= 8) {
-    node = tree.fast[bits_ & 0xFF];
+    node = tree.fast[v];
     if (node < 0) return false;
     bits_ >>= 8;
     bitCount_ -= 8;
@@ -132,75 +142,6 @@ bool InputEngine::DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol)
   return true;
 }
 
-// Decodes one word into the display text and the code word; false when the
-// block cannot be read on, or holds a word longer than its slot or than the
-// display text buffer.
-//
-// The bit state is copied into locals for the word, so the compiler keeps it
-// in registers: the bytes stored into the text and the code word may alias
-// anything, and would otherwise force a reload at every symbol. Only the rare
-// long codes go through the members. The code word buffer has room for every
-// letter a display text can hold, so letters are stored without a branch and
-// counted against the slot once, at the end of the word.
-inline bool InputEngine::DecodeWord(const DecodingTree& tree, const LetterCode* letterCodes, int& letters) {
-  char* const text = displayText_;
-  LetterCode* const word = codeWord_;
-  std::uint64_t bits = bits_;
-  int bitCount = bitCount_;
-  int unit = unit_;
-  int endOfData = endOfData_;
-  int bytes = 0;
-  int count = 0;
-  bool ended = false;
-  // Stores one character; false once the word has ended or overflows the text.
-  auto take = [&](std::int32_t symbol) {
-    text[bytes] = static_cast<char>(symbol);
-    if (symbol == qdx::kEndOfWordSymbol) {
-      ended = true;
-      return false;
-    }
-    const LetterCode code = letterCodes[symbol];
-    word[count] = code;
-    count += code != kNotALetter;
-    return ++bytes <= qdx::kMaxDisplayBytes;
-  };
-  for (bool more = true; more;) {
-    if (bitCount < 32) {
-      while (bitCount <= 48 && unit < endOfData) {
-        bits |= static_cast<std::uint64_t>(buffer_[unit] | static_cast<unsigned>(buffer_[unit + 1]) << 8) << bitCount;
-        bitCount += 16;
-        unit += 2;
-      }
-    }
-    // Near the end of the data the tables may look at bits that are not
-    // there: a code counts only within the bits there are.
-    const DecodingTree::Pair pair = tree.pairs[bits & ((1u << DecodingTree::kPairBits) - 1)];
-    if (pair.firstLength != 0 && pair.firstLength <= bitCount) {
-      const int taken = pair.length <= bitCount ? pair.length : pair.firstLength;
-      bits >>= taken;
-      bitCount -= taken;
-      more = take(pair.first) && (taken == pair.firstLength || take(pair.second));
-      continue;
-    }
-    bits_ = bits;
-    bitCount_ = bitCount;
-    unit_ = unit;
-    std::int32_t symbol;
-    const bool decoded = DecodeLongCode(tree, symbol);
-    bits = bits_;
-    bitCount = bitCount_;
-    unit = unit_;
-    endOfData = endOfData_;
-    more = decoded && take(symbol);
-  }
-  word[count] = kCodeWordEnd;
-  bits_ = bits;
-  bitCount_ = bitCount;
-  unit_ = unit;
-  letters = count;
-  return ended && count <= length_;
-}
-
 InputEngine::Result InputEngine::EndBlock(Result result) {
   bits_ = 0;
   bitCount_ = 0;
@@ -209,24 +150,92 @@ InputEngine::Result InputEngine::EndBlock(Result result) {
   return result;
 }
 
+// Decodes words until one matches, the batch is done or the block ends.
+//
+// The bit state lives in locals for the whole call, so the compiler keeps it
+// in registers: the bytes stored into the text and the code word may alias
+// anything, and would otherwise force a reload at every character. Only the
+// rare long codes go through the members. Characters are decoded two at a
+// time from the pair table and stored without a branch each; the buffers have
+// room for the spare byte this writes beyond a word.
 InputEngine::Result InputEngine::NextMatch() {
   const Dictionary& dictionary = CurrentDictionary();
-  for (int batch = kBatchSize;;) {
-    int letters;
-    if (!DecodeWord(dictionary.tree, dictionary.alphabet.letterCodes, letters)) return EndBlock(Result::ReadFailed);
-    if (letters < length_) {
-      wordsRead_ += kBatchSize - batch;
-      return EndBlock(Result::EndOfBlock);
+  const DecodingTree& tree = dictionary.tree;
+  const int length = length_;
+  std::uint64_t bits = bits_;
+  int bitCount = bitCount_;
+  int unit = unit_;
+  int examined = 0;
+  Result result;
+  for (;;) {
+    int bytes = 0;
+    int letters = 0;
+    bool ended = false;
+    while (!ended && bytes <= qdx::kMaxDisplayBytes) {
+      if (bitCount < 32) {
+        while (bitCount <= 48 && unit < endOfData_) {
+          bits |= static_cast<std::uint64_t>(buffer_[unit] | static_cast<unsigned>(buffer_[unit + 1]) << 8)
+                  << bitCount;
+          bitCount += 16;
+          unit += 2;
+        }
+      }
+      // Near the end of the data the table may look at bits that are not
+      // there: the codes count only when they lie within the bits there are.
+      const DecodingTree::Pair pair = tree.pairs[bits & ((1u << DecodingTree::kPairBits) - 1)];
+      if (pair.FirstLength() != 0 && pair.Length() <= bitCount) {
+        bits >>= pair.Length();
+        bitCount -= pair.Length();
+        displayText_[bytes] = static_cast<char>(pair.first);
+        displayText_[bytes + 1] = static_cast<char>(pair.second);
+        codeWord_[letters] = pair.firstCode;
+        codeWord_[letters + (pair.flags & DecodingTree::Pair::kFirstIsLetter ? 1 : 0)] = pair.secondCode;
+        letters += pair.letters;
+        bytes += 1 + (pair.flags & DecodingTree::Pair::kHasSecond);
+        ended = pair.flags & DecodingTree::Pair::kEndsWord;
+        continue;
+      }
+      bits_ = bits;
+      bitCount_ = bitCount;
+      unit_ = unit;
+      std::int32_t symbol;
+      const bool decoded = DecodeLongCode(tree, symbol);
+      bits = bits_;
+      bitCount = bitCount_;
+      unit = unit_;
+      if (!decoded) break;
+      displayText_[bytes++] = static_cast<char>(symbol);
+      ended = symbol == qdx::kEndOfWordSymbol;
+      const LetterCode code = tree.LetterCodeOf(symbol);
+      codeWord_[letters] = code;
+      letters += code != kNotALetter;
     }
+    // A word longer than its slot or than the display text is a damaged block.
+    if (!ended || letters > length) {
+      result = Result::ReadFailed;
+      break;
+    }
+    codeWord_[letters] = kCodeWordEnd;
+    if (letters < length) {
+      result = Result::EndOfBlock;
+      break;
+    }
+    ++examined;
     if (matcher_.MatchWord(codeWord_)) {
-      wordsRead_ += kBatchSize - batch + 1;
-      return Result::Matched;
+      result = Result::Matched;
+      break;
     }
-    if (--batch == 0) {
-      wordsRead_ += kBatchSize;
-      return Result::BatchDone;
+    if (examined == kBatchSize) {
+      result = Result::BatchDone;
+      break;
     }
   }
+  bits_ = bits;
+  bitCount_ = bitCount;
+  unit_ = unit;
+  if (result == Result::ReadFailed) return EndBlock(result);
+  wordsRead_ += examined;
+  return result == Result::EndOfBlock ? EndBlock(result) : result;
 }
 
 }  // namespace lom

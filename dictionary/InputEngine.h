@@ -52,7 +52,6 @@ class InputEngine {
   int WordsRead() const { return wordsRead_; }
 
  private:
-  bool DecodeWord(const DecodingTree& tree, const LetterCode* letterCodes, int& letters);
   bool DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol);
   void LoadUnits();
   // Reads the next piece of the file into the buffer; false at its end or on an error.
@@ -69,9 +68,12 @@ class InputEngine {
   std::FILE* file_ = nullptr;       // owned; null while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
   int wordsRead_ = 0;
-  // Room for every letter of the longest display text, and its end.
-  LetterCode codeWord_[qdx::kMaxDisplayBytes + 1] = {kCodeWordEnd};
-  char displayText_[kDisplayTextSize] = {};
+  // Room for every letter of the longest display text and two more: two
+  // characters are stored at a time, and letters are counted against the slot
+  // once a word has ended.
+  static constexpr int kWordBufferSize = qdx::kMaxDisplayBytes + 3;
+  LetterCode codeWord_[kWordBufferSize] = {kCodeWordEnd};
+  char displayText_[kWordBufferSize] = {};
   unsigned char buffer_[kReadSize] = {};
   // The bits not yet decoded: `bits_` holds `bitCount_` of them, next bit
   // lowest; the buffer holds whole 16-bit units from `unit_` to `endOfData_`.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,67 @@ TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
   EXPECT_EQ(ReadMatches(ending), words);
   EXPECT_EQ(ending, Result::EndOfBlock);
   EXPECT_EQ(reader_.WordsRead(), 3000);
+}
+
+// Random prefix codes, deep and lopsided ones among them, on random words:
+// whatever the code, the reader gives back exactly the words written.
+TEST_F(InputEngineTest, RandomCodeTablesDecodeEveryWord) {
+  std::mt19937 rng(424242);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  for (int trial = 0; trial < 60; ++trial) {
+    // Grow a code tree by splitting random leaves, up to 32 bits deep.
+    struct Leaf {
+      int length;
+      std::uint32_t bits;
+    };
+    std::vector<Leaf> leaves = {{0, 0}};
+    const int symbolCount = 3 + below(100);
+    while (static_cast<int>(leaves.size()) < symbolCount) {
+      const int pick = below(static_cast<int>(leaves.size()));
+      if (leaves[pick].length == 32) continue;
+      const Leaf parent = leaves[pick];
+      leaves[pick] = {parent.length + 1, parent.bits << 1};
+      leaves.push_back({parent.length + 1, parent.bits << 1 | 1u});
+    }
+    std::shuffle(leaves.begin(), leaves.end(), rng);
+
+    // Symbol 0 ends words; the others are bytes 1.., some of them letters.
+    QdxContents contents = CraftDictionary({}, 9);
+    std::vector<unsigned char> letters, others;
+    for (int i = 0; i < symbolCount; ++i) {
+      qdx::SymbolRecord& record = contents.records[i];
+      record.codeLength = static_cast<std::uint8_t>(leaves[i].length);
+      record.codeBits = leaves[i].bits;
+      if (i == 0) continue;
+      if (below(4) != 0) {
+        record.letterCode = static_cast<std::int16_t>(letters.size() % 40);
+        letters.push_back(static_cast<unsigned char>(i));
+      } else {
+        others.push_back(static_cast<unsigned char>(i));
+      }
+    }
+    if (letters.empty()) continue;
+    contents.alphabetSize = contents.anagramBound = 40;
+    for (int length = 1; length < 9; ++length) {
+      for (int w = below(700); w > 0; --w) {
+        std::string word;
+        for (int k = 0; k < length; ++k) {
+          if (!others.empty() && below(6) == 0) word += static_cast<char>(others[below(static_cast<int>(others.size()))]);
+          word += static_cast<char>(letters[below(static_cast<int>(letters.size()))]);
+        }
+        contents.words[length].push_back(word);
+      }
+    }
+    ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(contents), "random" + std::to_string(trial) + ".qdx").c_str()))
+        << DescribeLoadResult(DictionaryLoadResult());
+    for (int length = 1; length < 9; ++length) {
+      if (contents.words[length].empty()) continue;
+      ASSERT_TRUE(Seek(length)) << trial;
+      Result ending;
+      ASSERT_EQ(ReadMatches(ending), contents.words[length]) << "trial " << trial << ", length " << length;
+      ASSERT_EQ(ending, Result::EndOfBlock);
+    }
+  }
 }
 
 struct DamagedBlock {

@@ -52,9 +52,14 @@ class ConsoleView : public SearchView {
   long count() const { return count_; }
 
  private:
-  void Print(const std::string& text) {
-    const std::string line = Windows1252ToUtf8(text);
-    std::fwrite(line.data(), 1, line.size(), out_);
+  void Print(std::string_view text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+      std::fwrite(text.data(), 1, text.size(), out_);
+    } else {
+      const std::string line = Windows1252ToUtf8(text);
+      std::fwrite(line.data(), 1, line.size(), out_);
+    }
     std::fputc('\n', out_);
   }
 

@@ -1,0 +1,64 @@
+// A scan allocates nothing per word: with patterns that reach every part of
+// the matcher, reading whole lengths makes no heap allocation at all.
+//
+// This test replaces the global operator new, so it has an executable of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/InputEngine.h"
+#include "pattern/MatchEngine.h"
+#include "tests/support/TestDictionaries.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace lom::test {
+namespace {
+
+TEST(ScanAllocationTest, ReadingAndMatchingWordsAllocatesNothing) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 4000; ++i) {
+    std::string word;
+    for (int n = i, k = 0; k < 3 + i % 6; ++k, n = n / 7 + k) word += "aceinrst"[n % 8];
+    words.push_back(word);
+  }
+  ASSERT_TRUE(LoadDictionary(WriteTestDictionary(words).c_str()));
+  for (const char* pattern : {"c.t", "*", "a*e*s", ";est*", ";aeinrst", "(;ca)*[^e]?", "*(a*)s", ";(a*)[st]e*",
+                              "...;[ab][^ce].", "(c*;tac)*"}) {
+    MatchEngine matcher;
+    matcher.Compile(pattern);
+    ASSERT_TRUE(matcher.IsCompiled()) << pattern;
+    InputEngine reader(matcher);
+    long examined = 0;
+    for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
+      if (!reader.SeekLength(length)) continue;
+      matcher.SetLength(length);
+      const long before = allocations;
+      InputEngine::Result result;
+      do result = reader.NextMatch();
+      while (result == InputEngine::Result::Matched || result == InputEngine::Result::BatchDone);
+      EXPECT_EQ(allocations - before, 0) << pattern << " at length " << length;
+      examined += reader.WordsRead();
+    }
+    EXPECT_GT(examined, 0) << pattern;
+  }
+  LoadDictionary(nullptr);
+}
+
+}  // namespace
+}  // namespace lom::test
