@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "pattern/PatternErrors.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
+#include "tools/find/FindSettings.h"
 
 namespace lom::test {
 namespace {
@@ -27,10 +29,12 @@ struct FindRun {
   std::string err;
 };
 
-FindRun Find(std::vector<std::string> arguments) {
+// Runs with the defaults of `profile`; with none, with the built-in ones, so
+// that no lom.ini beside the test program changes the results.
+FindRun Find(std::vector<std::string> arguments, const std::string& profile = "") {
   FindOptions options;
   std::string error;
-  if (!ParseFindArguments(arguments, options, error)) return {-1, "", error};
+  if (!ParseFindArguments(arguments, profile, options, error)) return {-1, "", error};
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   FindRun run{RunFind(options, out, err), ReadAll(out), ReadAll(err)};
@@ -95,6 +99,59 @@ TEST_F(FindCommandTest, InfoSummarisesTheDictionary) {
   EXPECT_NE(info.out.find("Shortest:    1\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Longest:     6\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("   3  5\n"), std::string::npos) << info.out;
+}
+
+// lom.ini as the desktop program saves it, CR LF and all; its expansions are
+// Windows-1252 bytes (0xE0 is à, a form of a).
+TEST_F(FindCommandTest, TakesDefaultsFromTheProfileThatOptionsOverride) {
+  const std::string profile = MakeTempPath("lom.ini");
+  std::ofstream(profile, std::ios::binary)
+      << "[Range]\r\nShortest=3\r\nLongest=4\r\n\r\n[Expansions]\r\nAt=[\xE0o]\r\nHash=(oc)\r\n\r\n"
+      << "[View]\r\nSorted=0\r\n\r\n[Files]\r\nDictionary=" << *path_ << "\r\n";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* out;
+  } cases[] = {
+      {{"c@t"}, "cot\ncat\n"},
+      {{"--sorted", "c@t"}, "cat\ncot\n"},
+      {{"--at", "[u]", "c@t"}, "Cut\n"},
+      {{"--at", "[\xC3\xA0]", "c@t"}, "cat\n"},  // typed in UTF-8
+      {{"-c", "*"}, "9\n"},  // 3 or 4 letters: not a, not rococo
+      {{"-s", "1", "-l", "6", "-c", "*"}, "11\n"},
+      {{"-l", "6", "r##o"}, "rococo\n"},
+  };
+  for (const auto& c : cases) {
+    const FindRun run = Find(c.arguments, profile);
+    EXPECT_EQ(run.out, c.out) << c.arguments.back() << "\n" << run.err;
+  }
+  const FindRun elsewhere = Find({"-d", "/nonexistent/x.qdx", "c.t"}, profile);
+  EXPECT_NE(elsewhere.err.find("/nonexistent/x.qdx"), std::string::npos) << elsewhere.err;
+}
+
+TEST(FindSettingsTest, AbsentOrEmptySettingsKeepTheOptions) {
+  const struct {
+    const char* file;  // null: no lom.ini at all
+    int shortest, longest;
+    bool sorted;
+    const char* at;
+    const char* dictionary;
+  } cases[] = {
+      {nullptr, 1, 31, true, "", ""},
+      {"", 1, 31, true, "", ""},
+      {"[Range]\nShortest=\n[View]\nSorted=yes\n[Expansions]\nAt=\n[Files]\nDictionary=\n", 1, 31, false, "", ""},
+      {"[range]\nlongest=99\n[view]\nsorted=7\n[files]\ndictionary= d.qdx \n", 1, 99, true, "", "d.qdx"},
+  };
+  for (const auto& c : cases) {
+    const std::string profile = MakeTempPath("lom.ini");
+    if (c.file) std::ofstream(profile, std::ios::binary) << c.file;
+    FindOptions options;
+    LoadFindDefaults(profile, options);
+    EXPECT_EQ(options.shortest, c.shortest) << profile;
+    EXPECT_EQ(options.longest, c.longest) << profile;
+    EXPECT_EQ(options.sorted, c.sorted) << profile;
+    EXPECT_EQ(options.at, c.at) << profile;
+    EXPECT_EQ(options.dictionary, c.dictionary) << profile;
+  }
 }
 
 struct ArgumentCase {

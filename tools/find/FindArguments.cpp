@@ -1,8 +1,10 @@
-// Reads lom-find's command line.
+// Reads lom-find's command line, over the defaults lom.ini gives.
 #include <cerrno>
 #include <cstdlib>
 
+#include "dictionary/Windows1252.h"
 #include "tools/find/FindCommand.h"
+#include "tools/find/FindSettings.h"
 
 namespace lom {
 namespace {
@@ -25,6 +27,12 @@ const char* FindUsage() {
 }
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
+  return ParseFindArguments(arguments, FindProfilePath(), options, error);
+}
+
+bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath, FindOptions& options,
+                        std::string& error) {
+  if (!profilePath.empty()) LoadFindDefaults(profilePath, options);
   bool havePattern = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -35,6 +43,13 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& 
         return false;
       }
       into = arguments[++i];
+      return true;
+    };
+    // Expansions are typed in UTF-8; the search takes Windows-1252.
+    auto expansion = [&](std::string& into) {
+      std::string text;
+      if (!value(text)) return false;
+      into = Utf8ToWindows1252Lossy(text);
       return true;
     };
     auto length = [&](int& into) {
@@ -57,9 +72,9 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& 
       } else if (argument == "-l" || argument == "--longest") {
         if (!length(options.longest)) return false;
       } else if (argument == "--at") {
-        if (!value(options.at)) return false;
+        if (!expansion(options.at)) return false;
       } else if (argument == "--hash") {
-        if (!value(options.hash)) return false;
+        if (!expansion(options.hash)) return false;
       } else if (argument == "--sorted") {
         options.sorted = true;
       } else if (argument == "--unsorted") {

@@ -95,20 +95,18 @@ int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err) {
   }
   if (options.info) return PrintInfo(path, out);
 
-  std::string pattern, at, hash;
+  std::string pattern;
   if (!Utf8ToWindows1252(options.pattern, pattern) && !options.pattern.empty()) {
     // A character the character set lacks is no letter of any dictionary: it
     // stands for any one letter, as it would typed in the window.
     pattern = Utf8ToWindows1252Lossy(options.pattern);
   }
-  at = Utf8ToWindows1252Lossy(options.at);
-  hash = Utf8ToWindows1252Lossy(options.hash);
 
   ConsoleView view(out, options.countOnly);
   SearchDriver driver(view);
   driver.Matcher().SetMinimumLetters(options.shortest);
   driver.Matcher().SetMaximumLetters(options.longest);
-  driver.SetExpansions(at, hash);
+  driver.SetExpansions(options.at, options.hash);
   driver.SetSorted(options.sorted);
   driver.SetPattern(pattern);
   driver.CompilePattern();

@@ -13,8 +13,8 @@ struct FindOptions {
   std::string dictionary;  // empty: words.qdx beside the program
   int shortest = 1;
   int longest = 31;
-  std::string at;    // UTF-8, as given
-  std::string hash;  // UTF-8, as given
+  std::string at;    // Windows-1252: lom.ini holds it so, and the command line's is converted
+  std::string hash;  // Windows-1252, as `at`
   bool sorted = true;
   bool countOnly = false;
   bool info = false;
@@ -27,8 +27,12 @@ inline constexpr int kFoundMatches = 0;
 inline constexpr int kFoundNothing = 1;
 inline constexpr int kFindFailed = 2;
 
-// False with `error` set when the arguments are not usable.
+// Takes the defaults from lom.ini beside the program, then the arguments,
+// which override them. False with `error` set when the arguments are not usable.
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error);
+// As above with the profile at `profilePath` (none when it is empty).
+bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath,
+                        FindOptions& options, std::string& error);
 const char* FindUsage();
 
 // Runs the search or the summary the options ask for, writing results to

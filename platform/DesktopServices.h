@@ -1,0 +1,80 @@
+// What the program needs from the desktop it runs on: modal message boxes,
+// the clipboard, the help viewer and the routes that hand a word to another
+// program. The application services (settings/VornViewWindows) use these
+// interfaces only, so they stay plain C++; platform/ implements them on Qt,
+// D-Bus and X11, and tests replace them, so no test ever blocks on a box.
+#ifndef LOM_PLATFORM_DESKTOPSERVICES_H
+#define LOM_PLATFORM_DESKTOPSERVICES_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lom {
+
+// A window of the program that owns message boxes and help, and that lookup
+// commands name as the one asking.
+class OwnerWindow {
+ public:
+  virtual ~OwnerWindow() = default;
+  // The window's X11 id, 0 when it has none (another display server, or none).
+  virtual std::uint32_t NativeWindowId() const = 0;
+};
+
+enum class MessageIcon { Information, Exclamation };
+
+// A modal box with one OK button; returns once the user has closed it.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption,
+                    MessageIcon icon) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Replaces the clipboard's content with Windows-1252 text, as plain text;
+  // false when the clipboard could not be set.
+  virtual bool SetText(const OwnerWindow* owner, std::string_view windows1252Text) = 0;
+};
+
+// The help commands the program uses, with the numbers the help file keys on.
+enum class HelpCommand { Context = 1, Contents = 3, HelpOnHelp = 4 };
+
+class HelpViewer {
+ public:
+  virtual ~HelpViewer() = default;
+  // Opens the help file at a topic (Context, with its context number), at its
+  // contents, or at the page on using help; false when it cannot be shown.
+  virtual bool Show(const OwnerWindow* owner, const std::string& helpFile, HelpCommand command, int data) = 0;
+};
+
+// The three ways a word reaches a dictionary program. Words are Windows-1252
+// display texts; the routes convert them for the outside world.
+class LookupRoutes {
+ public:
+  virtual ~LookupRoutes() = default;
+  // A method call on the session bus to `service` at object path "/" + topic,
+  // carrying the word; true only when the service answers that it accepted it.
+  virtual bool SendToService(const std::string& service, const std::string& topic, std::string_view word) = 0;
+  // The top-level window whose title is exactly `title`, or 0.
+  virtual std::uint32_t FindWindow(const std::string& title) = 0;
+  // Sends that window the command number and the asking window's id.
+  virtual void SendCommand(std::uint32_t window, int command, std::uint32_t requester) = 0;
+  // Starts a program directly, never through a shell: `commandLine` is the
+  // program and its arguments, in which %s stands for the word, passed as
+  // part of one argument exactly as listed. True when the program started.
+  virtual bool StartCommand(const std::string& commandLine, std::string_view word) = 0;
+};
+
+struct DesktopServices {
+  MessageBoxes& messages;
+  Clipboard& clipboard;
+  HelpViewer& help;
+  LookupRoutes& lookup;
+};
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,154 @@
+// Lays out the help window and turns help requests into anchors of the help
+// file. The file is HTML under a name of its own (lom.hlp), so it is always
+// loaded as an HTML resource: left to itself, QTextBrowser would guess plain
+// text from the extension.
+#include "platform/HelpWindow.h"
+
+#include "platform/QtText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace lom {
+namespace {
+
+const QString kContentsAnchor = QStringLiteral("contents");
+const QString kUsingHelpAnchor = QStringLiteral("using-help");
+
+// The file's text, or nothing when it cannot be read.
+std::optional<QString> ReadHelpFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  // The same decoding QTextBrowser applies to an HTML resource, so the anchor
+  // check below sees the document the browser will show.
+  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+  return QString(decoder(bytes));
+}
+
+// True when the document has an anchor of that name.
+bool HasAnchor(const QTextDocument& document, const QString& name) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().anchorNames().contains(name)) return true;
+    }
+  }
+  return false;
+}
+
+QString AnchorFor(HelpCommand command, int data) {
+  switch (command) {
+    case HelpCommand::Context:
+      return QStringLiteral("topic-%1").arg(data);
+    case HelpCommand::HelpOnHelp:
+      return kUsingHelpAnchor;
+    case HelpCommand::Contents:
+      break;
+  }
+  return kContentsAnchor;
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      browser_(new QTextBrowser(this)),
+      back_(new QPushButton(tr("&Back"), this)),
+      forward_(new QPushButton(tr("&Forward"), this)),
+      contents_(new QPushButton(tr("&Contents"), this)) {
+  setObjectName(QStringLiteral("helpWindow"));
+  setWindowTitle(QStringLiteral("LOM Help"));
+  // Help stays open beside the program but must not keep it running once its
+  // main window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  resize(600, 520);
+
+  browser_->setObjectName(QStringLiteral("helpBrowser"));
+  back_->setObjectName(QStringLiteral("backButton"));
+  forward_->setObjectName(QStringLiteral("forwardButton"));
+  contents_->setObjectName(QStringLiteral("contentsButton"));
+  // The help file links only within itself; nothing should leave the window.
+  browser_->setOpenExternalLinks(false);
+
+  // The buttons must not take focus from the browser, or the arrow and page
+  // keys stop scrolling the text after each click.
+  for (QPushButton* button : {back_, forward_, contents_}) button->setFocusPolicy(Qt::NoFocus);
+  back_->setEnabled(false);
+  forward_->setEnabled(false);
+  contents_->setEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(contents_);
+  buttons->addWidget(back_);
+  buttons->addWidget(forward_);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(browser_);
+
+  connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+  connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+  connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+  connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+  connect(contents_, &QPushButton::clicked, this, [this] { OpenAnchor(kContentsAnchor); });
+  // F1 inside help explains help, as it explains the window it is pressed in
+  // everywhere else.
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, [this] { OpenAnchor(kUsingHelpAnchor); });
+}
+
+bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile, HelpCommand command, int data) {
+  const QString path = QFileInfo(FromUtf8Bytes(helpFile)).absoluteFilePath();
+  const std::optional<QString> text = ReadHelpFile(path);
+  if (!text) return false;
+
+  QTextDocument document;
+  document.setHtml(*text);
+  QString anchor = AnchorFor(command, data);
+  if (!HasAnchor(document, anchor)) anchor = kContentsAnchor;
+
+  // Shown first: the browser scrolls to an anchor only once it has its size.
+  // A window already open may sit behind the program's: bring it forward.
+  const bool wasOpen = isVisible();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  if (wasOpen) raise();
+  activateWindow();
+
+  const QUrl file = QUrl::fromLocalFile(path);
+  // The browser loads a file only when it changes; one edited since it was
+  // shown is loaded again, so that it matches the anchor check above.
+  const bool edited = file == file_ && *text != shownText_;
+  file_ = file;
+  shownText_ = *text;
+  contents_->setEnabled(true);
+  OpenAnchor(anchor);
+  if (edited) browser_->reload();
+  return true;
+}
+
+void HelpWindow::OpenAnchor(const QString& anchor) {
+  if (file_.isEmpty()) return;
+  QUrl target = file_;
+  target.setFragment(anchor);
+  // A new anchor in the file already shown only scrolls; another file (or
+  // the first request) loads it, and Back and Forward reach across both.
+  browser_->setSource(target, QTextDocument::HtmlResource);
+}
+
+QString HelpWindow::currentAnchor() const { return browser_->source().fragment(); }
+
+}  // namespace lom

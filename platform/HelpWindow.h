@@ -1,0 +1,49 @@
+// The program's help viewer: a window of its own that shows the HTML help
+// file in a QTextBrowser with Back, Forward and Contents buttons. One window
+// serves every request; each request brings it forward at the topic asked
+// for.
+#ifndef LOM_PLATFORM_HELPWINDOW_H
+#define LOM_PLATFORM_HELPWINDOW_H
+
+#include "platform/DesktopServices.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QPushButton;
+class QTextBrowser;
+
+namespace lom {
+
+class HelpWindow : public QWidget, public HelpViewer {
+  Q_OBJECT
+
+ public:
+  explicit HelpWindow(QWidget* parent = nullptr);
+
+  // Context opens the anchor "topic-<data>", or the contents when the file
+  // has no such topic; Contents opens "contents"; HelpOnHelp "using-help".
+  // False, with nothing shown, when the file cannot be read.
+  bool Show(const OwnerWindow* owner, const std::string& helpFile, HelpCommand command, int data) override;
+
+  // What the window shows, for tests: the anchor it was last sent to (by a
+  // request, a link, Back or Forward) and its browser.
+  QString currentAnchor() const;
+  QTextBrowser* browser() const { return browser_; }
+
+ private:
+  void OpenAnchor(const QString& anchor);
+
+  QTextBrowser* browser_;
+  QPushButton* back_;
+  QPushButton* forward_;
+  QPushButton* contents_;
+  // The help file shown, without a fragment; empty before the first request.
+  QUrl file_;
+  QString shownText_;
+};
+
+}  // namespace lom
+
+#endif

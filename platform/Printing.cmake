@@ -1,0 +1,1 @@
+target_sources(lom_platform PRIVATE QtPrinter.cpp)

@@ -1,0 +1,19 @@
+// The program's clipboard on the desktop's: the Windows-1252 text the program
+// copies goes there as Unicode plain text.
+#ifndef LOM_PLATFORM_QTCLIPBOARD_H
+#define LOM_PLATFORM_QTCLIPBOARD_H
+
+#include "platform/DesktopServices.h"
+
+namespace lom {
+
+class QtClipboard : public Clipboard {
+ public:
+  // Line ends go over unchanged: the program copies CR LF and other programs
+  // cope with it. The owner plays no part; Qt's clipboard is per display.
+  bool SetText(const OwnerWindow* owner, std::string_view windows1252Text) override;
+};
+
+}  // namespace lom
+
+#endif

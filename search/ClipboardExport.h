@@ -1,0 +1,24 @@
+// Copying the selected matches to the clipboard: each selected match in the
+// order of the list, followed by a carriage return and a line feed, the last
+// one too.
+#ifndef LOM_SEARCH_CLIPBOARDEXPORT_H
+#define LOM_SEARCH_CLIPBOARDEXPORT_H
+
+#include <string>
+
+#include "platform/DesktopServices.h"
+#include "search/MatchList.h"
+
+namespace lom {
+
+// The clipboard text of the selected matches; an item whose text cannot be
+// read adds nothing.
+std::string SelectedMatchesText(const MatchList& list);
+
+// Puts the selected matches on the clipboard. With nothing selected the
+// clipboard keeps what it had. False when nothing was copied.
+bool CopyMatches(const MatchList& list, Clipboard& clipboard, const OwnerWindow* owner);
+
+}  // namespace lom
+
+#endif

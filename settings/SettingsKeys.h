@@ -1,0 +1,97 @@
+// Every setting the program keeps in lom.ini: its section, its key and the
+// value it has when the key is absent (namespace lom::keys), together with
+// the two rules by which a stored value is taken (Sorted, Dictionary). The
+// names are those the file has always used, so files written by earlier
+// versions keep working.
+//
+// Texts are read with keys::kTextCapacity and font lines with
+// kFontLineCapacity (Profile.h).
+#ifndef LOM_SETTINGS_SETTINGSKEYS_H
+#define LOM_SETTINGS_SETTINGSKEYS_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "settings/FontSetting.h"
+
+namespace lom {
+namespace keys {
+
+// The profile, in the program's directory.
+inline constexpr char kProfileFileName[] = "lom.ini";
+
+// The capacity with which text settings are read: at most 1022 characters.
+inline constexpr std::size_t kTextCapacity = 1023;
+
+// [Range]: the word lengths searched.
+inline constexpr char kRange[] = "Range";
+inline constexpr char kShortest[] = "Shortest";
+inline constexpr int kDefaultShortest = 1;
+inline constexpr char kLongest[] = "Longest";
+inline constexpr int kDefaultLongest = 31;
+
+// [Expansions]: what @ and # stand for, as Windows-1252 bytes.
+inline constexpr char kExpansions[] = "Expansions";
+inline constexpr char kAt[] = "At";
+inline constexpr char kHash[] = "Hash";
+inline constexpr char kDefaultExpansion[] = "";
+
+// [Fonts]: font lines (FontSetting.h).
+inline constexpr char kFonts[] = "Fonts";
+inline constexpr char kPattern[] = "Pattern";
+inline constexpr char kOutput[] = "Output";
+inline constexpr const char* kDefaultPatternFont = kDefaultFontLine;
+inline constexpr const char* kDefaultOutputFont = kDefaultFontLine;
+
+// [View]: the order of the match list and the window's place.
+inline constexpr char kView[] = "View";
+inline constexpr char kSorted[] = "Sorted";
+inline constexpr int kDefaultSorted = 1;
+inline constexpr char kWindowX[] = "WindowX";
+inline constexpr char kWindowY[] = "WindowY";
+inline constexpr char kWindowW[] = "WindowW";
+inline constexpr char kWindowH[] = "WindowH";
+inline constexpr int kDefaultWindowPlace = 0;
+
+// [Files]: the dictionary's path, UTF-8.
+inline constexpr char kFiles[] = "Files";
+inline constexpr char kDictionary[] = "Dictionary";
+// The default is this name in the program's directory.
+inline constexpr char kDefaultDictionaryName[] = "words.qdx";
+
+// [Lookup]: four lookup targets, each with keys named by a base name and the
+// target's number (LookupKey).
+inline constexpr char kLookup[] = "Lookup";
+inline constexpr int kLookupCount = 4;
+inline constexpr char kDDEService[] = "DDEService";
+inline constexpr char kDDETopic[] = "DDETopic";
+inline constexpr char kMessageWindow[] = "MessageWindow";
+inline constexpr char kMessageCommand[] = "MessageCommand";  // an int; the others are texts
+inline constexpr char kCommand[] = "Command";
+inline constexpr int kDefaultMessageCommand = 0;
+inline constexpr char kDefaultLookupText[] = "";
+
+// The key of lookup target `number` (1 to kLookupCount): LookupKey(kCommand, 2) is "Command2".
+inline std::string LookupKey(std::string_view base, int number) {
+  std::string key(base);
+  key += static_cast<char>('0' + number);
+  return key;
+}
+
+}  // namespace keys
+
+// Sorted is a switch: any stored number but 0 lists the matches sorted. (A
+// value without digits reads as 0, so it lists them in dictionary order.)
+constexpr bool IsSortedSetting(int stored) { return stored != 0; }
+
+// The dictionary's path from the stored text: an empty value, like an absent
+// one, keeps the default in the program's directory (which ends with '/').
+inline std::string DictionaryPathSetting(std::string_view stored, std::string_view programDirectory) {
+  if (!stored.empty()) return std::string(stored);
+  return std::string(programDirectory) + keys::kDefaultDictionaryName;
+}
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,96 @@
+// The application services (see VornViewWindows.h).
+#include "settings/VornViewWindows.h"
+
+#include "dictionary/CurrentDictionary.h"
+#include "resources/StringTable.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+
+namespace lom {
+
+bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHeight) {
+  return placement.width > 0 && placement.height > 0 && placement.x < screenWidth && placement.y < screenHeight;
+}
+
+VornViewWindows::VornViewWindows(std::string helpPath, std::string profilePath, std::string programDirectory,
+                                 const DesktopServices& desktop)
+    : helpPath_(std::move(helpPath)),
+      profilePath_(std::move(profilePath)),
+      programDirectory_(std::move(programDirectory)),
+      desktop_(desktop) {}
+
+VornViewWindows::~VornViewWindows() { LoadDictionary(nullptr); }
+
+Placement VornViewWindows::ReadSettings(const OwnerWindow* ownerView) {
+  ownerView_ = ownerView;
+  Placement placement;
+  placement.x = ProfileReadInt(profilePath_, keys::kView, keys::kWindowX, 0);
+  placement.y = ProfileReadInt(profilePath_, keys::kView, keys::kWindowY, 0);
+  placement.width = ProfileReadInt(profilePath_, keys::kView, keys::kWindowW, 0);
+  placement.height = ProfileReadInt(profilePath_, keys::kView, keys::kWindowH, 0);
+
+  // A text replaces a target's field only when the profile has one.
+  auto readText = [&](const std::string& key, std::string& field) {
+    ProfileText read = ProfileReadText(profilePath_, keys::kLookup, key, "", keys::kTextCapacity);
+    if (read.length > 0) field = read.text;
+  };
+  for (int i = 0; i < kLookupTargets; ++i) {
+    LookupTarget& target = targets_[i];
+    readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
+    readText(keys::LookupKey(keys::kDDETopic, i + 1), target.topic);
+    readText(keys::LookupKey(keys::kMessageWindow, i + 1), target.messageWindow);
+    target.messageCommand = ProfileReadInt(profilePath_, keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
+    readText(keys::LookupKey(keys::kCommand, i + 1), target.command);
+  }
+  return placement;
+}
+
+void VornViewWindows::WritePlacement(const Placement& placement) {
+  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowX, placement.x);
+  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowY, placement.y);
+  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowW, placement.width);
+  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowH, placement.height);
+}
+
+bool VornViewWindows::ShowHelp(HelpCommand command, int data) {
+  return desktop_.help.Show(ownerView_, helpPath_, command, data);
+}
+
+std::string VornViewWindows::LoadResourceText(int id) const {
+  const char* text = ResourceText(id);
+  return text ? text : "";
+}
+
+bool VornViewWindows::OpenDictionary(const char* fileName) { return LoadDictionary(fileName); }
+
+bool VornViewWindows::CheckDictionary() {
+  if (DictionaryLoaded()) return true;
+  desktop_.messages.Show(ownerView_, kNoDictionaryText, kNoDictionaryCaption, MessageIcon::Exclamation);
+  return false;
+}
+
+void VornViewWindows::LookupWord(std::string_view word) {
+  bool reached = false;
+  const std::uint32_t requester = ownerView_ ? ownerView_->NativeWindowId() : 0;
+  for (const LookupTarget& target : targets_) {
+    if (!target.service.empty() && !target.topic.empty() &&
+        desktop_.lookup.SendToService(target.service, target.topic, word)) {
+      reached = true;
+    }
+    if (!target.messageWindow.empty() && target.messageCommand != 0) {
+      if (const std::uint32_t window = desktop_.lookup.FindWindow(target.messageWindow)) {
+        CopyToClipboard(word);
+        desktop_.lookup.SendCommand(window, target.messageCommand, requester);
+        reached = true;
+      }
+    }
+    if (!target.command.empty() && desktop_.lookup.StartCommand(target.command, word)) reached = true;
+  }
+  if (!reached) {
+    desktop_.messages.Show(ownerView_, kLookupFailureText, kLookupFailureCaption, MessageIcon::Information);
+  }
+}
+
+void VornViewWindows::CopyToClipboard(std::string_view text) { desktop_.clipboard.SetText(ownerView_, text); }
+
+}  // namespace lom

@@ -1,0 +1,98 @@
+// VornViewWindows: the application services, the one object the windows share
+// for everything application-wide: the paths of the help and profile files,
+// help requests, texts from the string table, the current dictionary (opening
+// and checking it, with the message the user sees when there is none), the
+// frame's placement in the profile, and the four lookup targets with the
+// dictionary lookup that uses them.
+//
+// It reaches the desktop only through DesktopServices, so it is plain C++ and
+// its tests replace every box, the clipboard, help and the lookup routes.
+#ifndef LOM_SETTINGS_VORNVIEWWINDOWS_H
+#define LOM_SETTINGS_VORNVIEWWINDOWS_H
+
+#include <string>
+#include <string_view>
+
+#include "platform/DesktopServices.h"
+
+namespace lom {
+
+inline constexpr const char kNoDictionaryText[] =
+    "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select a new "
+    "dictionary.";
+inline constexpr const char kNoDictionaryCaption[] = "No Dictionary Available";
+inline constexpr const char kLookupFailureText[] =
+    "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command again";
+inline constexpr const char kLookupFailureCaption[] = "Dictionary Lookup Failure";
+
+// The frame's position and outer size, in pixels.
+struct Placement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A stored placement is used only when it has a size and its top left corner
+// lies on the screen; negative x and y are allowed.
+bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHeight);
+
+// One dictionary program the lookup can reach, by any of its configured routes.
+struct LookupTarget {
+  std::string service;        // session bus route, with the topic
+  std::string topic;
+  std::string messageWindow;  // window route, with a command number other than 0
+  int messageCommand = 0;
+  std::string command;        // command route: a program and its arguments, %s for the word
+};
+
+class VornViewWindows {
+ public:
+  static constexpr int kLookupTargets = 4;
+
+  // The desktop's services are held by reference; they must outlive this object.
+  VornViewWindows(std::string helpPath, std::string profilePath, std::string programDirectory,
+                  const DesktopServices& desktop);
+  // Forgets the current dictionary.
+  ~VornViewWindows();
+  VornViewWindows(const VornViewWindows&) = delete;
+  VornViewWindows& operator=(const VornViewWindows&) = delete;
+
+  const std::string& HelpPath() const { return helpPath_; }
+  const std::string& ProfilePath() const { return profilePath_; }
+  const std::string& ProgramDirectory() const { return programDirectory_; }
+
+  // Records the main view, whose window owns help and message boxes and is
+  // named in lookups; reads the lookup targets; returns the stored placement.
+  Placement ReadSettings(const OwnerWindow* ownerView);
+  void WritePlacement(const Placement& placement);
+
+  bool ShowHelpTopic(int context) { return ShowHelp(HelpCommand::Context, context); }
+  bool ShowHelp(HelpCommand command, int data);
+  // The text of a string id, empty when the table has none.
+  std::string LoadResourceText(int id) const;
+
+  bool OpenDictionary(const char* fileName);
+  // True when a dictionary is loaded; otherwise tells the user, every time.
+  bool CheckDictionary();
+
+  // Hands a word (Windows-1252, as listed) to every configured route of every
+  // target; tells the user when none of them reached a program.
+  void LookupWord(std::string_view word);
+  void CopyToClipboard(std::string_view text);
+
+  const LookupTarget& Target(int index) const { return targets_[index]; }
+  const OwnerWindow* OwnerView() const { return ownerView_; }
+
+ private:
+  std::string helpPath_;
+  std::string profilePath_;
+  std::string programDirectory_;
+  const OwnerWindow* ownerView_ = nullptr;
+  LookupTarget targets_[kLookupTargets];
+  DesktopServices desktop_;
+};
+
+}  // namespace lom
+
+#endif

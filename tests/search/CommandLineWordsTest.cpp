@@ -1,0 +1,43 @@
+// Splitting a configured command line into words, and putting the word in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/CommandLineWords.h"
+
+namespace lom::test {
+namespace {
+
+TEST(CommandLineWordsTest, SplitsAsAShellSplitsWordsAndNothingMore) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"mydict --define %s", {"mydict", "--define", "%s"}},
+      {"  a\t b  ", {"a", "b"}},
+      {"dict 'my dict' %s", {"dict", "my dict", "%s"}},
+      {"dict \"a \\\"b\\\" \\\\ \\n\" x", {"dict", "a \"b\" \\ \\n", "x"}},
+      {"a\\ b c", {"a b", "c"}},
+      {"pre'fix'\"ed\" $HOME *", {"prefixed", "$HOME", "*"}},
+      {"''", {""}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    EXPECT_TRUE(SplitCommandLine(c.line, words)) << c.line;
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+  std::vector<std::string> words;
+  for (const char* unbalanced : {"a 'b", "a \"b", "a\\"}) EXPECT_FALSE(SplitCommandLine(unbalanced, words)) << unbalanced;
+}
+
+TEST(CommandLineWordsTest, TheWordStaysInsideItsArgument) {
+  const std::vector<std::string> arguments = {"--define", "%s", "--title=%s%s", "100%"};
+  EXPECT_EQ(SubstituteWord(arguments, "it's a; $(x) %s"),
+            (std::vector<std::string>{"--define", "it's a; $(x) %s", "--title=it's a; $(x) %sit's a; $(x) %s", "100%"}));
+}
+
+}  // namespace
+}  // namespace lom::test

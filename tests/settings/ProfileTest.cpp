@@ -1,0 +1,438 @@
+// lom.ini: reading files written by hand the way Windows reads them, writes
+// that change one line and keep every other byte, atomic replacement, and
+// the settings table's names, defaults and rules.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+
+namespace lom::test {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> FilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Text(const std::string& file, const std::string& section, const std::string& key) {
+  return ProfileReadText(file, section, key, "<absent>", keys::kTextCapacity).text;
+}
+
+// Each test gets a directory of its own for its profiles.
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "lom-profile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    path_ = dir_ + "lom.ini";
+  }
+  void TearDown() override {
+    ::chmod(dir_.c_str(), 0700);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+// Written the way people edit lom.ini in a Windows editor: CR LF, a byte
+// order mark, names in any case, blanks, quotes, duplicates and comments.
+const char kHandWritten[] =
+    "\xEF\xBB\xBF[range]\r\n"
+    "  SHORTEST =  4  \r\n"
+    "shortest=99\r\n"
+    "# Longest=1\r\n"
+    "; Longest=2\r\n"
+    "\r\n"
+    "[ Expansions ]\r\n"
+    "at=\"[aeiou]\"\r\n"
+    "Hash = '  x  '\r\n"
+    "Quoted=\"mismatched'\r\n"
+    "Lone=\"\r\n"
+    "NoEquals\r\n"
+    "Command1=open=now\n"
+    "[RANGE]\r\n"
+    "Longest=12\r\n"
+    "[Files]\r\n"
+    "Dictionary=\r\n"
+    "[Lookup]\r\n"
+    "\tDDEService1\t=\tWinWord\t\r\n"
+    "[View]\r\n"
+    "Sorted=7";
+
+struct ReadCase {
+  std::string file;
+  const char* section;
+  const char* key;
+  std::string expected;  // "<absent>" when the default comes back
+};
+
+TEST_F(ProfileTest, ReadsAFileWrittenByHandAsWindowsDoes) {
+  const ReadCase cases[] = {
+      {kHandWritten, "Range", "Shortest", "4"},  // blanks trimmed, first duplicate wins
+      {kHandWritten, "rAnGe", " SHORTEST\t", "4"},
+      {kHandWritten, "Range", "Longest", "<absent>"},  // commented out; the second [RANGE] does not count
+      {kHandWritten, "Expansions", "At", "[aeiou]"},
+      {kHandWritten, "EXPANSIONS", "hash", "  x  "},
+      {kHandWritten, "Expansions", "Quoted", "\"mismatched'"},
+      {kHandWritten, "Expansions", "Lone", "\""},
+      {kHandWritten, "Expansions", "NoEquals", "<absent>"},
+      {kHandWritten, "Expansions", "Command1", "open=now"},
+      {kHandWritten, "Files", "Dictionary", ""},
+      {kHandWritten, "Lookup", "DDEService1", "WinWord"},
+      {kHandWritten, "View", "Sorted", "7"},
+      {kHandWritten, "Nowhere", "Key", "<absent>"},
+      {"Stray=1\n[A]\nx=2\n", "A", "Stray", "<absent>"},
+      {"Stray=1\n[A]\nx=2\n", "", "Stray", "<absent>"},
+      {"[A\nx=1\n[B]\ny=2\n", "A", "x", "<absent>"},
+      {std::string("[A]\nx=a\0b\n", 10), "A", "x", "a"},
+      {"\xEF\xBB\xBF", "A", "x", "<absent>"},
+  };
+  for (const ReadCase& c : cases) {
+    WriteBytes(path_, c.file);
+    const ProfileText read = ProfileReadText(path_, c.section, c.key, "<absent>", keys::kTextCapacity);
+    EXPECT_EQ(read.text, c.expected) << c.section << "/" << c.key << " in\n" << c.file;
+    EXPECT_EQ(read.length, read.text.size());
+  }
+}
+
+TEST_F(ProfileTest, ReadsAtMostCapacityLessOneCharacters) {
+  WriteBytes(path_, "[A]\nx=abcdef\nq=\"abcdef\"\n");
+  struct {
+    const char* key;
+    const char* defaultText;
+    std::size_t capacity;
+    const char* expected;
+  } const cases[] = {
+      {"x", "", 7, "abcdef"}, {"x", "", 4, "abc"}, {"q", "", 4, "abc"},  // quotes go before the cut
+      {"x", "", 1, ""},       {"x", "", 0, ""},    {"none", "xyz", 3, "xy"},
+  };
+  for (const auto& c : cases) {
+    const ProfileText read = ProfileReadText(path_, "A", c.key, c.defaultText, c.capacity);
+    EXPECT_EQ(read.text, c.expected) << c.key << " " << c.capacity;
+    EXPECT_EQ(read.length, std::string(c.expected).size());
+  }
+}
+
+TEST_F(ProfileTest, ReadsIntegersAsTheirLeadingDigits) {
+  WriteBytes(path_,
+             "[Ints]\nSeven=7\nMinus=-50\nLead= 12abc\nPlus=+8\nQuoted=\" 13\"\nLetters=abc\nSign=-\n"
+             "Empty=\nHuge=99999999999\nTiny=-99999999999\nMax=2147483647\nMin=-2147483648\n");
+  const struct {
+    const char* key;
+    int expected;
+  } cases[] = {
+      {"Seven", 7},      {"Minus", -50},   {"Lead", 12},     {"Plus", 8},   {"Quoted", 13},
+      {"Letters", 0},    {"Sign", 0},      {"Empty", 5},     {"Absent", 5}, {"Huge", INT_MAX},
+      {"Tiny", INT_MIN}, {"Max", INT_MAX}, {"Min", INT_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProfileReadInt(path_, "Ints", c.key, 5), c.expected) << c.key;
+}
+
+struct WriteCase {
+  const char* what;
+  std::optional<std::string> before;  // nothing: there is no file yet
+  std::string section;
+  std::string key;
+  std::string value;
+  std::string after;
+  std::string readBack;
+};
+
+TEST_F(ProfileTest, WritesChangeOneLineAndKeepEveryOtherByte) {
+  const WriteCase cases[] = {
+      {"in place", "; mine\n[A]\nx = 1 ; old\n# x=0\nodd line\n[B]\nx=2\n", "a", "X", "9",
+       "; mine\n[A]\nx=9\n# x=0\nodd line\n[B]\nx=2\n", "9"},
+      {"first duplicate", "[A]\nx=1\nx=2\n", "A", "x", "3", "[A]\nx=3\nx=2\n", "3"},
+      {"first section", "[A]\nx=1\n[a]\ny=2\n", "A", "y", "5", "[A]\nx=1\ny=5\n[a]\ny=2\n", "5"},
+      {"file's spelling", "[a]\nSHORTEST=1\n", "A", "Shortest", "2", "[a]\nSHORTEST=2\n", "2"},
+      {"after last key", "[A]\nx=1\n; end of A\n\n[B]\n", "A", "y", "2", "[A]\nx=1\ny=2\n; end of A\n\n[B]\n", "2"},
+      {"keyless section", "[A]\n; none\n[B]\n", "A", "y", "2", "[A]\ny=2\n; none\n[B]\n", "2"},
+      {"not before sections", "x=1\n[A]\n", "A", "x", "2", "x=1\n[A]\nx=2\n", "2"},
+      {"last line unended", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n", "2"},
+      {"new section", "[A]\nx=1\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
+      {"new section, unended", "[A]\nx=1", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
+      {"new section, blank end", "[A]\nx=1\n\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
+      {"new file", std::nullopt, " B ", " y ", "2", "[B]\ny=2\n", "2"},
+      {"empty file", "", "B", "y", "2", "[B]\ny=2\n", "2"},
+      {"CR LF kept", "[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n", "2"},
+      {"CR LF section", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "2"},
+      {"byte order mark", "\xEF\xBB\xBF[A]\nx=1\n", "A", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n", "2"},
+      {"empty value", "[A]\nx=1\n", "A", "x", "", "[A]\nx=\n", ""},
+      {"blanks kept", "[A]\n", "A", "x", "  padded\t", "[A]\nx=\"  padded\t\"\n", "  padded\t"},
+      {"quotes kept", "[A]\n", "A", "x", "\"q\"", "[A]\nx=\"\"q\"\"\n", "\"q\""},
+      {"single quotes kept", "[A]\n", "A", "x", "'q'", "[A]\nx=\"'q'\"\n", "'q'"},
+      {"lone quote", "[A]\n", "A", "x", "\"q", "[A]\nx=\"q\n", "\"q"},
+      {"break at the end", "[A]\n", "A", "x", "end\r\n", "[A]\nx=\"end  \"\n", "end  "},
+      {"NUL ends it", "[A]\n", "A", "x", std::string("ab\0cd", 5), "[A]\nx=ab\n", "ab"},
+      {"bytes as they are", "[A]\n", "A", "x", "caf\xE9 \xC3\xA9", "[A]\nx=caf\xE9 \xC3\xA9\n", "caf\xE9 \xC3\xA9"},
+  };
+  int n = 0;
+  for (const WriteCase& c : cases) {
+    const std::string path = dir_ + std::to_string(++n) + ".ini";
+    if (c.before) WriteBytes(path, *c.before);
+    EXPECT_TRUE(ProfileWriteText(path, c.section, c.key, c.value)) << c.what;
+    EXPECT_EQ(ReadBytes(path), c.after) << c.what;
+    EXPECT_EQ(Text(path, c.section, c.key), c.readBack) << c.what;
+  }
+}
+
+TEST_F(ProfileTest, LineBreaksInAValueNeverReachTheFile) {
+  WriteBytes(path_, "[A]\nx=1\ny=2\n");
+  ASSERT_TRUE(ProfileWriteText(path_, "A", "x", "a\nb=c\r\n[B]\rd"));
+  EXPECT_EQ(ReadBytes(path_), "[A]\nx=a b=c  [B] d\ny=2\n");
+  EXPECT_EQ(Text(path_, "A", "x"), "a b=c  [B] d");
+  EXPECT_EQ(Text(path_, "A", "y"), "2");
+  EXPECT_EQ(Text(path_, "B", "d"), "<absent>");
+}
+
+TEST_F(ProfileTest, RefusesNamesThatWouldBreakTheFile) {
+  const std::string before = "[A]\nx=1\n";
+  const struct {
+    std::string section;
+    std::string key;
+  } cases[] = {
+      {"", "k"},   {"  ", "k"},  {"A", ""},    {"A", " \t"}, {"A[1]", "k"}, {"A]", "k"}, {"A", "a=b"},
+      {"A=", "k"}, {"A", "k\n"}, {"A\r", "k"}, {"A", "[k"},  {"A", ";k"},   {"A", "#k"}, {std::string("\0A", 2), "k"},
+  };
+  const std::string missing = dir_ + "missing.ini";
+  for (const auto& c : cases) {
+    WriteBytes(path_, before);
+    EXPECT_FALSE(ProfileWriteText(path_, c.section, c.key, "v")) << c.section << "/" << c.key;
+    EXPECT_EQ(ReadBytes(path_), before) << c.section << "/" << c.key;
+    EXPECT_FALSE(ProfileWriteInt(missing, c.section, c.key, 1));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+  }
+}
+
+TEST_F(ProfileTest, AFullDiskLeavesTheOldFileWhole) {
+  // A file-size limit stops the temporary file part way, as a full disk
+  // would, and unlike permissions it stops root too.
+  const std::string before = "[A]\nx=1\n";
+  WriteBytes(path_, before);
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = ProfileWriteText(path_, "A", "x", std::string(4096, 'v'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"lom.ini"}) << "no temporary file is left behind";
+}
+
+TEST_F(ProfileTest, AReadOnlyDirectoryLeavesTheOldFileWhole) {
+  const std::string before = "[A]\nx=1\n";
+  WriteBytes(path_, before);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
+  const std::string probe = dir_ + "probe";
+  if (std::ofstream(probe)) {
+    std::remove(probe.c_str());
+    GTEST_SKIP() << "permissions do not stop this user's writes";
+  }
+  EXPECT_FALSE(ProfileWriteText(path_, "A", "x", "2"));
+  EXPECT_EQ(ReadBytes(path_), before);
+}
+
+TEST_F(ProfileTest, RefusesPathsItCannotReplace) {
+  const std::string inMissingDirectory = dir_ + "none/lom.ini";
+  EXPECT_FALSE(ProfileWriteText(inMissingDirectory, "A", "x", "1"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "none"));
+
+  const std::string directory = dir_ + "dir.ini";
+  std::filesystem::create_directory(directory);
+  EXPECT_FALSE(ProfileWriteText(directory, "A", "x", "1"));
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+  EXPECT_EQ(Text(directory, "A", "x"), "<absent>");
+}
+
+TEST_F(ProfileTest, KeepsPermissionBitsAndSymbolicLinks) {
+  WriteBytes(path_, "[A]\nx=1\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+  const std::string link = dir_ + "link.ini";
+  std::filesystem::create_symlink("lom.ini", link);
+
+  ASSERT_TRUE(ProfileWriteText(link, "A", "x", "2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(path_), "[A]\nx=2\n");
+  struct stat status;
+  ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// The table of settings, spelled out as the file has them.
+TEST_F(ProfileTest, SettingsHaveTheirNamesAndDefaults) {
+  const std::string missing = dir_ + "missing.ini";
+  const struct {
+    const char* section;
+    std::string key;
+    int defaultValue;
+    const char* line;  // the setting as the file spells it
+    int expectedDefault;
+  } ints[] = {
+      {keys::kRange, keys::kShortest, keys::kDefaultShortest, "[Range]\nShortest=42\n", 1},
+      {keys::kRange, keys::kLongest, keys::kDefaultLongest, "[Range]\nLongest=42\n", 31},
+      {keys::kView, keys::kSorted, keys::kDefaultSorted, "[View]\nSorted=42\n", 1},
+      {keys::kView, keys::kWindowX, keys::kDefaultWindowPlace, "[View]\nWindowX=42\n", 0},
+      {keys::kView, keys::kWindowY, keys::kDefaultWindowPlace, "[View]\nWindowY=42\n", 0},
+      {keys::kView, keys::kWindowW, keys::kDefaultWindowPlace, "[View]\nWindowW=42\n", 0},
+      {keys::kView, keys::kWindowH, keys::kDefaultWindowPlace, "[View]\nWindowH=42\n", 0},
+      {keys::kLookup, keys::LookupKey(keys::kMessageCommand, 1), keys::kDefaultMessageCommand,
+       "[Lookup]\nMessageCommand1=42\n", 0},
+      {keys::kLookup, keys::LookupKey(keys::kMessageCommand, 4), keys::kDefaultMessageCommand,
+       "[Lookup]\nMessageCommand4=42\n", 0},
+  };
+  for (const auto& c : ints) {
+    EXPECT_EQ(ProfileReadInt(missing, c.section, c.key, c.defaultValue), c.expectedDefault) << c.line;
+    WriteBytes(path_, c.line);
+    EXPECT_EQ(ProfileReadInt(path_, c.section, c.key, c.defaultValue), 42) << c.line;
+  }
+
+  const struct {
+    const char* section;
+    std::string key;
+    const char* defaultText;
+    const char* line;
+  } texts[] = {
+      {keys::kExpansions, keys::kAt, keys::kDefaultExpansion, "[Expansions]\nAt=42\n"},
+      {keys::kExpansions, keys::kHash, keys::kDefaultExpansion, "[Expansions]\nHash=42\n"},
+      {keys::kFiles, keys::kDictionary, "", "[Files]\nDictionary=42\n"},
+      {keys::kLookup, keys::LookupKey(keys::kDDEService, 1), keys::kDefaultLookupText, "[Lookup]\nDDEService1=42\n"},
+      {keys::kLookup, keys::LookupKey(keys::kDDETopic, 2), keys::kDefaultLookupText, "[Lookup]\nDDETopic2=42\n"},
+      {keys::kLookup, keys::LookupKey(keys::kMessageWindow, 3), keys::kDefaultLookupText,
+       "[Lookup]\nMessageWindow3=42\n"},
+      {keys::kLookup, keys::LookupKey(keys::kCommand, 4), keys::kDefaultLookupText, "[Lookup]\nCommand4=42\n"},
+  };
+  for (const auto& c : texts) {
+    const ProfileText absent = ProfileReadText(missing, c.section, c.key, c.defaultText, keys::kTextCapacity);
+    EXPECT_EQ(absent.length, 0u) << c.line;
+    WriteBytes(path_, c.line);
+    EXPECT_EQ(ProfileReadText(path_, c.section, c.key, c.defaultText, keys::kTextCapacity).text, "42") << c.line;
+  }
+
+  EXPECT_EQ(ProfileReadFont(missing, keys::kFonts, keys::kPattern, keys::kDefaultPatternFont), DefaultFontSetting());
+  EXPECT_EQ(ProfileReadFont(missing, keys::kFonts, keys::kOutput, keys::kDefaultOutputFont), DefaultFontSetting());
+  WriteBytes(path_, "[Fonts]\nPattern=1,2,3\nOutput=4,5,6\n");
+  EXPECT_EQ(ProfileReadFont(path_, keys::kFonts, keys::kPattern, keys::kDefaultPatternFont).colour, 0x030201u);
+  EXPECT_EQ(ProfileReadFont(path_, keys::kFonts, keys::kOutput, keys::kDefaultOutputFont).colour, 0x060504u);
+
+  EXPECT_EQ(std::string(keys::kProfileFileName), "lom.ini");
+  EXPECT_EQ(keys::kTextCapacity, 1023u);
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "reading creates nothing";
+}
+
+TEST_F(ProfileTest, SortedIsASwitchAndAnEmptyDictionaryKeepsTheDefault) {
+  const struct {
+    const char* file;
+    bool sorted;
+    const char* dictionary;
+  } cases[] = {
+      {"", true, "/opt/lom/words.qdx"},
+      {"[View]\nSorted=0\n[Files]\nDictionary=/d/w.qdx\n", false, "/d/w.qdx"},
+      {"[View]\nSorted=7\n[Files]\nDictionary=\n", true, "/opt/lom/words.qdx"},
+      {"[View]\nSorted=-1\n[Files]\nDictionary=\"\"\n", true, "/opt/lom/words.qdx"},
+      {"[View]\nSorted=yes\n[Files]\nDictionary= w.qdx \n", false, "w.qdx"},
+      {"[View]\nSorted=\n", true, "/opt/lom/words.qdx"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(path_, c.file);
+    EXPECT_EQ(IsSortedSetting(ProfileReadInt(path_, keys::kView, keys::kSorted, keys::kDefaultSorted)), c.sorted)
+        << c.file;
+    const ProfileText stored = ProfileReadText(path_, keys::kFiles, keys::kDictionary, "", keys::kTextCapacity);
+    EXPECT_EQ(DictionaryPathSetting(stored.text, "/opt/lom/"), c.dictionary) << c.file;
+  }
+}
+
+// What saving every setting as the new defaults does: a run of writes into a
+// file that does not exist yet, then the same run again with other values.
+TEST_F(ProfileTest, SavingEverySettingReadsBackAndRewritesInPlace) {
+  struct Saved {
+    int shortest, longest;
+    std::string at, hash;
+    FontSetting pattern;
+    int sorted, windowX;
+    std::string dictionary;
+    std::string command;
+  };
+  auto save = [&](const Saved& s) {
+    bool ok = ProfileWriteInt(path_, keys::kRange, keys::kShortest, s.shortest);
+    ok &= ProfileWriteInt(path_, keys::kRange, keys::kLongest, s.longest);
+    ok &= ProfileWriteText(path_, keys::kExpansions, keys::kAt, s.at);
+    ok &= ProfileWriteText(path_, keys::kExpansions, keys::kHash, s.hash);
+    ok &= ProfileWriteFont(path_, keys::kFonts, keys::kPattern, s.pattern);
+    ok &= ProfileWriteFont(path_, keys::kFonts, keys::kOutput, DefaultFontSetting());
+    ok &= ProfileWriteInt(path_, keys::kView, keys::kSorted, s.sorted);
+    ok &= ProfileWriteInt(path_, keys::kView, keys::kWindowX, s.windowX);
+    ok &= ProfileWriteText(path_, keys::kFiles, keys::kDictionary, s.dictionary);
+    for (int n = 1; n <= keys::kLookupCount; ++n)
+      ok &= ProfileWriteText(path_, keys::kLookup, keys::LookupKey(keys::kCommand, n), s.command);
+    return ok;
+  };
+  auto check = [&](const Saved& s) {
+    EXPECT_EQ(ProfileReadInt(path_, keys::kRange, keys::kShortest, keys::kDefaultShortest), s.shortest);
+    EXPECT_EQ(ProfileReadInt(path_, keys::kRange, keys::kLongest, keys::kDefaultLongest), s.longest);
+    EXPECT_EQ(Text(path_, keys::kExpansions, keys::kAt), s.at);
+    EXPECT_EQ(Text(path_, keys::kExpansions, keys::kHash), s.hash);
+    EXPECT_EQ(ProfileReadFont(path_, keys::kFonts, keys::kPattern, keys::kDefaultPatternFont), s.pattern);
+    EXPECT_EQ(ProfileReadFont(path_, keys::kFonts, keys::kOutput, keys::kDefaultOutputFont), DefaultFontSetting());
+    EXPECT_EQ(ProfileReadInt(path_, keys::kView, keys::kSorted, keys::kDefaultSorted), s.sorted);
+    EXPECT_EQ(ProfileReadInt(path_, keys::kView, keys::kWindowX, keys::kDefaultWindowPlace), s.windowX);
+    EXPECT_EQ(Text(path_, keys::kFiles, keys::kDictionary), s.dictionary);
+    for (int n = 1; n <= keys::kLookupCount; ++n)
+      EXPECT_EQ(Text(path_, keys::kLookup, keys::LookupKey(keys::kCommand, n)), s.command);
+  };
+
+  FontSetting pattern = DefaultFontSetting();
+  pattern.colour = 0x0000FF;
+  pattern.logFont.weight = 700;
+  SetFaceName(pattern.logFont, "Courier New");
+  const Saved first{3, 12, "[aeiou]", "\xE9\xE8", pattern, 0, -8, "/home/u/W\xC3\xB6rter.qdx", "xdg-open %s"};
+  ASSERT_TRUE(save(first));
+  check(first);
+  const std::string start = "[Range]\nShortest=3\nLongest=12\n\n[Expansions]\nAt=[aeiou]\nHash=\xE9\xE8\n\n[Fonts]\n";
+  EXPECT_EQ(ReadBytes(path_).substr(0, start.size()), start);
+
+  const std::string once = ReadBytes(path_);
+  ASSERT_TRUE(save(first));
+  EXPECT_EQ(ReadBytes(path_), once) << "saving the same values changes nothing";
+
+  const Saved second{1, 31, " a ", "", DefaultFontSetting(), 1, INT_MIN, "", "browse\n%s"};
+  ASSERT_TRUE(save(second));
+  check(Saved{1, 31, " a ", "", DefaultFontSetting(), 1, INT_MIN, "", "browse %s"});
+  const std::string twice = ReadBytes(path_);
+  EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'), std::count(once.begin(), once.end(), '\n'))
+      << "every key replaced in place:\n"
+      << twice;
+}
+
+}  // namespace
+}  // namespace lom::test
