@@ -52,15 +52,15 @@ inline constexpr int kEndOfWordSymbol = 0;
 // A word's display text, all its characters, fits a 250-byte buffer with its NUL.
 inline constexpr int kMaxDisplayBytes = 249;
 
-// Field positions for a header of `slots` slots.
+// Field positions for a header of `slotCount` slots.
 constexpr long SlotCountAt() { return 4; }
 constexpr long BlockOffsetsAt() { return 6; }
-constexpr long WordCountsAt(int slots) { return 6 + 4L * slots; }
-constexpr long DescriptionAt(int slots) { return 6 + 8L * slots; }
-constexpr long AlphabetSizeAt(int slots) { return 86 + 8L * slots; }
-constexpr long AnagramBoundAt(int slots) { return 88 + 8L * slots; }
-constexpr long SymbolTableAt(int slots) { return 90 + 8L * slots; }
-constexpr long HeaderSize(int slots) { return SymbolTableAt(slots) + kSymbolTableSize; }
+constexpr long WordCountsAt(int slotCount) { return 6 + 4L * slotCount; }
+constexpr long DescriptionAt(int slotCount) { return 6 + 8L * slotCount; }
+constexpr long AlphabetSizeAt(int slotCount) { return 86 + 8L * slotCount; }
+constexpr long AnagramBoundAt(int slotCount) { return 88 + 8L * slotCount; }
+constexpr long SymbolTableAt(int slotCount) { return 90 + 8L * slotCount; }
+constexpr long HeaderSize(int slotCount) { return SymbolTableAt(slotCount) + kSymbolTableSize; }
 
 // One symbol record as stored.
 struct SymbolRecord {

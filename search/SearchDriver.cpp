@@ -17,8 +17,10 @@ void SearchDriver::SetExpansions(std::string at, std::string hash) {
 }
 
 void SearchDriver::CompilePattern() {
-  // The application is closing: nothing typed now can start anything.
-  if (state_ == SearchState::Closing) return;
+  // The pattern cannot change under a running search, however a control
+  // happens to report it; and once the application is closing nothing typed
+  // can start anything.
+  if (state_ == SearchState::Searching || state_ == SearchState::Closing) return;
   if (!view_.CheckDictionary()) {
     SetSearchState(SearchState::NotReady);
     return;

@@ -56,7 +56,9 @@ class SearchDriver {
   void SetSorted(bool sorted) { sorted_ = sorted; }
   bool Sorted() const { return sorted_; }
 
-  // Expands and compiles the pattern: Ready or NotReady. A kept search position is given up.
+  // Expands and compiles the pattern: Ready or NotReady. A kept search
+  // position is given up. Nothing happens while a search runs or the
+  // application is closing.
   void CompilePattern();
   void SetSearchState(SearchState state);
   // Starts, stops or continues a search (the Start button, Enter).

@@ -82,6 +82,7 @@ class VornViewWindows {
   void CopyToClipboard(std::string_view text);
 
   const LookupTarget& Target(int index) const { return targets_[index]; }
+  const DesktopServices& Desktop() const { return desktop_; }
   const OwnerWindow* OwnerView() const { return ownerView_; }
 
  private:

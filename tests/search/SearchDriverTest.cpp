@@ -275,6 +275,21 @@ TEST_F(SearchDriverTest, StopEditAndStartInOneRoundRunsTheNewSearchInTheSameLoop
   EXPECT_EQ(driver_.State(), SearchState::Ready);
 }
 
+// The pattern box is disabled during a search, but a control can still
+// report a change (a combo box does, as it loses the focus): it must not
+// change the pattern under the running search.
+TEST_F(SearchDriverTest, ACompileDuringASearchChangesNothing) {
+  Prepare("c*t");
+  view_.onEvents = [&](int round) {
+    if (round != 2) return;
+    driver_.SetPattern("d*");
+    driver_.CompilePattern();
+  };
+  driver_.SearchCommand();
+  EXPECT_EQ(view_.matches, WordsOfCStarT());
+  EXPECT_EQ(driver_.State(), SearchState::Ready);
+}
+
 TEST_F(SearchDriverTest, EditingWhileStoppedInsideTheLoopGivesUpThePosition) {
   Prepare("c*t");
   view_.onEvents = [&](int round) {

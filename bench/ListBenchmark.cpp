@@ -1,0 +1,213 @@
+// The `*` search of the default dictionary into the window's match list: every
+// word is decoded, matched and added to a MatchListModel shown in a QListView
+// on the offscreen platform, and in rounds the pending matches are flushed and
+// the window's events run, as the window does during a search. A round comes
+// after round-ms milliseconds of work, or sooner once largest-round matches
+// are pending (0: no limit), since a round's flush costs more per match than
+// finding the match does.
+//
+// For a sorted list, an unsorted one, and a sorted one whose every row the
+// user selects once half the dictionary is listed, it prints the total time,
+// the rounds, and the longest gap: from the end of one round of event
+// processing to the end of the next, the longest an input event can wait. The
+// longest flush and the longest event processing (the view's layout and
+// painting) are shown apart. Each figure is the median of the repetitions.
+//
+//   build/bin/list_benchmark [round-ms ...] [--largest-round=N] [--repetitions=N]
+//   (defaults: 20 30 50, 10000, 3)
+#include <QApplication>
+#include <QListView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/InputEngine.h"
+#include "pattern/MatchEngine.h"
+#include "ui/MatchListModel.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+struct Figures {
+  double total = 0;
+  double rounds = 0;
+  double longestGap = 0;
+  double longestFlush = 0;
+  double longestEvents = 0;
+};
+
+struct Case {
+  const char* name;
+  bool sorted;
+  bool selectHalfway;
+};
+
+class ListRun {
+ public:
+  ListRun(lom::MatchEngine& matcher, lom::InputEngine& reader, lom::MatchListModel& model, QListView& view)
+      : matcher_(matcher), reader_(reader), model_(model), view_(view) {}
+
+  Figures Search(const Case& c, int roundMs, int largestRound) {
+    model_.Clear();
+    QCoreApplication::processEvents();
+    figures_ = Figures();
+    selectAt_ = -1;
+    if (c.selectHalfway) {
+      long words = 0;
+      for (int length = 0; length < lom::qdx::kMaxSlots; ++length) words += lom::CurrentDictionary().WordCount(length);
+      selectAt_ = static_cast<int>(words / 2);
+    }
+    const Clock::duration round = std::chrono::milliseconds(roundMs);
+    long matches = 0;
+    int pending = 0;
+    const Clock::time_point start = Clock::now();
+    lastRound_ = start;
+    for (int length = matcher_.LowestLength(); length <= matcher_.HighestLength(); ++length) {
+      if (!reader_.SeekLength(length)) continue;
+      matcher_.SetLength(length);
+      for (;;) {
+        const lom::InputEngine::Result result = reader_.NextMatch();
+        if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
+        if (result == lom::InputEngine::Result::Matched) {
+          model_.Add(reader_.MatchText(), c.sorted);
+          ++matches;
+          ++pending;
+        }
+        if (Clock::now() - lastRound_ >= round || (largestRound > 0 && pending >= largestRound)) {
+          Round();
+          pending = 0;
+        }
+      }
+    }
+    Round();
+    figures_.total = Milliseconds(Clock::now() - start);
+    if (model_.Count() != matches) {
+      std::fprintf(stderr, "the list holds %d rows for %ld matches\n", model_.Count(), matches);
+      std::exit(1);
+    }
+    return figures_;
+  }
+
+ private:
+  void Round() {
+    const Clock::time_point flushStart = Clock::now();
+    model_.Flush();
+    const Clock::time_point eventsStart = Clock::now();
+    if (selectAt_ >= 0 && model_.Count() >= selectAt_) {
+      view_.selectAll();
+      selectAt_ = -1;
+    }
+    QCoreApplication::processEvents();
+    const Clock::time_point end = Clock::now();
+    ++figures_.rounds;
+    figures_.longestFlush = std::max(figures_.longestFlush, Milliseconds(eventsStart - flushStart));
+    figures_.longestEvents = std::max(figures_.longestEvents, Milliseconds(end - eventsStart));
+    figures_.longestGap = std::max(figures_.longestGap, Milliseconds(end - lastRound_));
+    lastRound_ = end;
+  }
+
+  lom::MatchEngine& matcher_;
+  lom::InputEngine& reader_;
+  lom::MatchListModel& model_;
+  QListView& view_;
+  Figures figures_;
+  Clock::time_point lastRound_;
+  int selectAt_ = -1;
+};
+
+// The same scan with no list at all: what decoding and matching alone cost.
+double ScanOnly(lom::MatchEngine& matcher, lom::InputEngine& reader) {
+  const Clock::time_point start = Clock::now();
+  for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
+    if (!reader.SeekLength(length)) continue;
+    matcher.SetLength(length);
+    for (;;) {
+      const lom::InputEngine::Result result = reader.NextMatch();
+      if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
+    }
+  }
+  return Milliseconds(Clock::now() - start);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+Figures Medians(const std::vector<Figures>& runs) {
+  auto median = [&](double Figures::*figure) {
+    std::vector<double> values;
+    for (const Figures& run : runs) values.push_back(run.*figure);
+    return Median(values);
+  };
+  return {median(&Figures::total), median(&Figures::rounds), median(&Figures::longestGap),
+          median(&Figures::longestFlush), median(&Figures::longestEvents)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+
+  std::vector<int> roundLengths;
+  int largestRound = 10000;
+  int repetitions = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const std::string largestOption = "--largest-round=";
+    const std::string repetitionsOption = "--repetitions=";
+    if (argument.rfind(largestOption, 0) == 0) {
+      largestRound = std::atoi(argument.c_str() + largestOption.size());
+    } else if (argument.rfind(repetitionsOption, 0) == 0) {
+      repetitions = std::max(1, std::atoi(argument.c_str() + repetitionsOption.size()));
+    } else {
+      roundLengths.push_back(std::atoi(argument.c_str()));
+    }
+  }
+  if (roundLengths.empty()) roundLengths = {20, 30, 50};
+
+  if (!lom::LoadDictionary(LOM_DEFAULT_DICTIONARY)) {
+    std::fprintf(stderr, "cannot load the default dictionary %s\n", LOM_DEFAULT_DICTIONARY);
+    return 1;
+  }
+  lom::MatchEngine matcher;
+  matcher.Compile("*");
+  lom::InputEngine reader(matcher);
+
+  lom::MatchListModel model;
+  QListView view;
+  view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every row is one line of text high; without this the view measures each
+  // of the 286,159 rows at every layout.
+  view.setUniformItemSizes(true);
+  view.setModel(&model);
+  view.resize(320, 480);
+  view.show();
+  QCoreApplication::processEvents();
+
+  std::printf("decoding and matching alone: %.1f ms\n", ScanOnly(matcher, reader));
+  std::printf("largest round: %d matches; medians of %d repetitions\n\n", largestRound, repetitions);
+  std::printf("%-20s %6s %10s %7s %12s %14s %15s\n", "list", "round", "total", "rounds", "longest gap", "longest flush",
+              "longest events");
+  ListRun run(matcher, reader, model, view);
+  const Case cases[] = {{"sorted", true, false}, {"unsorted", false, false}, {"sorted, Select All", true, true}};
+  for (int roundMs : roundLengths) {
+    for (const Case& c : cases) {
+      std::vector<Figures> runs;
+      for (int i = 0; i < repetitions; ++i) runs.push_back(run.Search(c, roundMs, largestRound));
+      const Figures f = Medians(runs);
+      std::printf("%-20s %3d ms %7.1f ms %7.0f %9.1f ms %11.1f ms %12.1f ms\n", c.name, roundMs, f.total, f.rounds,
+                  f.longestGap, f.longestFlush, f.longestEvents);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,696 @@
+// Tests of the whole desktop program, built in-process by LOMAppWindows from
+// a temporary program directory (its own lom.ini and words.qdx) with fake
+// desktop services: where the frame opens and what placement it writes when
+// it closes, the menu's commands and their enabling, closing during a
+// search, the help key in the main window, its menus and the dialogs, and
+// the About box. Searches run through the view's Start button over a test
+// dictionary large enough that a search takes many rounds of events.
+// Modal dialogs are answered from timers, so no test waits for a user.
+
+// The dictionary headers come before any Qt header: they name parameters
+// `slots`, which Qt defines as a keyword macro.
+#include "dictionary/CurrentDictionary.h"
+#include "tests/support/TestDictionaries.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/DialogTemplates.h"
+#include "resources/MainMenu.h"
+#include "search/SearchDriver.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/VornViewWindows.h"
+#include "tests/services/FakeDesktop.h"
+#include "ui/LOMAppWindows.h"
+#include "ui/LOMFrameWindow.h"
+#include "ui/LOMPropertiesViewWindows.h"
+#include "ui/LOMViewWindows.h"
+#include "ui/VornAboutBoxViewWindows.h"
+#include "ui/propview/DialogUnits.h"
+#include "ui/propview/PVWControls.h"
+
+namespace lom {
+
+// How a test asks the frame to close.
+enum class CloseWay { CloseBox, Exit };
+
+}  // namespace lom
+
+Q_DECLARE_METATYPE(lom::Placement)
+Q_DECLARE_METATYPE(lom::CloseWay)
+
+namespace lom {
+namespace {
+
+// Random words without the letter c, so that `c?t` finds exactly the three
+// words added for it; `*` finds all of them, which takes a search many rounds
+// (listing the matches, not reading them, is what takes the time).
+constexpr int kRandomWords = 400000;
+const char* const kCatWords[] = {"cat", "cot", "cut"};
+constexpr int kAllWords = kRandomWords + 3;
+
+std::vector<std::string> ManyWords() {
+  std::vector<std::string> words;
+  words.reserve(kAllWords);
+  unsigned state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7fff;
+  };
+  const char letters[] = "abdefghijklmnopqrstuvwxyz";
+  for (int i = 0; i < kRandomWords; ++i) {
+    std::string word(3 + next() % 7, ' ');
+    for (char& letter : word) letter = letters[next() % 25];
+    words.push_back(word);
+  }
+  for (const char* word : kCatWords) words.emplace_back(word);
+  return words;
+}
+
+QString g_dictionary;  // written once, copied into every program directory
+
+// The whole program on fake desktop services, in a program directory of its
+// own that holds the test dictionary as words.qdx and, when one is given,
+// the profile.
+class Program {
+ public:
+  explicit Program(const QByteArray& profile = QByteArray()) : app(Directory(), desktop.Services()) {
+    ready_ = dir_.isValid() && QFile::copy(g_dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
+    if (!profile.isEmpty()) {
+      QFile file(QString::fromStdString(app.ProfilePath()));
+      ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
+    }
+  }
+
+  bool Ready() const { return ready_; }
+  void Start() {
+    app.InitMainWindow();
+    app.InitInstance();
+  }
+
+  LOMFrameWindow& Frame() const { return *app.Frame(); }
+  LOMViewWindows& View() const { return *app.View(); }
+  QAction* Command(int id) const { return Frame().CommandAction(id); }
+
+  // The placement in the profile; a width of -1 when none was written.
+  Placement Written() const {
+    const std::string& profile = app.ProfilePath();
+    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
+  }
+
+  // The help topics opened so far (context requests only).
+  QList<int> HelpTopics() const {
+    QList<int> topics;
+    for (const test::FakeDesktop::Help& help : desktop.helps) {
+      if (help.command == HelpCommand::Context) topics.append(help.data);
+    }
+    return topics;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  bool ready_ = false;
+
+  std::string Directory() const { return dir_.path().toStdString() + "/"; }
+
+ public:
+  test::FakeDesktop desktop;
+  LOMAppWindows app;
+};
+
+QByteArray PlacementProfile(int x, int y, int width, int height) {
+  return QStringLiteral("[View]\nWindowX=%1\nWindowY=%2\nWindowW=%3\nWindowH=%4\n")
+      .arg(x)
+      .arg(y)
+      .arg(width)
+      .arg(height)
+      .toUtf8();
+}
+
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+// Placements compare, and show a difference, as rectangles.
+QRect AsRect(const Placement& p) { return QRect(p.x, p.y, p.width, p.height); }
+
+int MatchRows(const LOMViewWindows& view) { return view.MatchListView()->model()->rowCount(); }
+
+// Runs a search for `pattern` to its end, as the user does with Start.
+void SearchToTheEnd(LOMViewWindows& view, const QString& pattern) {
+  view.PatternBox()->setEditText(pattern);
+  view.StartButton()->click();
+}
+
+void SelectRows(LOMViewWindows& view, int count) {
+  QAbstractItemModel* model = view.MatchListView()->model();
+  QItemSelectionModel* selection = view.MatchListView()->selectionModel();
+  selection->clearSelection();
+  for (int row = 0; row < count; ++row) selection->select(model->index(row, 0), QItemSelectionModel::Select);
+}
+
+// The menu of the frame that holds a command.
+QMenu* MenuOf(Program& program, int commandId) {
+  for (QMenu* menu : program.Frame().findChildren<QMenu*>()) {
+    if (menu->actions().contains(program.Command(commandId))) return menu;
+  }
+  return nullptr;
+}
+
+// Polls from the event loop until the view is searching, then acts once,
+// inside the search: at the first round of events the search lets run,
+// since a timer without interval fires at every round.
+class WhileSearching {
+ public:
+  WhileSearching(LOMViewWindows& view, std::function<void()> act) : view_(view), act_(std::move(act)) {
+    poll_.setInterval(0);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      if (!view_.IsSearching()) return;
+      poll_.stop();
+      acted_ = true;
+      act_();
+    });
+    poll_.start();
+  }
+  bool Acted() const { return acted_; }
+
+ private:
+  LOMViewWindows& view_;
+  std::function<void()> act_;
+  QTimer poll_;
+  bool acted_ = false;
+};
+
+// Runs `run`, which must open a modal window; once it is open, `act` works
+// on it. Whatever modal window is still open afterwards is closed, so a
+// failed check ends the run instead of hanging the test.
+bool WhileModal(const std::function<void(QWidget&)>& act, const std::function<void()>& run) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    poll.stop();
+    seen = true;
+    act(*modal);
+    if (QApplication::activeModalWidget() == modal) modal->close();
+  });
+  poll.start();
+  run();
+  return seen;
+}
+
+// Lets posted events run, as the event loop would before the next key.
+void DeliverPosted() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void cleanup();
+
+  void startsFromItsProgramDirectory();
+  void theFrameAndItsMenu();
+  void unusablePlacementFitsTheView_data();
+  void unusablePlacementFitsTheView();
+  void usablePlacementIsUsedUnchanged_data();
+  void usablePlacementIsUsedUnchanged();
+  void maximisedCloseWritesTheRestoredPlacement();
+  void matchCommandsFollowTheSelection_data();
+  void matchCommandsFollowTheSelection();
+  void setupIsGreyedDuringASearch();
+  void exportMenuActsOnTheMatches();
+  void helpMenuCommands_data();
+  void helpMenuCommands();
+  void closing_data();
+  void closing();
+  void helpKeyInTheMainWindow_data();
+  void helpKeyInTheMainWindow();
+  void helpKeyInAMenu_data();
+  void helpKeyInAMenu();
+  void helpKeyInModalWindows_data();
+  void helpKeyInModalWindows();
+  void aboutBoxShowsVersionAndCloses_data();
+  void aboutBoxShowsVersionAndCloses();
+};
+
+void FrameTest::initTestCase() {
+  g_dictionary = QString::fromStdString(test::WriteTestDictionary(ManyWords()));
+  QVERIFY(!g_dictionary.isEmpty());
+}
+
+void FrameTest::cleanupTestCase() { QFile::remove(g_dictionary); }
+
+// A test that fails inside a modal loop leaves nothing open for the next one.
+void FrameTest::cleanup() {
+  while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+void FrameTest::startsFromItsProgramDirectory() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  const std::string directory = program.app.ProgramDirectory();
+  QCOMPARE(program.app.ProfilePath(), directory + "lom.ini");
+  QCOMPARE(program.app.HelpPath(), directory + "lom.hlp");
+  QCOMPARE(program.View().DictionaryPath(), directory + "words.qdx");
+  QCOMPARE(program.app.Services()->ProgramDirectory(), directory);
+  QVERIFY(DictionaryLoaded());
+  // The view owns help and boxes, and the pattern box has the focus.
+  QCOMPARE(program.app.Services()->OwnerView(), static_cast<const OwnerWindow*>(&program.View()));
+  QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));
+  QVERIFY(program.View().PatternBox()->hasFocus());
+  // The desktop program looks beside its executable, wherever it was started from.
+  QCOMPARE(LOMAppWindows::ExecutableDirectory(),
+           QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
+}
+
+void FrameTest::theFrameAndItsMenu() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search"));
+  QCOMPARE(frame.objectName(), QStringLiteral("LOMMainWindow"));
+  QVERIFY(!frame.windowIcon().isNull());
+  QCOMPARE(frame.centralWidget(), static_cast<QWidget*>(&program.View()));
+  QVERIFY(frame.findChildren<QToolBar*>().isEmpty());
+  QVERIFY(frame.findChildren<QStatusBar*>().isEmpty());
+
+  // The menu bar holds the menus in order, Help last, with every text as it
+  // is written; the key names after a tab are shown, never made shortcuts.
+  const QList<QAction*> bar = frame.menuBar()->actions();
+  const std::vector<Menu>& menus = MainMenu();
+  QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()));
+  QCOMPARE(bar.last()->text(), QStringLiteral("&Help"));
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    QCOMPARE(bar[m]->text(), QString::fromUtf8(menus[m].title));
+    const QList<QAction*> items = bar[m]->menu()->actions();
+    QCOMPARE(items.size(), static_cast<qsizetype>(menus[m].commands.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const MenuCommand& command = menus[m].commands[static_cast<std::size_t>(i)];
+      QCOMPARE(items[i]->isSeparator(), command.text == nullptr);
+      if (command.text) QCOMPARE(items[i]->text(), QString::fromUtf8(command.text));
+      QVERIFY(items[i]->shortcut().isEmpty());
+    }
+  }
+  QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard\tCtrl+C"));
+}
+
+void FrameTest::unusablePlacementFitsTheView_data() {
+  const QSize screen = ScreenSize();
+  QTest::addColumn<QByteArray>("profile");
+  QTest::newRow("no profile") << QByteArray();
+  QTest::newRow("no [View]") << QByteArray("[Range]\nShortest=2\n");
+  QTest::newRow("WindowW=0") << PlacementProfile(40, 30, 0, 400);
+  QTest::newRow("WindowH=0") << PlacementProfile(40, 30, 400, 0);
+  QTest::newRow("WindowX at the screen width") << PlacementProfile(screen.width(), 30, 400, 400);
+  QTest::newRow("WindowY at the screen height") << PlacementProfile(40, screen.height(), 400, 400);
+}
+
+void FrameTest::unusablePlacementFitsTheView() {
+  QFETCH(QByteArray, profile);
+  Program program(profile);
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  // The platform chose the position: the frame was never moved.
+  QVERIFY(!frame.testAttribute(Qt::WA_Moved));
+  const DialogTemplate& view = *FindDialogTemplate(kMainViewTemplate);
+  const DialogUnits units(program.View().font());
+  QTRY_COMPARE(program.View().size(), QSize(units.X(view.width), units.Y(view.height)));
+}
+
+void FrameTest::usablePlacementIsUsedUnchanged_data() {
+  const QSize screen = ScreenSize();
+  QTest::addColumn<Placement>("stored");
+  QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380};
+  QTest::newRow("negative y") << Placement{20, -30, 400, 450};
+  QTest::newRow("corner on the last pixel") << Placement{screen.width() - 1, screen.height() - 1, 300, 260};
+}
+
+void FrameTest::usablePlacementIsUsedUnchanged() {
+  QFETCH(Placement, stored);
+  if (QGuiApplication::platformName() == QLatin1String("offscreen") && (stored.x < 0 || stored.y < 0)) {
+    // Resizing a framed window pushes its client area back onto the screen
+    // there; the run on an X server (frame_x11_tests) checks these rows.
+    QSKIP("the offscreen platform keeps a framed window's client area on the screen");
+  }
+  Program program(PlacementProfile(stored.x, stored.y, stored.width, stored.height));
+  QVERIFY(program.Ready());
+  program.Start();
+  QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
+  QTRY_COMPARE(program.Frame().frameGeometry(), AsRect(stored));
+}
+
+// The offscreen platform maximises a window to the whole screen, as a
+// window manager would.
+void FrameTest::maximisedCloseWritesTheRestoredPlacement() {
+  Program program(PlacementProfile(30, 40, 400, 420));
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QTRY_COMPARE(frame.frameGeometry(), QRect(30, 40, 400, 420));
+
+  frame.move(120, 90);
+  frame.resize(frame.size() + QSize(30, -20));
+  QTRY_COMPARE(frame.frameGeometry(), QRect(120, 90, 430, 400));
+  frame.showMaximized();
+  QTRY_VERIFY(frame.isMaximized());
+  QTRY_VERIFY(frame.frameGeometry().width() > 430);
+
+  QVERIFY(frame.close());
+  QCOMPARE(AsRect(program.Written()), QRect(120, 90, 430, 400));
+}
+
+void FrameTest::matchCommandsFollowTheSelection_data() {
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<bool>("copyAndPrint");
+  QTest::addColumn<bool>("lookup");
+  QTest::newRow("none") << 0 << false << false;
+  QTest::newRow("one") << 1 << true << true;
+  QTest::newRow("two") << 2 << true << false;
+  QTest::newRow("three") << 3 << true << false;
+}
+
+void FrameTest::matchCommandsFollowTheSelection() {
+  QFETCH(int, selected);
+  QFETCH(bool, copyAndPrint);
+  QFETCH(bool, lookup);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  QCOMPARE(MatchRows(program.View()), 3);
+  SelectRows(program.View(), selected);
+
+  // The commands that follow the state start in the state they must not
+  // keep, so the menus are seen to set each one as they open.
+  program.Command(command::kSetup)->setEnabled(false);
+  program.Command(command::kToClipboard)->setEnabled(!copyAndPrint);
+  program.Command(command::kToPrinter)->setEnabled(!copyAndPrint);
+  program.Command(command::kLookup)->setEnabled(!lookup);
+
+  for (QAction* title : program.Frame().menuBar()->actions()) {
+    QMenu* menu = title->menu();
+    menu->popup(program.Frame().mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+  }
+  QCOMPARE(program.Command(command::kToClipboard)->isEnabled(), copyAndPrint);
+  QCOMPARE(program.Command(command::kToPrinter)->isEnabled(), copyAndPrint);
+  QCOMPARE(program.Command(command::kLookup)->isEnabled(), lookup);
+  QVERIFY(program.Command(command::kSetup)->isEnabled());
+  const int alwaysEnabled[] = {command::kExit,         command::kPrinterSetup, command::kSelectAll,
+                               command::kHelpOnWindow, command::kHelpContents, command::kHelpOnHelp,
+                               command::kAbout};
+  for (int id : alwaysEnabled) QVERIFY2(program.Command(id)->isEnabled(), qPrintable(program.Command(id)->text()));
+}
+
+void FrameTest::setupIsGreyedDuringASearch() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QMenu* file = MenuOf(program, command::kSetup);
+  QVERIFY(file);
+  bool enabledWhileSearching = true;
+  WhileSearching during(program.View(), [&] {
+    file->popup(program.Frame().mapToGlobal(QPoint(0, 0)));
+    enabledWhileSearching = program.Command(command::kSetup)->isEnabled();
+    file->close();
+    program.View().StartButton()->click();  // Stop
+  });
+  SearchToTheEnd(program.View(), QStringLiteral("*"));
+  QVERIFY(during.Acted());
+  QVERIFY(!enabledWhileSearching);
+
+  QCOMPARE(program.View().Driver().State(), SearchState::Stopped);
+  file->popup(program.Frame().mapToGlobal(QPoint(0, 0)));
+  QVERIFY(program.Command(command::kSetup)->isEnabled());
+  file->close();
+}
+
+void FrameTest::exportMenuActsOnTheMatches() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  program.Command(command::kSelectAll)->trigger();
+  QCOMPARE(program.View().SelectedCount(), 3);
+  program.Command(command::kToClipboard)->trigger();
+  QCOMPARE(program.desktop.clipboard, std::string("cat\r\ncot\r\ncut\r\n"));
+}
+
+void FrameTest::helpMenuCommands_data() {
+  QTest::addColumn<int>("commandId");
+  QTest::addColumn<int>("helpCommand");
+  QTest::addColumn<int>("data");
+  QTest::newRow("On This Window") << command::kHelpOnWindow << int(HelpCommand::Context) << kMainViewTemplate;
+  QTest::newRow("Contents") << command::kHelpContents << int(HelpCommand::Contents) << 0;
+  QTest::newRow("How to Use Help") << command::kHelpOnHelp << int(HelpCommand::HelpOnHelp) << 0;
+}
+
+void FrameTest::helpMenuCommands() {
+  QFETCH(int, commandId);
+  QFETCH(int, helpCommand);
+  QFETCH(int, data);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  program.Command(commandId)->trigger();
+  QCOMPARE(program.desktop.helps.size(), std::size_t(1));
+  const test::FakeDesktop::Help& help = program.desktop.helps.front();
+  QCOMPARE(help.file, program.app.HelpPath());
+  QCOMPARE(int(help.command), helpCommand);
+  QCOMPARE(help.data, data);
+  QCOMPARE(help.owner, static_cast<const OwnerWindow*>(&program.View()));
+}
+
+void FrameTest::closing_data() {
+  QTest::addColumn<CloseWay>("way");
+  QTest::addColumn<bool>("duringSearch");
+  QTest::newRow("close box") << CloseWay::CloseBox << false;
+  QTest::newRow("Exit") << CloseWay::Exit << false;
+  QTest::newRow("close box during a search") << CloseWay::CloseBox << true;
+  QTest::newRow("Exit during a search") << CloseWay::Exit << true;
+}
+
+// The program runs its own event loop here, from start to end. It starts
+// without a placement, so a placement in the profile was written by the close.
+void FrameTest::closing() {
+  QFETCH(CloseWay, way);
+  QFETCH(bool, duringSearch);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  frame.move(60, 70);
+  QTRY_COMPARE(frame.frameGeometry().topLeft(), QPoint(60, 70));
+  const QRect placed = frame.frameGeometry();
+
+  auto close = [&] {
+    if (way == CloseWay::CloseBox) {
+      frame.windowHandle()->close();
+    } else {
+      program.Command(command::kExit)->trigger();
+    }
+  };
+  bool closedAtOnce = true;
+  bool writtenAtOnce = true;
+  SearchState stateAfterRequest = SearchState::Searching;
+  WhileSearching during(program.View(), [&] {
+    close();
+    closedAtOnce = !frame.isVisible();
+    writtenAtOnce = program.Written().width != -1;
+    stateAfterRequest = program.View().Driver().State();
+  });
+  if (duringSearch) {
+    QTimer::singleShot(0, &frame, [&] { SearchToTheEnd(program.View(), QStringLiteral("*")); });
+  } else {
+    QTimer::singleShot(0, &frame, close);
+  }
+  bool watchdogFired = false;
+  QTimer::singleShot(30000, &frame, [&] {
+    watchdogFired = true;
+    QCoreApplication::exit(1);
+  });
+
+  QCOMPARE(program.app.MessageLoop(), 0);
+  QVERIFY(!watchdogFired);
+  QVERIFY(!frame.isVisible());
+  QCOMPARE(AsRect(program.Written()), placed);
+  QCOMPARE(during.Acted(), duringSearch);
+  if (duringSearch) {
+    // The request was refused and left to the search, which stopped early.
+    QVERIFY(!closedAtOnce);
+    QVERIFY(!writtenAtOnce);
+    QCOMPARE(stateAfterRequest, SearchState::Closing);
+    QVERIFY(!program.View().IsSearching());
+    QVERIFY(MatchRows(program.View()) < kAllWords);
+  }
+}
+
+void FrameTest::helpKeyInTheMainWindow_data() {
+  QTest::addColumn<int>("controlId");
+  QTest::newRow("pattern box") << view::kPatternBox;
+  QTest::newRow("Start button") << view::kStartButton;
+  QTest::newRow("match list") << view::kMatchList;
+}
+
+void FrameTest::helpKeyInTheMainWindow() {
+  QFETCH(int, controlId);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));
+  program.View().ControlWidget(controlId)->setFocus();
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus);
+  QCOMPARE(focus->window(), static_cast<QWidget*>(&program.Frame()));
+  QTest::keyClick(focus, Qt::Key_F1);
+  DeliverPosted();
+  QCOMPARE(program.HelpTopics(), QList<int>{kMainViewTemplate});
+}
+
+void FrameTest::helpKeyInAMenu_data() {
+  QTest::addColumn<int>("commandId");
+  QTest::newRow("File") << command::kSetup;
+  QTest::newRow("Export") << command::kLookup;
+  QTest::newRow("Help") << command::kAbout;
+}
+
+void FrameTest::helpKeyInAMenu() {
+  QFETCH(int, commandId);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QMenu* menu = MenuOf(program, commandId);
+  QVERIFY(menu);
+  menu->popup(program.Frame().mapToGlobal(QPoint(0, 0)));
+  QTRY_VERIFY(menu->isVisible());
+  QTest::keyClick(menu, Qt::Key_F1);
+  DeliverPosted();
+  QCOMPARE(program.HelpTopics(), QList<int>{kMainViewTemplate});
+  menu->close();
+}
+
+void FrameTest::helpKeyInModalWindows_data() {
+  QTest::addColumn<int>("commandId");
+  QTest::addColumn<QList<int>>("topics");
+  QTest::newRow("About box") << command::kAbout << QList<int>{kAboutTemplate};
+  QTest::newRow("properties dialog") << command::kSetup << QList<int>{kPropertiesTemplate};
+  // No command: a message box of the view, which is not a dialog of ours.
+  QTest::newRow("message box") << 0 << QList<int>{};
+}
+
+void FrameTest::helpKeyInModalWindows() {
+  QFETCH(int, commandId);
+  QFETCH(QList<int>, topics);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QList<int> seen;
+  const bool opened = WhileModal(
+      [&](QWidget& modal) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &modal ? focus : &modal, Qt::Key_F1);
+        DeliverPosted();
+        seen = program.HelpTopics();
+      },
+      [&] {
+        if (commandId != 0) {
+          program.Command(commandId)->trigger();
+        } else {
+          QMessageBox box(QMessageBox::Information, QStringLiteral("LOM"), QStringLiteral("text"), QMessageBox::Ok,
+                          &program.View());
+          box.exec();
+        }
+      });
+  QVERIFY(opened);
+  QCOMPARE(seen, topics);
+}
+
+void FrameTest::aboutBoxShowsVersionAndCloses_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << kIdOk;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << kIdCancel;
+  // No key: the Ok button is clicked.
+  QTest::newRow("Ok button") << 0 << kIdOk;
+}
+
+void FrameTest::aboutBoxShowsVersionAndCloses() {
+  QFETCH(int, key);
+  QFETCH(int, result);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QStringList texts;
+  bool hasIcon = false;
+  bool hasHelpButton = true;
+  int finishedWith = -1;
+  const bool opened = WhileModal(
+      [&](QWidget& modal) {
+        auto* about = qobject_cast<VornAboutBoxViewWindows*>(&modal);
+        QVERIFY(about);
+        QCOMPARE(about->parentWidget(), static_cast<QWidget*>(&program.Frame()));
+        for (const QLabel* label : about->findChildren<QLabel*>()) {
+          texts << label->text();
+          hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        hasHelpButton = about->ControlWidget(kIdHelp) != nullptr;
+        QObject::connect(about, &QDialog::finished, [&](int code) { finishedWith = code; });
+        if (key != 0) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        } else {
+          about->Control<QPushButton>(kIdOk)->click();
+        }
+      },
+      [&] { program.Command(command::kAbout)->trigger(); });
+  QVERIFY(opened);
+  QVERIFY(texts.contains(QStringLiteral("Version 1.2  (32 bit), 1 November 1996")));
+  QVERIFY(hasIcon);
+  QVERIFY(!hasHelpButton);
+  QCOMPARE(finishedWith, result);
+  // The frame deleted the box once it had closed.
+  QVERIFY(program.Frame().findChildren<VornAboutBoxViewWindows*>().isEmpty());
+}
+
+}  // namespace lom
+
+QTEST_MAIN(lom::FrameTest)
+#include "FrameTest.moc"

@@ -1,0 +1,113 @@
+// The program's start-up and end (see LOMAppWindows.h).
+#include "ui/LOMAppWindows.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+#include "platform/DesktopLookupRoutes.h"
+#include "platform/HelpWindow.h"
+#include "platform/QtClipboard.h"
+#include "platform/QtMessageBoxes.h"
+#include "settings/SettingsKeys.h"
+#include "settings/VornViewWindows.h"
+#include "ui/LOMFrameWindow.h"
+#include "ui/LOMViewWindows.h"
+
+namespace lom {
+namespace {
+
+constexpr char kHelpFileName[] = "lom.hlp";
+
+}  // namespace
+
+struct LOMAppWindows::ProgramDesktop {
+  QtMessageBoxes messages;
+  QtClipboard clipboard;
+  HelpWindow help;
+  DesktopLookupRoutes lookup;
+};
+
+LOMAppWindows::LOMAppWindows() : LOMAppWindows(ExecutableDirectory(), std::make_unique<ProgramDesktop>()) {}
+
+LOMAppWindows::LOMAppWindows(std::string programDirectory, std::unique_ptr<ProgramDesktop> desktop)
+    : LOMAppWindows(std::move(programDirectory),
+                    DesktopServices{desktop->messages, desktop->clipboard, desktop->help, desktop->lookup}) {
+  programDesktop_ = std::move(desktop);
+}
+
+LOMAppWindows::LOMAppWindows(std::string programDirectory, const DesktopServices& desktop)
+    : programDirectory_(std::move(programDirectory)),
+      profilePath_(programDirectory_ + keys::kProfileFileName),
+      helpPath_(programDirectory_ + kHelpFileName),
+      defaultDictionaryPath_(programDirectory_ + keys::kDefaultDictionaryName),
+      desktop_(desktop) {}
+
+LOMAppWindows::~LOMAppWindows() {
+  frame_.reset();
+  view_ = nullptr;
+  services_.reset();
+}
+
+std::string LOMAppWindows::ExecutableDirectory() {
+  // The executable's own path, never the working directory: the program is
+  // started from menus and launchers in whatever directory they choose.
+  return QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
+}
+
+int LOMAppWindows::Run() {
+  InitMainWindow();
+  InitInstance();
+  return MessageLoop();
+}
+
+void LOMAppWindows::InitMainWindow() {
+  services_ = std::make_unique<VornViewWindows>(helpPath_, profilePath_, programDirectory_, desktop_);
+  // Until the frame takes it as its central widget, nothing owns the view;
+  // nothing between here and there can fail.
+  view_ = new LOMViewWindows(*services_, profilePath_, defaultDictionaryPath_);
+  const Placement placement = services_->ReadSettings(view_);
+  bool usable = false;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->geometry();
+    usable = PlacementIsUsable(placement, desktop.width(), desktop.height());
+  }
+  frame_ = std::make_unique<LOMFrameWindow>(*services_, view_, !usable);
+  if (usable) frame_->SetPlacement(placement);
+  QObject::connect(frame_.get(), &LOMFrameWindow::Closed, [this] { FrameClosed(); });
+
+#if QT_CONFIG(sessionmanager)
+  // Ending the session closes the frame as the close box does; while a
+  // search runs the frame refuses, and so does the program.
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(), [this](QSessionManager& manager) {
+    if (frame_->isVisible() && !frame_->close()) manager.cancel();
+  });
+#endif
+}
+
+void LOMAppWindows::InitInstance() {
+  view_->Create();
+  frame_->show();
+  view_->Show();
+}
+
+int LOMAppWindows::MessageLoop() {
+  // The program ends when the frame closes, even with the help window still
+  // open: that window is the program's, not a program of its own.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  if (!frame_->isVisible()) return 0;
+  looping_ = true;
+  const int exitCode = QApplication::exec();
+  looping_ = false;
+  return exitCode;
+}
+
+void LOMAppWindows::FrameClosed() {
+  // Closing the frame outside the event loop (a test that never runs it)
+  // must not leave a quit waiting for the next loop.
+  if (looping_) QCoreApplication::quit();
+}
+
+}  // namespace lom

@@ -1,0 +1,198 @@
+// The main window (see LOMFrameWindow.h).
+#include "ui/LOMFrameWindow.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QWindow>
+#include <memory>
+
+#include "resources/DialogTemplates.h"
+#include "resources/MainMenu.h"
+#include "ui/LOMViewWindows.h"
+#include "ui/ProgramIcon.h"
+#include "ui/VornAboutBoxViewWindows.h"
+
+namespace lom {
+namespace {
+
+// The main window shares its help topic with the view it shows.
+constexpr int kMainWindowHelpContext = kMainViewTemplate;
+
+}  // namespace
+
+LOMFrameWindow::LOMFrameWindow(VornViewWindows& services, LOMViewWindows* view, bool fitToClient)
+    : services_(services), view_(view), helpKeys_(this) {
+  setObjectName(QStringLiteral("LOMMainWindow"));
+  setWindowTitle(QStringLiteral("LOM Word Search"));
+  setWindowIcon(ProgramIcon());
+  setCentralWidget(view_);
+  BuildMenus();
+
+  if (fitToClient) {
+    // The view has its template size already; the frame adds the menu bar,
+    // at the height the layout will give it for that width.
+    const QSize client = view_->size();
+    int menuHeight = menuBar()->heightForWidth(client.width());
+    if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
+    resize(client.width(), client.height() + menuHeight);
+  }
+  restored_ = frameGeometry();
+  helpKeys_.Install();
+}
+
+LOMFrameWindow::~LOMFrameWindow() { helpKeys_.Remove(); }
+
+void LOMFrameWindow::BuildMenus() {
+  // On Linux desktops the Help menu stays at the left with the others:
+  // menu bars there do not push a menu to the right edge.
+  for (const Menu& menu : MainMenu()) {
+    QMenu* popup = menuBar()->addMenu(QString::fromUtf8(menu.title));
+    connect(popup, &QMenu::aboutToShow, this, &LOMFrameWindow::UpdateCommands);
+    for (const MenuCommand& command : menu.commands) {
+      if (!command.text) {
+        popup->addSeparator();
+        continue;
+      }
+      // The text after a tab only names a key the match list answers
+      // itself: the menu shows it, and the action gets no shortcut.
+      QAction* action = popup->addAction(QString::fromUtf8(command.text));
+      const int id = command.id;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+      actions_[id] = action;
+    }
+  }
+}
+
+QAction* LOMFrameWindow::CommandAction(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void LOMFrameWindow::UpdateCommands() {
+  const int selected = view_->SelectedCount();
+  actions_.at(command::kToClipboard)->setEnabled(selected > 0);
+  actions_.at(command::kToPrinter)->setEnabled(selected > 0);
+  actions_.at(command::kLookup)->setEnabled(selected == 1);
+  // The properties dialog changes what a running search works with.
+  actions_.at(command::kSetup)->setEnabled(!view_->IsSearching());
+}
+
+void LOMFrameWindow::RunCommand(int id) {
+  switch (id) {
+    case command::kSetup:
+      view_->EditProperties();
+      break;
+    case command::kExit:
+      close();
+      break;
+    case command::kToClipboard:
+      view_->CopyMatches();
+      break;
+    case command::kToPrinter:
+      view_->PrintMatches();
+      break;
+    case command::kPrinterSetup:
+      view_->PrinterSetup();
+      break;
+    case command::kLookup:
+      view_->LookupMatch();
+      break;
+    case command::kSelectAll:
+      view_->SelectAllMatches();
+      break;
+    case command::kHelpOnWindow:
+      services_.ShowHelpTopic(kMainWindowHelpContext);
+      break;
+    case command::kHelpContents:
+      services_.ShowHelp(HelpCommand::Contents, 0);
+      break;
+    case command::kHelpOnHelp:
+      services_.ShowHelp(HelpCommand::HelpOnHelp, 0);
+      break;
+    case command::kAbout:
+      ShowAbout();
+      break;
+    default:
+      break;
+  }
+}
+
+void LOMFrameWindow::ShowAbout() {
+  const auto about = std::make_unique<VornAboutBoxViewWindows>(this, services_);
+  about->Execute();
+}
+
+bool LOMFrameWindow::event(QEvent* event) {
+  if (event->type() == PropertiesViewWindows::HelpMessageType()) {
+    services_.ShowHelpTopic(kMainWindowHelpContext);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+// Every way of closing comes here: Exit, the close box, the end of the session.
+void LOMFrameWindow::closeEvent(QCloseEvent* event) {
+  if (view_->IsSearching()) {
+    // The search loop is running beneath this call. It sees the request
+    // after its current step and closes the view, which closes the frame
+    // again; by then no search runs.
+    view_->RequestClose();
+    event->ignore();
+    return;
+  }
+  TrackRestoredGeometry();
+  services_.WritePlacement(RestoredPlacement());
+  event->accept();
+  emit Closed();
+}
+
+void LOMFrameWindow::SetPlacement(const Placement& placement) {
+  restored_ = QRect(placement.x, placement.y, placement.width, placement.height);
+  pendingOuterSize_ = restored_.size();
+  placedClientSize_ = pendingOuterSize_;
+  // Until the platform window exists, a position set is the frame's.
+  move(restored_.topLeft());
+  resize(placedClientSize_);
+  FitOuterSize();
+}
+
+Placement LOMFrameWindow::RestoredPlacement() const {
+  return {restored_.x(), restored_.y(), restored_.width(), restored_.height()};
+}
+
+void LOMFrameWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitOuterSize();
+  TrackRestoredGeometry();
+}
+
+void LOMFrameWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // A size the frame did not set itself (the user's, the window manager's)
+  // wins over the placement still waiting for the margins.
+  if (pendingOuterSize_.isValid() && event->size() != placedClientSize_) pendingOuterSize_ = QSize();
+  FitOuterSize();
+  TrackRestoredGeometry();
+}
+
+// Minimising and maximising send moves and resizes too; only those of the
+// normal state describe the placement to keep.
+void LOMFrameWindow::TrackRestoredGeometry() {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  restored_ = frameGeometry();
+}
+
+// Without a window manager the margins stay 0 and nothing needs correcting.
+void LOMFrameWindow::FitOuterSize() {
+  if (!pendingOuterSize_.isValid() || !windowHandle()) return;
+  const QMargins margins = windowHandle()->frameMargins();
+  if (margins.isNull()) return;
+  placedClientSize_ = pendingOuterSize_.shrunkBy(margins);
+  pendingOuterSize_ = QSize();
+  resize(placedClientSize_);
+}
+
+}  // namespace lom

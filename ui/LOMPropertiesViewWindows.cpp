@@ -1,0 +1,192 @@
+// The properties dialog (see LOMPropertiesViewWindows.h): its two font
+// buttons, filling its controls, the dictionary summary, the length arrows,
+// Change... with its file chooser, Save As Defaults, and taking the values
+// back on OK.
+#include "ui/LOMPropertiesViewWindows.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <algorithm>
+#include <utility>
+
+#include "dictionary/CurrentDictionary.h"
+#include "platform/QtText.h"
+#include "resources/StringTable.h"
+#include "settings/VornViewWindows.h"
+#include "ui/LOMViewWindows.h"
+#include "ui/propview/PVWControls.h"
+#include "ui/propview/PVWFontButton.h"
+
+namespace lom {
+namespace {
+
+using namespace properties;
+
+// The samples are drawn on white whatever the desktop's theme, so a font's
+// colour is always judged against the same ground.
+const QColor kSampleBackground = Qt::white;
+
+bool RunFileDialog(QString& path, const QString& title, const QString& directory, const QString& filters,
+                   QWidget* parent) {
+  // getOpenFileName only accepts a file that exists. A name typed without an
+  // extension is taken as it is: on Linux a dictionary may be called
+  // anything, and guessing ".QDX" would miss the usual lower-case files.
+  const QString chosen = QFileDialog::getOpenFileName(parent, title, directory, filters);
+  if (chosen.isEmpty()) return false;
+  path = chosen;
+  return true;
+}
+
+LOMPropertiesViewWindows::FileChooser& Chooser() {
+  static LOMPropertiesViewWindows::FileChooser chooser = RunFileDialog;
+  return chooser;
+}
+
+}  // namespace
+
+LOMPropertiesViewWindows::LOMPropertiesViewWindows(LOMViewWindows& view, VornViewWindows& services, int minimum,
+                                                   int maximum, std::string atText, std::string hashText,
+                                                   const FontSetting& patternFontSetting,
+                                                   const FontSetting& outputFontSetting, bool sorted)
+    : PropertiesViewWindows(&view, services, kPropertiesTemplate),
+      view_(view),
+      minimum_(minimum),
+      maximum_(maximum),
+      atText_(std::move(atText)),
+      hashText_(std::move(hashText)),
+      patternFontSetting_(patternFontSetting),
+      outputFontSetting_(outputFontSetting),
+      sorted_(sorted) {}
+
+void LOMPropertiesViewWindows::SetFileChooser(FileChooser chooser) {
+  Chooser() = chooser ? std::move(chooser) : FileChooser(RunFileDialog);
+}
+
+QWidget* LOMPropertiesViewWindows::CreateControl(const ControlTemplate& control) {
+  // Each label comes before its button in the template, so it exists by now;
+  // the button names its font chooser after it.
+  switch (control.id) {
+    case kPatternFontButton:
+      return new PVWFontButton(*this, control.id, Control<QLabel>(kPatternLabel), kPatternSample);
+    case kMatchesFontButton:
+      return new PVWFontButton(*this, control.id, Control<QLabel>(kMatchesLabel), kMatchesSample);
+    default:
+      return nullptr;
+  }
+}
+
+void LOMPropertiesViewWindows::SetupWindow() {
+  fileEdit_ = Control<PVWEdit>(kFileEdit);
+  descriptionEdit_ = Control<PVWEdit>(kDescriptionEdit);
+  entriesEdit_ = Control<PVWEdit>(kEntriesEdit);
+  shortestEdit_ = Control<PVWEdit>(kShortestEdit);
+  longestEdit_ = Control<PVWEdit>(kLongestEdit);
+  minimumEdit_ = Control<PVWEdit>(kMinimumEdit);
+  maximumEdit_ = Control<PVWEdit>(kMaximumEdit);
+  atEdit_ = Control<PVWEdit>(kAtEdit);
+  hashEdit_ = Control<PVWEdit>(kHashEdit);
+  patternFontButton_ = Control<PVWFontButton>(kPatternFontButton);
+  matchesFontButton_ = Control<PVWFontButton>(kMatchesFontButton);
+  sortedBox_ = Control<PVWRadioButton>(kSortedBox);
+
+  // Two characters are enough for any length; the limit counts the
+  // terminating zero.
+  minimumEdit_->SetTextLimit(3);
+  maximumEdit_->SetTextLimit(3);
+  minimumEdit_->SetInt(minimum_);
+  maximumEdit_->SetInt(maximum_);
+  atEdit_->SetText(FromWindows1252(atText_));
+  hashEdit_->SetText(FromWindows1252(hashText_));
+  patternFontButton_->SetFontSample(patternFontSetting_, kSampleBackground);
+  matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
+  sortedBox_->setChecked(sorted_);
+  ShowDictionaryInfo();
+}
+
+void LOMPropertiesViewWindows::ShowDictionaryInfo() {
+  const char* fileName = DictionaryFileName();
+  fileEdit_->SetText(fileName ? FromUtf8Bytes(fileName) : QString());
+  if (DictionaryLoaded()) {
+    const Dictionary& dictionary = CurrentDictionary();
+    const DictionarySummary summary = SummarizeDictionary(dictionary);
+    descriptionEdit_->SetText(FromWindows1252(dictionary.description));
+    entriesEdit_->SetLong(summary.entries);
+    shortestEdit_->SetLong(summary.shortest);
+    longestEdit_->SetLong(summary.longest);
+  } else {
+    descriptionEdit_->SetText(FromWindows1252(Services().LoadResourceText(kCurrentDictionaryInvalidText)));
+    entriesEdit_->SetInt(0);
+    shortestEdit_->SetInt(0);
+    longestEdit_->SetInt(0);
+  }
+}
+
+void LOMPropertiesViewWindows::ArrowClicked(int step, int id) {
+  PVWEdit* edit = id == kMinimumArrows ? minimumEdit_ : maximumEdit_;
+  // Whatever the field holds (nothing, or no number) counts as 0 first.
+  const int value = std::clamp(edit->GetInt() + step, kLowestLength, kHighestLength);
+  edit->SetInt(value);
+}
+
+void LOMPropertiesViewWindows::FontChosen(const FontSetting& setting, int id) {
+  if (id == kPatternFontButton) {
+    patternFontSetting_ = setting;
+    patternFontButton_->SetFontSample(patternFontSetting_, kSampleBackground);
+  } else if (id == kMatchesFontButton) {
+    outputFontSetting_ = setting;
+    matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
+  }
+}
+
+void LOMPropertiesViewWindows::ControlCommand(QWidget*, int id) {
+  switch (id) {
+    case kChangeButton:
+      ChangeDictionary();
+      break;
+    case kSaveDefaultsButton:
+      SaveAsDefaults();
+      break;
+    default:
+      // The Sorted box keeps its own tick until OK reads it.
+      break;
+  }
+}
+
+void LOMPropertiesViewWindows::ChangeDictionary() {
+  QString path;
+  if (Chooser()(path, QString::fromUtf8(kFileChooserTitle), QDir::currentPath(),
+                QString::fromUtf8(kFileChooserFilters), this)) {
+    Services().OpenDictionary(ToUtf8Bytes(path).c_str());
+  }
+  // Even a cancelled choice refreshes: what the fields show is always the
+  // dictionary that is current now.
+  ShowDictionaryInfo();
+}
+
+void LOMPropertiesViewWindows::SaveAsDefaults() {
+  // The values as they stand in the controls, not as the dialog opened; the
+  // fonts have no control to read, so their fields already hold the choice.
+  const std::string fileName = ToUtf8Bytes(fileEdit_->GetText());
+  const bool sorted = sortedBox_->isChecked();
+  const std::string hash = ToWindows1252(hashEdit_->GetText());
+  const std::string at = ToWindows1252(atEdit_->GetText());
+  const int maximum = maximumEdit_->GetInt();
+  const int minimum = minimumEdit_->GetInt();
+  view_.SaveViewSettings(minimum, maximum, at, hash, fileName, patternFontSetting_, outputFontSetting_, sorted);
+}
+
+void LOMPropertiesViewWindows::CloseWindow(int result) {
+  // Before Create there are no controls, and nothing to take back.
+  if (result == kIdOk && minimumEdit_) {
+    minimum_ = minimumEdit_->GetInt();
+    maximum_ = maximumEdit_->GetInt();
+    atText_ = ToWindows1252(atEdit_->GetText());
+    hashText_ = ToWindows1252(hashEdit_->GetText());
+    sorted_ = sortedBox_->isChecked();
+  }
+  PropertiesViewWindows::CloseWindow(result);
+}
+
+}  // namespace lom

@@ -1,0 +1,367 @@
+// The main search view (see LOMViewWindows.h): its controls, its settings,
+// the search driver bound to them, and the commands of the Export menu.
+#include "ui/LOMViewWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "dictionary/CurrentDictionary.h"
+#include "platform/QtText.h"
+#include "search/ClipboardExport.h"
+#include "search/LOMPrintout.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/VornViewWindows.h"
+#include "ui/LOMProgressBar.h"
+#include "ui/LOMPropertiesViewWindows.h"
+#include "ui/MatchListModel.h"
+#include "ui/propview/FontMapping.h"
+#include "ui/propview/PVWControls.h"
+
+namespace lom {
+
+LOMViewWindows::LOMViewWindows(VornViewWindows& services, std::string profilePath, std::string defaultDictionaryPath)
+    : PropertiesViewWindows(nullptr, services, kMainViewTemplate),
+      profilePath_(std::move(profilePath)),
+      dictionaryPath_(std::move(defaultDictionaryPath)),
+      driver_(std::make_unique<SearchDriver>(*this)),
+      printer_(services.Desktop().messages),
+      matches_(new MatchListModel(this)) {
+  LoadViewSettings();
+}
+
+// The base dialog hides the window on its way out, moving the focus; the
+// controls' signals must not reach a view whose driver is already gone.
+LOMViewWindows::~LOMViewWindows() {
+  for (QObject* sender : std::initializer_list<QObject*>{patternBox_, patternBox_ ? patternBox_->lineEdit() : nullptr,
+                                                        matchList_ ? matchList_->selectionModel() : nullptr}) {
+    if (sender) sender->disconnect(this);
+  }
+}
+
+void LOMViewWindows::LoadViewSettings() {
+  MatchEngine& matcher = driver_->Matcher();
+  matcher.SetMinimumLetters(ProfileReadInt(profilePath_, keys::kRange, keys::kShortest, keys::kDefaultShortest));
+  matcher.SetMaximumLetters(ProfileReadInt(profilePath_, keys::kRange, keys::kLongest, keys::kDefaultLongest));
+  driver_->SetExpansions(
+      ProfileReadText(profilePath_, keys::kExpansions, keys::kAt, keys::kDefaultExpansion, keys::kTextCapacity).text,
+      ProfileReadText(profilePath_, keys::kExpansions, keys::kHash, keys::kDefaultExpansion, keys::kTextCapacity).text);
+  patternFontSetting_ = ProfileReadFont(profilePath_, keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
+  outputFontSetting_ = ProfileReadFont(profilePath_, keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
+  driver_->SetSorted(IsSortedSetting(ProfileReadInt(profilePath_, keys::kView, keys::kSorted, keys::kDefaultSorted)));
+  const ProfileText dictionary =
+      ProfileReadText(profilePath_, keys::kFiles, keys::kDictionary, "", keys::kTextCapacity);
+  if (dictionary.length > 0) dictionaryPath_ = dictionary.text;
+  Services().OpenDictionary(dictionaryPath_.c_str());
+}
+
+void LOMViewWindows::SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
+                                      const std::string& dictionary, const FontSetting& patternFont,
+                                      const FontSetting& outputFont, bool sorted) {
+  ProfileWriteInt(profilePath_, keys::kRange, keys::kShortest, shortest);
+  ProfileWriteInt(profilePath_, keys::kRange, keys::kLongest, longest);
+  ProfileWriteText(profilePath_, keys::kExpansions, keys::kAt, at);
+  ProfileWriteText(profilePath_, keys::kExpansions, keys::kHash, hash);
+  ProfileWriteFont(profilePath_, keys::kFonts, keys::kPattern, patternFont);
+  ProfileWriteFont(profilePath_, keys::kFonts, keys::kOutput, outputFont);
+  ProfileWriteInt(profilePath_, keys::kView, keys::kSorted, sorted ? 1 : 0);
+  ProfileWriteText(profilePath_, keys::kFiles, keys::kDictionary, dictionary);
+}
+
+QWidget* LOMViewWindows::CreateControl(const ControlTemplate& control) {
+  switch (control.id) {
+    case view::kProgressBar:
+      return progressBar_ = new LOMProgressBar(this);
+    case view::kMatchList: {
+      matchList_ = new PVWList(*this, control.id);
+      matchList_->setModel(matches_);
+      return matchList_;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void LOMViewWindows::SetupWindow() {
+  patternBox_ = Control<QComboBox>(view::kPatternBox);
+  startButton_ = Control<PVWPushButton>(view::kStartButton);
+  lookupButton_ = Control<PVWPushButton>(view::kLookupButton);
+  printButton_ = Control<PVWPushButton>(view::kPrintButton);
+  copyButton_ = Control<PVWPushButton>(view::kCopyButton);
+  lengthDisplay_ = Control<QLabel>(view::kLengthDisplay);
+  matchesGroup_ = Control<QGroupBox>(view::kMatchesGroup);
+
+  connect(patternBox_, &QComboBox::editTextChanged, this, &LOMViewWindows::PatternEdited);
+  connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &LOMViewWindows::PatternPicked);
+  connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &LOMViewWindows::UpdateMatchButtons);
+  // Enter in the pattern box runs the Start button, the view's default button.
+  connect(patternBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (startButton_->isEnabled()) startButton_->click();
+  });
+
+  ApplyFonts();
+  driver_->CompilePattern();
+  UpdateMatchButtons();
+  MeasureLayout();
+}
+
+void LOMViewWindows::Show() {
+  PropertiesViewWindows::Show();
+  patternBox_->setFocus();
+}
+
+void LOMViewWindows::PatternEdited(const QString& text) {
+  driver_->SetPattern(ToWindows1252(text));
+  driver_->CompilePattern();
+}
+
+// A pick from the history compiles the picked entry, whatever the edit field showed.
+void LOMViewWindows::PatternPicked(int index) {
+  if (index < 0) return;
+  driver_->SetPattern(ToWindows1252(patternBox_->itemText(index)));
+  driver_->CompilePattern();
+}
+
+void LOMViewWindows::ControlCommand(QWidget*, int id) {
+  switch (id) {
+    case view::kStartButton:
+      driver_->SearchCommand();
+      break;
+    case view::kPrintButton:
+      PrintMatches();
+      break;
+    case view::kCopyButton:
+      CopyMatches();
+      break;
+    case view::kLookupButton:
+      LookupMatch();
+      break;
+    default:
+      break;
+  }
+}
+
+// Escape stops a running search and otherwise leaves the view open; any other
+// close ends the view, and the frame with it.
+void LOMViewWindows::Destroy(int result) {
+  driver_->Cancel();
+  if (result == kIdCancel) return;
+  if (QWidget* frame = window(); frame != this) frame->close();
+}
+
+bool LOMViewWindows::ListEnterKey(int) {
+  if (SelectedCount() != 1) return false;
+  LookupMatch();
+  return true;
+}
+
+bool LOMViewWindows::ListCopyKey(int) {
+  if (SelectedCount() < 1) return false;
+  CopyMatches();
+  return true;
+}
+
+void LOMViewWindows::UpdateMatchButtons() {
+  const int selected = SelectedCount();
+  printButton_->setEnabled(selected >= 1);
+  copyButton_->setEnabled(selected >= 1);
+  lookupButton_->setEnabled(selected == 1);
+}
+
+void LOMViewWindows::ApplyFonts() {
+  patternFont_ = FontFromSetting(patternFontSetting_);
+  listFont_ = FontFromSetting(outputFontSetting_);
+  patternBox_->setFont(patternFont_);
+  matchList_->setFont(listFont_);
+}
+
+void LOMViewWindows::EditProperties() {
+  MatchEngine& matcher = driver_->Matcher();
+  LOMPropertiesViewWindows dialog(*this, Services(), matcher.MinimumLetters(), matcher.MaximumLetters(),
+                                  driver_->AtExpansion(), driver_->HashExpansion(), patternFontSetting_,
+                                  outputFontSetting_, driver_->Sorted());
+  if (dialog.Execute() == kIdOk) {
+    matcher.SetMinimumLetters(dialog.Minimum());
+    matcher.SetMaximumLetters(dialog.Maximum());
+    driver_->SetExpansions(dialog.AtText(), dialog.HashText());
+    patternFontSetting_ = dialog.PatternFontSetting();
+    outputFontSetting_ = dialog.OutputFontSetting();
+    driver_->SetSorted(dialog.Sorted());
+    const char* fileName = DictionaryFileName();
+    dictionaryPath_ = fileName ? fileName : "";
+    ApplyFonts();
+  } else {
+    // Undoes a dictionary changed inside the dialog.
+    Services().OpenDictionary(dictionaryPath_.c_str());
+  }
+  driver_->CompilePattern();
+}
+
+void LOMViewWindows::SelectAllMatches() {
+  matches_->Flush();
+  matchList_->selectAll();
+  UpdateMatchButtons();
+}
+
+void LOMViewWindows::LookupMatch() {
+  const std::vector<int> selected = SelectedIndexes();
+  std::string text;
+  if (selected.empty() || !ItemText(selected.front(), text) || text.empty()) return;
+  Services().LookupWord(text);
+}
+
+void LOMViewWindows::CopyMatches() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  lom::CopyMatches(*this, Services().Desktop().clipboard, this);
+  QApplication::restoreOverrideCursor();
+}
+
+void LOMViewWindows::PrintMatches() {
+  LOMPrintout printout(kPrintJobTitle, *this);
+  printer_.Print(this, printout);
+}
+
+void LOMViewWindows::PrinterSetup() { printer_.Setup(this); }
+
+int LOMViewWindows::SelectedCount() const {
+  int count = 0;
+  for (const QItemSelectionRange& range : matchList_->selectionModel()->selection()) count += range.height();
+  return count;
+}
+
+std::vector<int> LOMViewWindows::SelectedIndexes() const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : matchList_->selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+bool LOMViewWindows::ItemText(int index, std::string& text) const {
+  if (index < 0 || index >= matches_->Count()) return false;
+  text = matches_->Text(index);
+  return true;
+}
+
+std::uint32_t LOMViewWindows::NativeWindowId() const {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+  return static_cast<std::uint32_t>(window()->winId());
+}
+
+void LOMViewWindows::MeasureLayout() {
+  const int right = width();
+  const int bottom = height();
+  const QRect list = matchList_->geometry();
+  const QRect group = matchesGroup_->geometry();
+  layout_ = {right - patternBox_->width(),
+             right - startButton_->x(),
+             right - progressBar_->width(),
+             right - lengthDisplay_->x(),
+             bottom - list.height(),
+             right - list.width(),
+             bottom - group.height(),
+             right - group.width(),
+             bottom - lookupButton_->y(),
+             lookupButton_->x(),
+             printButton_->x(),
+             copyButton_->x(),
+             right};
+  layoutMeasured_ = true;
+}
+
+void LOMViewWindows::resizeEvent(QResizeEvent* event) {
+  PropertiesViewWindows::resizeEvent(event);
+  if (!layoutMeasured_) return;
+  const int right = width();
+  const int bottom = height();
+  const Layout& l = layout_;
+  // A very small view would make sizes negative: they stop at nothing.
+  auto atLeast = [](int value) { return std::max(0, value); };
+  startButton_->move(right - l.startRightOffset, startButton_->y());
+  patternBox_->resize(atLeast(right - l.patternBoxRightGap), patternBox_->height());
+  if (const QScreen* screen = this->screen()) {
+    const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
+    patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));
+  }
+  progressBar_->resize(atLeast(right - l.barRightGap), progressBar_->height());
+  lengthDisplay_->move(right - l.lengthRightOffset, lengthDisplay_->y());
+  matchList_->resize(atLeast(right - l.listRightGap), atLeast(bottom - l.listBottomGap));
+  matchesGroup_->resize(atLeast(right - l.groupRightGap), atLeast(bottom - l.groupBottomGap));
+  const int top = bottom - l.buttonsBottomOffset;
+  const int lefts[] = {l.lookupLeft0, l.printLeft0, l.copyLeft0};
+  PVWPushButton* buttons[] = {lookupButton_, printButton_, copyButton_};
+  for (int i = 0; i < 3; ++i) {
+    const int half = buttons[i]->width() / 2;
+    buttons[i]->move((lefts[i] + half) * right / std::max(1, l.clientWidth0) - half, top);
+  }
+  update();
+}
+
+bool LOMViewWindows::CheckDictionary() { return Services().CheckDictionary(); }
+
+void LOMViewWindows::ShowStartButton(const char* caption, bool enabled) {
+  startButton_->setText(QString::fromUtf8(caption));
+  startButton_->setEnabled(enabled);
+  // Matches found before the search stopped or ended are all listed.
+  matches_->Flush();
+  unlistedMatches_ = 0;
+}
+
+void LOMViewWindows::EnablePatternBox(bool enabled) { patternBox_->setEnabled(enabled); }
+
+void LOMViewWindows::AddToHistory(const std::string& pattern) {
+  // The edit field keeps its text: inserting must not pick an entry.
+  const QString text = patternBox_->currentText();
+  const QSignalBlocker blocker(patternBox_);
+  patternBox_->insertItem(0, FromWindows1252(pattern));
+  patternBox_->setCurrentIndex(-1);
+  patternBox_->setEditText(text);
+}
+
+void LOMViewWindows::ClearMatches() {
+  matches_->Clear();
+  UpdateMatchButtons();
+}
+
+void LOMViewWindows::AddMatch(const char* text, bool sorted) {
+  matches_->Add(text, sorted);
+  ++unlistedMatches_;
+}
+
+void LOMViewWindows::ShowLength(const std::string& text) { lengthDisplay_->setText(QString::fromStdString(text)); }
+
+void LOMViewWindows::ShowProgress(int position, int total) { progressBar_->SetProgress(position, total); }
+
+// Events run in rounds: after each stretch of searching, the matches found
+// so far are listed and every waiting event is processed, so a Stop, an
+// Escape or a close request is seen within one round.
+void LOMViewWindows::ProcessEvents() {
+  if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kRoundMilliseconds && unlistedMatches_ < kRoundMatches) {
+    return;
+  }
+  matches_->Flush();
+  unlistedMatches_ = 0;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceEvents_.start();
+}
+
+void LOMViewWindows::FocusStartButton() { startButton_->setFocus(); }
+
+void LOMViewWindows::FocusPatternBox() {
+  patternBox_->setFocus();
+  patternBox_->lineEdit()->selectAll();
+}
+
+void LOMViewWindows::CloseView() { Destroy(kIdOk); }
+
+}  // namespace lom

@@ -1,0 +1,164 @@
+// LOMViewWindows: the main search view that fills the frame window: the
+// pattern box with its history, the Start button, the progress bar with the
+// length being searched, and the list of matches with Lookup, Print and Copy.
+//
+// It owns the search driver (and with it the matcher and the reader), holds
+// the settings that belong to searching, and carries out the Export menu's
+// commands. A search runs inside the Start command; the view lets waiting
+// events run between rounds of reading, so the window stays live and every
+// command works on the matches found so far.
+#ifndef LOM_UI_LOMVIEWWINDOWS_H
+#define LOM_UI_LOMVIEWWINDOWS_H
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <memory>
+#include <string>
+
+#include "platform/DesktopServices.h"
+#include "platform/QtPrinter.h"
+#include "search/MatchList.h"
+#include "search/SearchDriver.h"
+#include "settings/FontSetting.h"
+#include "ui/propview/PropertiesViewWindows.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+namespace lom {
+
+class LOMProgressBar;
+class MatchListModel;
+class PVWList;
+class PVWPushButton;
+
+namespace view {
+inline constexpr int kPatternBox = 4270;
+inline constexpr int kStartButton = 4280;
+inline constexpr int kProgressBar = 4420;
+inline constexpr int kLengthDisplay = 4430;
+inline constexpr int kMatchesGroup = 4750;
+inline constexpr int kMatchList = 4260;
+inline constexpr int kLookupButton = 4740;
+inline constexpr int kPrintButton = 4290;
+inline constexpr int kCopyButton = 4730;
+}  // namespace view
+
+class LOMViewWindows : public PropertiesViewWindows, public SearchView, public MatchList, public OwnerWindow {
+  Q_OBJECT
+
+ public:
+  // Reads the view's settings from the profile and opens its dictionary (the
+  // profile's, or the default one); the services are not owned.
+  LOMViewWindows(VornViewWindows& services, std::string profilePath, std::string defaultDictionaryPath);
+  ~LOMViewWindows() override;
+
+  void LoadViewSettings();
+  void SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
+                        const std::string& dictionary, const FontSetting& patternFont, const FontSetting& outputFont,
+                        bool sorted);
+
+  void Show() override;
+  void UpdateMatchButtons();
+  void ApplyFonts();
+  void EditProperties();
+  void SelectAllMatches();
+  void LookupMatch();
+  void CopyMatches();
+  void PrintMatches();
+  void PrinterSetup();
+  int SelectedCount() const override;
+  bool IsSearching() const { return driver_->IsSearching(); }
+  void RequestClose() { driver_->RequestClose(); }
+
+  SearchDriver& Driver() { return *driver_; }
+  Printer& PrintDevice() { return printer_; }
+  const std::string& DictionaryPath() const { return dictionaryPath_; }
+  const FontSetting& PatternFontSetting() const { return patternFontSetting_; }
+  const FontSetting& OutputFontSetting() const { return outputFontSetting_; }
+  MatchListModel& Matches() { return *matches_; }
+
+  // The list of matches as the export and the lookup see it.
+  std::vector<int> SelectedIndexes() const override;
+  bool ItemText(int index, std::string& text) const override;
+  std::uint32_t NativeWindowId() const override;
+
+  // Controls, for the frame and for tests.
+  QComboBox* PatternBox() const { return patternBox_; }
+  PVWPushButton* StartButton() const { return startButton_; }
+  PVWList* MatchListView() const { return matchList_; }
+  LOMProgressBar* ProgressBar() const { return progressBar_; }
+  QLabel* LengthDisplay() const { return lengthDisplay_; }
+
+  // A round of events comes after this long of searching, or sooner once this
+  // many matches wait to be listed: a sorted list takes them in one merge per
+  // round, which must stay short however fast they are found.
+  static constexpr int kRoundMilliseconds = 30;
+  static constexpr int kRoundMatches = 10000;
+
+ protected:
+  QWidget* CreateControl(const ControlTemplate& control) override;
+  void SetupWindow() override;
+  void ControlCommand(QWidget* control, int id) override;
+  void Destroy(int result) override;
+  bool ListEnterKey(int id) override;
+  bool ListCopyKey(int id) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  // The search driver's view.
+  bool CheckDictionary() override;
+  void ShowStartButton(const char* caption, bool enabled) override;
+  void EnablePatternBox(bool enabled) override;
+  void AddToHistory(const std::string& pattern) override;
+  void ClearMatches() override;
+  void AddMatch(const char* text, bool sorted) override;
+  void ShowLength(const std::string& text) override;
+  void ShowProgress(int position, int total) override;
+  void ProcessEvents() override;
+  void FocusStartButton() override;
+  void FocusPatternBox() override;
+  void CloseView() override;
+
+ private:
+  // Measured once the controls exist; every resize keeps the controls' gaps
+  // to the right and bottom edges, and the bottom buttons' centres in
+  // proportion to the width.
+  struct Layout {
+    int patternBoxRightGap, startRightOffset, barRightGap, lengthRightOffset;
+    int listBottomGap, listRightGap, groupBottomGap, groupRightGap;
+    int buttonsBottomOffset, lookupLeft0, printLeft0, copyLeft0, clientWidth0;
+  };
+  void MeasureLayout();
+  void PatternEdited(const QString& text);
+  void PatternPicked(int index);
+
+  std::string profilePath_;
+  std::string dictionaryPath_;
+  std::unique_ptr<SearchDriver> driver_;
+  FontSetting patternFontSetting_;
+  FontSetting outputFontSetting_;
+  QFont patternFont_;
+  QFont listFont_;
+  Layout layout_ = {};
+  bool layoutMeasured_ = false;
+  QElapsedTimer sinceEvents_;
+  int unlistedMatches_ = 0;
+  Printer printer_;
+
+  // Controls, owned by Qt as children of the view.
+  QComboBox* patternBox_ = nullptr;
+  PVWPushButton* startButton_ = nullptr;
+  PVWPushButton* lookupButton_ = nullptr;
+  PVWPushButton* printButton_ = nullptr;
+  PVWPushButton* copyButton_ = nullptr;
+  LOMProgressBar* progressBar_ = nullptr;
+  QLabel* lengthDisplay_ = nullptr;
+  QGroupBox* matchesGroup_ = nullptr;
+  PVWList* matchList_ = nullptr;
+  MatchListModel* matches_ = nullptr;  // owned by the view as a QObject child
+};
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,1 @@
+target_sources(lom_ui PRIVATE MatchListModel.cpp)

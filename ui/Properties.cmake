@@ -1,0 +1,2 @@
+# The properties dialog behind File/Setup.
+target_sources(lom_ui PRIVATE LOMPropertiesViewWindows.cpp)

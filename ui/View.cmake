@@ -1,0 +1,4 @@
+target_sources(lom_ui PRIVATE
+  LOMProgressBar.cpp
+  LOMViewWindows.cpp
+)

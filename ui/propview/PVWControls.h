@@ -1,0 +1,116 @@
+// The PVW controls: each is built on a control of its owner's template and,
+// when the user does something with it, calls one notification of its owner
+// with its control id, and does nothing else with the value.
+#ifndef LOM_UI_PROPVIEW_PVWCONTROLS_H
+#define LOM_UI_PROPVIEW_PVWCONTROLS_H
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace lom {
+
+class PropertiesViewWindows;
+
+// A click reports ControlCommand.
+class PVWPushButton : public QPushButton {
+  Q_OBJECT
+ public:
+  PVWPushButton(PropertiesViewWindows& owner, int id, const QString& text);
+  int ControlId() const { return controlId_; }
+
+ private:
+  PropertiesViewWindows& owner_;
+  int controlId_;
+};
+
+// A check box in this program (the Sorted box); a click reports
+// ControlCommand, and gaining the focus calls FocusGained instead of any
+// standard behaviour of the button.
+class PVWRadioButton : public QCheckBox {
+  Q_OBJECT
+ public:
+  PVWRadioButton(PropertiesViewWindows& owner, int id, const QString& text);
+  int ControlId() const { return controlId_; }
+  virtual void FocusGained() {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  PropertiesViewWindows& owner_;
+  int controlId_;
+};
+
+// A text field. A change the user makes reports EditChanged; text the program
+// writes never does: the setters raise the Guard around their change, and the
+// same guard keeps a change made while the owner answers one silent.
+class PVWEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  // The text limit counts the terminating zero, as the field's buffer size:
+  // 3 lets the user type two characters; 0 means no limit.
+  PVWEdit(PropertiesViewWindows& owner, int id, int textLimit = 0);
+  int ControlId() const { return controlId_; }
+
+  void SetTextLimit(int textLimit);
+  void SetText(const QString& text);
+  void SetInt(int n);
+  void SetLong(long n);
+  void Clear();
+  QString GetText() const { return text(); }
+  // Reads at most 30 characters as a decimal integer: leading blanks
+  // skipped, an optional sign, digits up to the first non-digit; 0 without digits.
+  int GetInt() const;
+
+ private:
+  PropertiesViewWindows& owner_;
+  int controlId_;
+  int guard_ = 0;
+};
+
+// A vertical scroll bar reduced to its two arrows; the up arrow reports
+// ArrowClicked(+1), the down arrow ArrowClicked(-1). It keeps no value: the
+// owner steps the field beside it.
+class PVWArrows : public QWidget {
+  Q_OBJECT
+ public:
+  PVWArrows(PropertiesViewWindows& owner, int id);
+  int ControlId() const { return controlId_; }
+  QSize sizeHint() const override { return {16, 20}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Step();
+
+  PropertiesViewWindows& owner_;
+  int controlId_;
+  int pressed_ = 0;  // +1 up arrow, -1 down arrow, 0 none
+  class QTimer* repeat_;
+};
+
+// The list of matches: Ctrl+C reports ListCopyKey and Ctrl+Enter
+// ListEnterKey while the list has the focus; a key the owner does not take
+// goes on to the list's ordinary handling.
+class PVWList : public QListView {
+  Q_OBJECT
+ public:
+  PVWList(PropertiesViewWindows& owner, int id);
+  int ControlId() const { return controlId_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  PropertiesViewWindows& owner_;
+  int controlId_;
+};
+
+}  // namespace lom
+
+#endif

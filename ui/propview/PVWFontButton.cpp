@@ -1,0 +1,74 @@
+#include "ui/propview/PVWFontButton.h"
+
+#include <QFontDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/propview/FontMapping.h"
+#include "ui/propview/PropertiesViewWindows.h"
+
+namespace lom {
+namespace {
+
+bool RunFontDialog(QFont& font, const QString& title, QWidget* parent) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, parent, title);
+  if (ok) font = chosen;
+  return ok;
+}
+
+PVWFontButton::FontChooser& Chooser() {
+  static PVWFontButton::FontChooser chooser = RunFontDialog;
+  return chooser;
+}
+
+}  // namespace
+
+PVWFontButton::PVWFontButton(PropertiesViewWindows& owner, int id, QLabel* label, const char* sampleText)
+    : QAbstractButton(&owner), owner_(owner), controlId_(id), label_(label), sampleText_(sampleText) {
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QAbstractButton::clicked, this, &PVWFontButton::Choose);
+}
+
+void PVWFontButton::SetFontChooser(FontChooser chooser) { Chooser() = std::move(chooser); }
+
+void PVWFontButton::SetFontSample(const FontSetting& setting, QColor background) {
+  setting_ = setting;
+  background_ = background;
+  empty_ = false;
+  update();
+}
+
+QString PVWFontButton::ChooserTitle() const {
+  QString title = label_ ? label_->text() : QString();
+  const int colon = title.indexOf(':');
+  if (colon >= 0 && colon == title.size() - 1) title.chop(1);
+  return title;
+}
+
+void PVWFontButton::Choose() {
+  QFont font = FontFromSetting(setting_);
+  if (!Chooser()(font, ChooserTitle(), this)) return;
+  // The colour is not the chooser's to change: it passes through.
+  owner_.FontChosen(SettingFromFont(font, setting_), controlId_);
+}
+
+void PVWFontButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  painter.setPen(Qt::black);
+  painter.setBrush(empty_ ? QColor(Qt::white) : background_);
+  painter.drawRect(r);
+  // Marked as the default button while it has the focus, as push buttons are.
+  if (hasFocus()) {
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(1, 1, -1, -1));
+  }
+  if (empty_) return;
+  painter.setPen(ColourFromSetting(setting_));
+  painter.setFont(FontFromSetting(setting_));
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, sampleText_);
+}
+
+}  // namespace lom

@@ -1,0 +1,57 @@
+// PVWFontButton: an owner-drawn button that shows a sample of a font setting
+// and, when clicked, runs the font chooser titled after its label; a font
+// chosen with OK reports FontChosen. The button does not change its own
+// sample: the owner decides, with SetFontSample.
+#ifndef LOM_UI_PROPVIEW_PVWFONTBUTTON_H
+#define LOM_UI_PROPVIEW_PVWFONTBUTTON_H
+
+#include <QAbstractButton>
+#include <QColor>
+#include <functional>
+
+#include "settings/FontSetting.h"
+
+class QLabel;
+
+namespace lom {
+
+class PropertiesViewWindows;
+
+class PVWFontButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  // Runs the font chooser: starts from `font`, titled `title`, owned by
+  // `parent`; true with the chosen font when the user chose OK. Tests replace it.
+  using FontChooser = std::function<bool(QFont& font, const QString& title, QWidget* parent)>;
+
+  // `label` is the static text that names the button; not owned.
+  PVWFontButton(PropertiesViewWindows& owner, int id, QLabel* label, const char* sampleText);
+  int ControlId() const { return controlId_; }
+
+  void SetFontSample(const FontSetting& setting, QColor background);
+  const FontSetting& Setting() const { return setting_; }
+  bool Empty() const { return empty_; }
+  // The chooser's title: the label's text, a colon that ends it removed.
+  QString ChooserTitle() const;
+
+  static void SetFontChooser(FontChooser chooser);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  QSize sizeHint() const override { return {96, 24}; }
+
+ private:
+  void Choose();
+
+  PropertiesViewWindows& owner_;
+  int controlId_;
+  FontSetting setting_;
+  QColor background_ = Qt::white;
+  bool empty_ = true;
+  QLabel* label_;
+  QString sampleText_;
+};
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,181 @@
+// The dialog framework (see PropertiesViewWindows.h).
+#include "ui/propview/PropertiesViewWindows.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "settings/VornViewWindows.h"
+#include "ui/ProgramIcon.h"
+#include "ui/propview/DialogUnits.h"
+#include "ui/propview/PVWControls.h"
+
+namespace lom {
+
+PropertiesViewWindows::PropertiesViewWindows(QWidget* parent, VornViewWindows& services, int templateId)
+    : QDialog(parent), services_(services), template_(FindDialogTemplate(templateId)), helpContext_(templateId) {
+  Q_ASSERT(template_);
+  setFont(DialogFont());
+  const DialogUnits units(font());
+  if (template_->caption) {
+    setWindowTitle(QString::fromUtf8(template_->caption));
+    setFixedSize(units.X(template_->width), units.Y(template_->height));
+  } else {
+    // A child window without caption or border: the main view inside the frame.
+    setWindowFlags(Qt::Widget);
+    resize(units.X(template_->width), units.Y(template_->height));
+  }
+}
+
+QEvent::Type PropertiesViewWindows::HelpMessageType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+QRect PropertiesViewWindows::DialogRect(const ControlTemplate& control) const {
+  return DialogUnits(font()).Rect(control.x, control.y, control.width, control.height);
+}
+
+void PropertiesViewWindows::Create() {
+  if (created_) return;
+  created_ = true;
+  QWidget* previousTabStop = nullptr;
+  for (const ControlTemplate& control : template_->controls) {
+    QWidget* widget = CreateControl(control);
+    if (!widget) widget = MakeStandardControl(control);
+    ordered_.push_back(widget);
+    widget->setGeometry(DialogRect(control));
+    // A combo box's rectangle holds its drop-down list too; the box itself is one line high.
+    if (control.kind == ControlKind::PatternBox) widget->resize(widget->width(), widget->sizeHint().height());
+    widget->setObjectName(control.id == kNoId ? QStringLiteral("label") : QStringLiteral("control%1").arg(control.id));
+    if (control.id != kNoId) controls_[control.id] = widget;
+    if (control.tabStop) {
+      if (widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
+      if (previousTabStop) setTabOrder(previousTabStop, widget);
+      previousTabStop = widget;
+    } else if (widget->focusPolicy() & Qt::TabFocus) {
+      widget->setFocusPolicy(Qt::ClickFocus);
+    }
+  }
+  ConnectMnemonics();
+  SetupWindow();
+}
+
+int PropertiesViewWindows::Execute() {
+  Create();
+  return exec();
+}
+
+// A label's mnemonic moves to the control that follows it in the template.
+void PropertiesViewWindows::ConnectMnemonics() {
+  const std::vector<ControlTemplate>& controls = template_->controls;
+  for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(ordered_[i]);
+    if (label && controls[i].kind == ControlKind::Label && label->text().contains('&')) label->setBuddy(ordered_[i + 1]);
+  }
+}
+
+QWidget* PropertiesViewWindows::CreateControl(const ControlTemplate&) { return nullptr; }
+
+QWidget* PropertiesViewWindows::MakeStandardControl(const ControlTemplate& control) {
+  const QString text = QString::fromUtf8(control.text);
+  switch (control.kind) {
+    case ControlKind::Label:
+      return new QLabel(text, this);
+    case ControlKind::CenteredLabel: {
+      auto* label = new QLabel(text, this);
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::Icon: {
+      auto* icon = new QLabel(this);
+      icon->setPixmap(ProgramIcon().pixmap(DialogRect(control).size()));
+      return icon;
+    }
+    case ControlKind::PatternBox: {
+      auto* box = new QComboBox(this);
+      box->setEditable(true);
+      box->setInsertPolicy(QComboBox::NoInsert);
+      box->setDuplicatesEnabled(true);
+      // What is typed is the pattern: completing it from the history would
+      // search for something else.
+      box->setCompleter(nullptr);
+      return box;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton: {
+      QPushButton* button;
+      if (control.id == kIdOk || control.id == kIdCancel || control.id == kIdHelp) {
+        button = new QPushButton(text, this);
+        const int id = control.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+          if (id == kIdHelp) {
+            CmHelp();
+          } else {
+            CloseWindow(id);
+          }
+        });
+      } else {
+        button = new PVWPushButton(*this, control.id, text);
+      }
+      // Enter presses the default button; without one, OK.
+      button->setAutoDefault(false);
+      button->setDefault(control.kind == ControlKind::DefaultButton || control.id == kIdOk);
+      return button;
+    }
+    case ControlKind::GroupBox:
+      return new QGroupBox(text, this);
+    case ControlKind::ListBox:
+      return new PVWList(*this, control.id);
+    case ControlKind::Edit:
+      return new PVWEdit(*this, control.id);
+    case ControlKind::ReadOnlyEdit: {
+      auto* edit = new PVWEdit(*this, control.id);
+      edit->setReadOnly(true);
+      return edit;
+    }
+    case ControlKind::Arrows:
+      return new PVWArrows(*this, control.id);
+    case ControlKind::CheckBox:
+      return new PVWRadioButton(*this, control.id, text);
+    case ControlKind::OwnerDrawn:
+      break;
+  }
+  return new QWidget(this);
+}
+
+QWidget* PropertiesViewWindows::ControlWidget(int id) const {
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void PropertiesViewWindows::Show() {
+  showNormal();
+  raise();
+  activateWindow();
+  shown_ = true;
+}
+
+void PropertiesViewWindows::ControlCommand(QWidget*, int) {}
+void PropertiesViewWindows::EditChanged(PVWEdit*, int) {}
+void PropertiesViewWindows::ArrowClicked(int, int) {}
+void PropertiesViewWindows::FontChosen(const FontSetting&, int) {}
+bool PropertiesViewWindows::ListEnterKey(int) { return false; }
+bool PropertiesViewWindows::ListCopyKey(int) { return false; }
+
+void PropertiesViewWindows::CmHelp() { services_.ShowHelpTopic(helpContext_); }
+
+void PropertiesViewWindows::CloseWindow(int result) { Destroy(result); }
+
+void PropertiesViewWindows::Destroy(int result) { QDialog::done(result); }
+
+bool PropertiesViewWindows::event(QEvent* event) {
+  if (event->type() == HelpMessageType()) {
+    CmHelp();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+}  // namespace lom
