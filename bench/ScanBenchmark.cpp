@@ -67,12 +67,15 @@ void StarPattern(benchmark::State& state) { RunScan(state, "*"); }
 void AnagramPattern(benchmark::State& state) { RunScan(state, ";est*"); }
 void QuickAnagramPattern(benchmark::State& state) { RunScan(state, ";aeinrst"); }
 void GeneralPattern(benchmark::State& state) { RunScan(state, "*[aeiou]n*g"); }
+// Stars that each try every share: the rests they reach repeat.
+void SharingStarsPattern(benchmark::State& state) { RunScan(state, "*a*e*i*"); }
 
 BENCHMARK(RunPatterns)->Unit(benchmark::kMillisecond);
 BENCHMARK(StarPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnagramPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuickAnagramPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralPattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharingStarsPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -106,7 +106,7 @@ LoadResult ReadSymbolTable(std::FILE* f, Dictionary& d) {
   for (auto& record : records) {
     if (!ReadRecord(f, record)) return LoadResult::ShortHeader;
   }
-  // Letter codes index the matcher's tables and must stay below the top bit;
+  // Letter codes index the matcher's tables, sized for the largest alphabet;
   // every letter code must be counted by both the matcher and the compiler.
   for (const auto& record : records) {
     if (record.letterCode >= qdx::kMaxAlphabetSize || record.letterCode >= d.alphabet.alphabetSize ||

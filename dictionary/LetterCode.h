@@ -18,8 +18,6 @@ inline constexpr LetterCode kNotALetter = 255;
 inline constexpr std::uint8_t kCodeWordEnd = 255;
 // The first byte of the code word after a read failure.
 inline constexpr std::uint8_t kReadFailedMark = 254;
-// The matcher marks the letters a nested sub-pattern has taken with this bit.
-inline constexpr std::uint8_t kTakenMark = 0x80;
 
 inline constexpr int kCodeWordSize = 100;
 inline constexpr int kDisplayTextSize = 250;

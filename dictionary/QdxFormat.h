@@ -42,7 +42,7 @@ inline constexpr int kSymbolRecordSize = 8;
 inline constexpr int kSymbolTableSize = kSymbolCount * kSymbolRecordSize;
 
 inline constexpr int kMaxCodeLength = 32;
-// Letter codes are below 128: the matcher marks letters with the top bit.
+// Letter codes are below 128: the matcher's letter sets and counts hold no more.
 inline constexpr int kMaxAlphabetSize = 128;
 // The pattern compiler counts anagram letters in 256 counters.
 inline constexpr int kMaxAnagramBound = 256;

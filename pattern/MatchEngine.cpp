@@ -27,16 +27,48 @@ void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
   patternMinimum_ = result.fixedLength;
   const long longest = static_cast<long>(result.fixedLength) + result.extraLength;
   patternMaximum_ = longest > kMaxLength ? kMaxLength : static_cast<int>(longest);
-  alphabetSize_ = alphabet.alphabetSize;
+  context_.alphabetSize = alphabet.alphabetSize;
   compiled_ = true;
+  ChooseMatcher(result);
+}
 
+void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // A pattern that is a single run or a single letter test skips the interpreter.
   matcher_ = MatchGroupBody;
+  context_.memo = nullptr;
   if (result.opcodeCount == 2) {
     if (result.lastOpcode == OP_RUN) matcher_ = MatchRunEntry;
     if (result.lastOpcode == OP_LETTERS) matcher_ = QuickLetters;
     if (result.lastOpcode == OP_LETTER_COUNTS) matcher_ = QuickLetterCounts;
+    return;
   }
+  // Calls repeat only below a `*` or variable sub-pattern that tries each
+  // share, or among the placements of an anagram part's sub-patterns. Opcodes
+  // are the only bytes of 240 and above, so a plain scan finds them.
+  sharers_ = 0;
+  int groups = 0;
+  bool anagram = false;
+  for (const PatternByte* at = code_; *at != OP_STOP; ++at) {
+    if (*at == OP_STAR || *at == OP_VAR_GROUP) ++sharers_;
+    if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) ++groups;
+    if (*at == OP_ANAGRAM) anagram = true;
+  }
+  // The whole pattern is a group of its own.
+  placesGroups_ = anagram && groups >= 2;
+  if ((sharers_ >= 2 || placesGroups_) && !memo_) memo_ = std::make_unique<MatchMemo>();
+}
+
+void MatchEngine::SetLength(int length) {
+  length_ = length;
+  slack_ = length - patternMinimum_;
+  // Without the memo, the sharers try at most every way to split the slack
+  // among them: (slack + sharers) choose sharers. While that is small,
+  // remembering costs more than it saves.
+  constexpr long kWaysWorthRemembering = 2000;
+  long ways = 1;
+  for (int k = 1; k <= sharers_ && ways <= kWaysWorthRemembering; ++k) ways = ways * (slack_ + k) / k;
+  const bool remember = placesGroups_ || (sharers_ >= 2 && ways > kWaysWorthRemembering);
+  context_.memo = remember ? memo_.get() : nullptr;
 }
 
 }  // namespace lom

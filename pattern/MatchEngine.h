@@ -10,13 +10,17 @@
 #ifndef LOM_PATTERN_MATCHENGINE_H
 #define LOM_PATTERN_MATCHENGINE_H
 
+#include <memory>
 #include <string_view>
 
 #include "dictionary/LetterCode.h"
+#include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
 #include "pattern/PatternMatcher.h"
 
 namespace lom {
+
+struct CompiledPattern;
 
 class MatchEngine {
  public:
@@ -42,16 +46,14 @@ class MatchEngine {
   int LowestLength() const { return patternMinimum_ > minimumLetters_ ? patternMinimum_ : minimumLetters_; }
   int HighestLength() const { return patternMaximum_ < maximumLetters_ ? patternMaximum_ : maximumLetters_; }
 
-  void SetLength(int length) {
-    length_ = length;
-    slack_ = length - patternMinimum_;
-  }
+  void SetLength(int length);
 
   // Whether the code word, which has exactly the current length, matches.
   // Call only after a successful Compile and a SetLength within
-  // LowestLength..HighestLength. The word's bytes are as before on return.
-  bool MatchWord(LetterCode* codeWord) const {
-    return matcher_(code_ + 2, codeWord, length_, slack_, alphabetSize_) != nullptr;
+  // LowestLength..HighestLength.
+  bool MatchWord(const LetterCode* codeWord) {
+    if (context_.memo) context_.memo->StartWord(code_, codeWord);
+    return matcher_(code_ + 2, codeWord, length_, slack_, context_) != nullptr;
   }
 
   // What the last successful Compile produced, for tests and tools.
@@ -59,9 +61,12 @@ class MatchEngine {
   int PatternMinimum() const { return patternMinimum_; }
   int PatternMaximum() const { return patternMaximum_; }
   MatcherEntry Matcher() const { return matcher_; }
+  // The context MatchWord passes; its memo, if any, must be started for each word.
+  const MatchContext& Context() const { return context_; }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= kMaxLength ? kMaxLength : n; }
+  void ChooseMatcher(const CompiledPattern& result);
 
   PatternByte code_[kCodeSize];
   int patternMinimum_ = 0;
@@ -72,8 +77,14 @@ class MatchEngine {
   int maximumLetters_ = kMaxLength;
   int length_ = 0;
   int slack_ = 0;
-  int alphabetSize_ = 0;
+  MatchContext context_;
   MatcherEntry matcher_;
+  // `*`s and variable sub-patterns that try each share of the slack, and
+  // whether an anagram part places sub-patterns: what makes calls repeat.
+  int sharers_ = 0;
+  bool placesGroups_ = false;
+  // Made for the first pattern whose calls can repeat, then kept.
+  std::unique_ptr<MatchMemo> memo_;
 };
 
 }  // namespace lom

@@ -5,7 +5,9 @@
 // compile at once; the first error met wins.
 #include "pattern/PatternCompiler.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "pattern/PatternErrors.h"
 
@@ -30,6 +32,14 @@ struct Level {
   void Finish(PatternByte* code) const {
     if (lastVariable >= 0 && code[lastVariable] == OP_STAR) code[lastVariable] = OP_LAST_STAR;
   }
+};
+
+// A sub-pattern nested in an anagram part, as the placement count sees it.
+struct NestedGroup {
+  int fixed = 0;
+  bool variable = false;
+  int codeStart = 0;  // its code: header to END
+  int codeEnd = 0;
 };
 
 class Compiler {
@@ -89,7 +99,9 @@ class Compiler {
   bool ParseGroupAtDepth(int& callerExtra, int& fixed);
   bool ParseSequence(int& extra, Level& level, int& fixed);
   bool ParseRest(int& extra, Level& level, int& fixed);
-  bool ParseAnagramPart(int& elements, int& extra);
+  bool ParseAnagramPart(int& elements, int& extra, std::vector<NestedGroup>& nested);
+  bool CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest);
+  bool SameCode(const NestedGroup& a, const NestedGroup& b) const;
   bool EmitChoiceList(std::size_t& i);
   std::size_t ScanChoiceList(std::size_t i, bool emit, int& listed, bool& closed);
   std::size_t SkipGroup(std::size_t i) const;
@@ -105,6 +117,7 @@ class Compiler {
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
   int depth_ = 0;
+  long placements_ = 0;
 };
 
 bool Compiler::ParseGroup(int& callerExtra, int& fixed) {
@@ -127,11 +140,12 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
   int elements = 0;
   int anagramExtra = 0;
   int elementsAt = -1;
+  std::vector<NestedGroup> nested;
   if (Current() == ';') {
     ++pos_;
     if (!Emit(OP_ANAGRAM)) return false;
     elementsAt = written_;
-    if (!Emit(0) || !ParseAnagramPart(elements, anagramExtra)) return false;
+    if (!Emit(0) || !ParseAnagramPart(elements, anagramExtra, nested)) return false;
   }
 
   if (fixed == 0 && extra == 0) {
@@ -144,6 +158,10 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     code_[header] = level.hasStar ? OP_STAR_GROUP : OP_VAR_GROUP;
     Count(code_[header]);
     callerExtra += extra;
+  }
+  if (!nested.empty()) {
+    const long longest = std::min(static_cast<long>(fixed) + extra, static_cast<long>(kLongestStretch));
+    if (!CountPlacements(nested, elements, fixed, static_cast<int>(longest))) return false;
   }
   level.Finish(code_);
   code_[header + 1] = static_cast<PatternByte>(fixed);
@@ -323,7 +341,7 @@ std::size_t Compiler::SkipGroup(std::size_t i) const {
 // From the character after `;` to the `)` that ends the sub-pattern, where it
 // leaves the position. A `\` and the character after it are one unit in every
 // pass.
-bool Compiler::ParseAnagramPart(int& elements, int& extra) {
+bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGroup>& nested) {
   const std::size_t start = pos_;
   elements = 0;
   extra = 0;
@@ -339,9 +357,15 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra) {
       i += 2;
     } else if (c == '(') {
       pos_ = i + 1;
-      int groupFixed = 0;
-      if (!ParseGroup(extra, groupFixed)) return false;
-      elements += groupFixed;
+      NestedGroup group;
+      group.codeStart = written_;
+      int groupExtra = 0;
+      if (!ParseGroup(groupExtra, group.fixed)) return false;
+      group.codeEnd = written_;
+      group.variable = groupExtra > 0;
+      nested.push_back(group);
+      extra += groupExtra;
+      elements += group.fixed;
       i = pos_ + 1;
     } else {
       ++i;
@@ -415,6 +439,44 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra) {
     }
   }
   pos_ = end;
+  return true;
+}
+
+// The matcher tries each sub-pattern of an anagram part on each free block of
+// the stretch for each placement of the ones before it; a variable one tries
+// each length its share of the spare allows. A run of identical neighbours is
+// placed in one order only, so it counts its blocks once per set. A nested
+// anagram part is tried at most once per stretch of the word: 561 of them.
+bool Compiler::CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest) {
+  constexpr long kStretchesOfAWord = (kLongestStretch + 1) * (kLongestStretch + 2) / 2;
+  const long weight = depth_ == 1 ? 1 : kStretchesOfAWord;
+  // While the stretch holds every element, the variable ones share only the
+  // spare; below that each may take the whole stretch.
+  const int spare = shortest >= elements ? longest - elements : longest;
+  long ways = 1;
+  int free = longest;
+  int run = 0;
+  for (std::size_t i = 0; i < nested.size(); ++i) {
+    const NestedGroup& group = nested[i];
+    const int mostExtra = group.variable ? std::min(spare, std::max(free - group.fixed, 0)) : 0;
+    long blocks = 0;
+    for (int extra = 0; extra <= mostExtra; ++extra) blocks += std::max(free - group.fixed - extra + 1, 1);
+    run = i > 0 && SameCode(nested[i - 1], group) ? run + 1 : 1;
+    ways = ways * blocks / run;
+    if (ways * weight > kMaxPlacements) return Fail(errors::kTooManyPlacements);
+    free = std::max(free - group.fixed, 0);
+  }
+  placements_ += ways * weight;
+  if (placements_ > kMaxPlacements) return Fail(errors::kTooManyPlacements);
+  return true;
+}
+
+bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
+  const int length = a.codeEnd - a.codeStart;
+  if (b.codeEnd - b.codeStart != length) return false;
+  for (int i = 0; i < length; ++i) {
+    if (code_[a.codeStart + i] != code_[b.codeStart + i]) return false;
+  }
   return true;
 }
 

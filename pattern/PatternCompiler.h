@@ -38,6 +38,15 @@ inline constexpr int kMaxListedLetters = 239;
 inline constexpr int kMaxAnagramElements = 239;
 // Letters stand at run positions 0 to 239.
 inline constexpr int kMaxRunPosition = 239;
+// The longest stretch a search can hand the matcher: the longest word length.
+inline constexpr int kLongestStretch = 32;
+// The most placements of anagram parts' sub-patterns a word may cost the
+// matcher, summed over the pattern: the ways to lay the sub-patterns on
+// blocks of the longest stretch, identical neighbours counted once per set of
+// blocks, and a nested anagram part counted once for each stretch it can be
+// tried on. Each placement costs some tens of nanoseconds, so this keeps a
+// word within a few milliseconds.
+inline constexpr long kMaxPlacements = 100000;
 
 }  // namespace lom
 

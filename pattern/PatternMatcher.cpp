@@ -3,36 +3,41 @@
 // The ordered part of a level is matched left to right; a `*` or a variable
 // sub-pattern that is not the last variable element of its level tries each
 // share of the slack, shortest first, and hands the rest of the level to a
-// nested call. An anagram part first places its nested sub-patterns on unmarked
-// blocks of the stretch (rightmost first), marking their letters, then runs its
-// letter tests on the letter counts of the stretch; choice lists backtrack in
-// continuation style through the LetterTests table.
+// nested call, whose answer the memo keeps (MatchMemo.h). An anagram part first
+// places its nested sub-patterns on free blocks of the stretch (rightmost
+// first), taking their letters out of the letter counts, then runs its letter
+// tests on the counts of the letters left through the LetterTests table.
 #include "pattern/PatternMatcher.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
+
+#include "dictionary/QdxFormat.h"
+#include "pattern/ChoiceListSolver.h"
+#include "pattern/MatchMemo.h"
+#include "pattern/PatternCompiler.h"
 
 namespace lom {
 namespace {
 
-using Counts = std::uint8_t[256];
-// Letter codes lie below the taken mark; a constant size clears in a few stores.
-constexpr std::size_t kLetterCodeCount = kTakenMark;
-using LetterTest = CodePosition (*)(CodePosition at, Counts& counts, int spare, int alphabetSize);
+// Letter codes lie below the largest alphabet's size; a constant size clears
+// in a few stores.
+constexpr std::size_t kLetterCodeCount = qdx::kMaxAlphabetSize;
+using LetterTest = CodePosition (*)(CodePosition at, LetterCounts& counts, int spare, int alphabetSize);
 
-CodePosition EndTests(CodePosition at, Counts&, int, int) { return at - 1; }
-CodePosition TestLetters(CodePosition at, Counts& counts, int spare, int alphabetSize);
-CodePosition TestLetterCounts(CodePosition at, Counts& counts, int spare, int alphabetSize);
-CodePosition TakeChoice(CodePosition at, Counts& counts, int spare, int alphabetSize);
-CodePosition TakeNotChoice(CodePosition at, Counts& counts, int spare, int alphabetSize);
+CodePosition EndTests(CodePosition at, LetterCounts&, int, int) { return at - 1; }
+CodePosition TestLetters(CodePosition at, LetterCounts& counts, int spare, int alphabetSize);
+CodePosition TestLetterCounts(CodePosition at, LetterCounts& counts, int spare, int alphabetSize);
+CodePosition TakeChoices(CodePosition at, LetterCounts& counts, int spare, int alphabetSize);
 
 constexpr std::array<LetterTest, 256> MakeLetterTests() {
   std::array<LetterTest, 256> tests{};
   for (auto& test : tests) test = EndTests;
   tests[OP_LETTERS] = TestLetters;
   tests[OP_LETTER_COUNTS] = TestLetterCounts;
-  tests[OP_CHOICE] = TakeChoice;
-  tests[OP_NOT_CHOICE] = TakeNotChoice;
+  tests[OP_CHOICE] = TakeChoices;
+  tests[OP_NOT_CHOICE] = TakeChoices;
   return tests;
 }
 
@@ -41,12 +46,12 @@ constexpr std::array<LetterTest, 256> MakeLetterTests() {
 constexpr std::array<LetterTest, 256> LetterTests = MakeLetterTests();
 static_assert(LetterTests.size() == 256, "one letter test per byte value");
 
-CodePosition RunLetterTest(CodePosition opcode, Counts& counts, int spare, int alphabetSize) {
+CodePosition RunLetterTest(CodePosition opcode, LetterCounts& counts, int spare, int alphabetSize) {
   return LetterTests[*opcode](opcode + 1, counts, spare, alphabetSize);
 }
 
 // While spare is below 0, up to -spare elements may stay unused.
-CodePosition TestLetters(CodePosition at, Counts& counts, int spare, int) {
+CodePosition TestLetters(CodePosition at, LetterCounts& counts, int spare, int) {
   const int letters = *at++;
   for (int i = 0; i < letters; ++i) {
     if (counts[at[i]] > 0) continue;
@@ -56,7 +61,7 @@ CodePosition TestLetters(CodePosition at, Counts& counts, int spare, int) {
   return at + letters;
 }
 
-CodePosition TestLetterCounts(CodePosition at, Counts& counts, int spare, int) {
+CodePosition TestLetterCounts(CodePosition at, LetterCounts& counts, int spare, int) {
   for (; !IsOpcode(*at); at += 2) {
     const int need = at[0];
     const int have = counts[at[1]];
@@ -68,53 +73,14 @@ CodePosition TestLetterCounts(CodePosition at, Counts& counts, int spare, int) {
   return at;
 }
 
-CodePosition TakeChoice(CodePosition at, Counts& counts, int spare, int alphabetSize) {
-  const int listed = *at;
-  const PatternByte* letters = at + 1;
-  CodePosition next = letters + listed;
-  if (spare < 0) {
-    if (CodePosition end = RunLetterTest(next, counts, spare + 1, alphabetSize)) return end;
-  }
-  for (int i = 0; i < listed; ++i) {
-    std::uint8_t& count = counts[letters[i]];
-    if (count == 0) continue;
-    --count;
-    CodePosition end = RunLetterTest(next, counts, spare, alphabetSize);
-    ++count;
-    if (end) return end;
-  }
-  return nullptr;
+// The first choice list answers for all the lists after it and the letter
+// test that ends them: trying each list's letters in turn would cost the
+// product of the lists' sizes.
+CodePosition TakeChoices(CodePosition at, LetterCounts& counts, int spare, int alphabetSize) {
+  return SolveChoiceLists(at - 1, counts, spare, alphabetSize);
 }
 
-CodePosition TakeNotChoice(CodePosition at, Counts& counts, int spare, int alphabetSize) {
-  const int listed = *at;
-  const PatternByte* letters = at + 1;
-  CodePosition next = letters + listed;
-  if (spare < 0) {
-    if (CodePosition end = RunLetterTest(next, counts, spare + 1, alphabetSize)) return end;
-  }
-  for (int letter = alphabetSize - 1; letter >= 0; --letter) {
-    if (counts[letter] == 0 || std::memchr(letters, letter, listed)) continue;
-    --counts[letter];
-    CodePosition end = RunLetterTest(next, counts, spare, alphabetSize);
-    ++counts[letter];
-    if (end) return end;
-  }
-  return nullptr;
-}
-
-bool AnyTaken(const LetterCode* letters, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (letters[i] & kTakenMark) return true;
-  }
-  return false;
-}
-
-void FlipTaken(LetterCode* letters, int count) {
-  for (int i = 0; i < count; ++i) letters[i] ^= kTakenMark;
-}
-
-CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool isRest, int alphabetSize);
+CodePosition MatchSequence(CodePosition at, const LetterCode* stretch, int slack, bool isRest, const MatchContext& context);
 
 // `at` is the position of an OP_RUN; returns the position of the byte that ends
 // its pairs.
@@ -141,59 +107,126 @@ CodePosition MatchMixedRun(CodePosition at, const LetterCode* stretch) {
   return at;
 }
 
-// Places one nested sub-pattern of an anagram part, then the rest of the part.
-CodePosition MatchAnagramPart(CodePosition at, LetterCode* stretch, int length, int spare, int alphabetSize);
+// Calls the memo may already have answered for this stretch: with the code
+// position, the rest's slack or the body's length fixes the answer. Kept out
+// of line, so that patterns without a memo pay one test and no more.
+__attribute__((noinline)) CodePosition RememberedRest(CodePosition at, const LetterCode* stretch, int slack,
+                                                      const MatchContext& context) {
+  const MatchMemo::Recall recall = context.memo->Find(MatchMemo::Call::kRest, at, stretch, slack);
+  if (recall.known) return recall.answer;
+  const CodePosition answer = MatchSequence(at, stretch, slack, true, context);
+  context.memo->Store(MatchMemo::Call::kRest, at, stretch, slack, answer);
+  return answer;
+}
 
-CodePosition PlaceNestedGroup(CodePosition at, LetterCode* stretch, int length, int spare, int alphabetSize) {
+__attribute__((noinline)) CodePosition RememberedBlock(CodePosition body, const LetterCode* block, int length,
+                                                       int extra, const MatchContext& context) {
+  const MatchMemo::Recall recall = context.memo->Find(MatchMemo::Call::kGroupBody, body, block, length);
+  if (recall.known) return recall.answer;
+  const CodePosition answer = MatchGroupBody(body, block, length, extra, context);
+  context.memo->Store(MatchMemo::Call::kGroupBody, body, block, length, answer);
+  return answer;
+}
+
+// The rest of a level after a `*` or a variable sub-pattern that tries each share.
+inline CodePosition MatchRest(CodePosition at, const LetterCode* stretch, int slack, const MatchContext& context) {
+  if (context.memo) return RememberedRest(at, stretch, slack, context);
+  return MatchSequence(at, stretch, slack, true, context);
+}
+
+// A sub-pattern body that many placements or shares may try on the same block.
+inline CodePosition MatchBlock(CodePosition body, const LetterCode* block, int length, int extra,
+                               const MatchContext& context) {
+  if (context.memo) return RememberedBlock(body, block, length, extra, context);
+  return MatchGroupBody(body, block, length, extra, context);
+}
+
+// An anagram part being laid out: which letters of its stretch its
+// sub-patterns have taken so far, and the counts of the letters left for its
+// letter tests. Stretches are at most 32 letters, so one bit each.
+struct Layout {
+  const LetterCode* stretch;
+  int length;
+  std::uint64_t taken = 0;
+  LetterCounts counts;
+
+  Layout(const LetterCode* s, int n) : stretch(s), length(n) {
+    std::memset(counts, 0, sizeof counts);
+    for (int i = 0; i < n; ++i) ++counts[s[i]];
+  }
+  void Take(int start, int size, std::uint64_t bits) {
+    taken |= bits;
+    for (int i = start; i < start + size; ++i) --counts[stretch[i]];
+  }
+  void GiveBack(int start, int size, std::uint64_t bits) {
+    taken &= ~bits;
+    for (int i = start; i < start + size; ++i) ++counts[stretch[i]];
+  }
+};
+
+// Places one nested sub-pattern of an anagram part, then the rest of the part.
+// Blocks end at or before `limit`.
+CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int limit, const MatchContext& context);
+
+// Whether the sub-pattern whose code runs from `at` to `next` is followed by
+// one with the same code. Stops at the first difference, so it never reads
+// past the code: the sub-pattern holds no STOP.
+bool SameCodeFollows(CodePosition at, CodePosition next) {
+  for (CodePosition a = at, b = next; a != next; ++a, ++b) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
+CodePosition PlaceNestedGroup(CodePosition at, Layout& layout, int spare, int limit, const MatchContext& context) {
   const int fixed = at[1];
   CodePosition body = at + 2;
   // Letters a variable sub-pattern takes beyond its fixed length come out of
   // the spare; while every element must be used it may not take more.
-  int mostExtra = *at == OP_GROUP ? 0 : length - fixed;
+  int mostExtra = *at == OP_GROUP ? 0 : layout.length - fixed;
   if (spare >= 0 && mostExtra > spare) mostExtra = spare;
+  // Identical neighbours would try every order of the same blocks: the next
+  // one is placed only left of this one.
+  int sameFollows = -1;
   for (int extra = mostExtra; extra >= 0; --extra) {
-    const int taken = fixed + extra;
-    for (int start = length - taken; start >= 0; --start) {
-      LetterCode* block = stretch + start;
-      if (AnyTaken(block, taken)) continue;
-      CodePosition after = MatchGroupBody(body, block, taken, extra, alphabetSize);
+    const int size = fixed + extra;
+    const std::uint64_t sizeBits = (std::uint64_t{1} << size) - 1;
+    for (int start = limit - size; start >= 0; --start) {
+      const std::uint64_t bits = sizeBits << start;
+      if (layout.taken & bits) continue;
+      CodePosition after = MatchBlock(body, layout.stretch + start, size, extra, context);
       if (!after) continue;
-      FlipTaken(block, taken);
-      CodePosition end = MatchAnagramPart(after, stretch, length, spare - extra, alphabetSize);
-      FlipTaken(block, taken);
+      if (sameFollows < 0) sameFollows = SameCodeFollows(at, after);
+      layout.Take(start, size, bits);
+      CodePosition end = MatchAnagramPart(after, layout, spare - extra, sameFollows ? start : layout.length, context);
+      layout.GiveBack(start, size, bits);
       if (end) return end;
     }
   }
   return nullptr;
 }
 
-CodePosition MatchAnagramPart(CodePosition at, LetterCode* stretch, int length, int spare, int alphabetSize) {
+CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int limit, const MatchContext& context) {
   switch (*at) {
     case OP_END:
       return at;
     case OP_GROUP:
     case OP_VAR_GROUP:
     case OP_STAR_GROUP:
-      return PlaceNestedGroup(at, stretch, length, spare, alphabetSize);
-    default: {
-      // Taken letters carry the top bit and so count out of the tests' way:
-      // the tests read only the counts of letter codes, all below 128.
-      Counts counts;
-      std::memset(counts, 0, kLetterCodeCount);
-      for (int i = 0; i < length; ++i) ++counts[stretch[i]];
-      return RunLetterTest(at, counts, spare, alphabetSize);
-    }
+      return PlaceNestedGroup(at, layout, spare, limit, context);
+    default:
+      return RunLetterTest(at, layout.counts, spare, context.alphabetSize);
   }
 }
 
 // A variable sub-pattern that is not the last variable element of its level:
 // each share of the slack in turn, and the rest of the level takes what is left.
-CodePosition MatchVariableGroup(CodePosition at, LetterCode* stretch, int slack, int alphabetSize) {
+CodePosition MatchVariableGroup(CodePosition at, const LetterCode* stretch, int slack, const MatchContext& context) {
   const int fixed = *at++;
   for (int extra = 0; extra <= slack; ++extra) {
-    CodePosition after = MatchGroupBody(at, stretch, fixed + extra, extra, alphabetSize);
+    CodePosition after = MatchBlock(at, stretch, fixed + extra, extra, context);
     if (!after) continue;
-    if (CodePosition end = MatchSequence(after, stretch + fixed + extra, slack - extra, true, alphabetSize)) {
+    if (CodePosition end = MatchRest(after, stretch + fixed + extra, slack - extra, context)) {
       return end;
     }
   }
@@ -204,7 +237,7 @@ CodePosition MatchVariableGroup(CodePosition at, LetterCode* stretch, int slack,
 // which must take exactly the letters left to it. An ordered part as a whole
 // does not test its leftover slack: a group whose ordered part holds only empty
 // sub-patterns takes its length from its anagram part.
-CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool isRest, int alphabetSize) {
+CodePosition MatchSequence(CodePosition at, const LetterCode* stretch, int slack, bool isRest, const MatchContext& context) {
   int w = 0;
   for (;;) {
     switch (*at++) {
@@ -225,7 +258,7 @@ CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool
         break;
       }
       case OP_LAST_STAR:
-        at = MatchSequence(at + 1, stretch + w + slack, 0, true, alphabetSize);
+        at = MatchSequence(at + 1, stretch + w + slack, 0, true, context);
         if (!at) return nullptr;
         slack = 0;
         break;
@@ -233,7 +266,7 @@ CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool
         ++at;
         CodePosition end = nullptr;
         for (int share = 0; share <= slack && !end; ++share) {
-          end = MatchSequence(at, stretch + w + share, slack - share, true, alphabetSize);
+          end = MatchRest(at, stretch + w + share, slack - share, context);
         }
         if (!end) return nullptr;
         at = end;
@@ -242,22 +275,22 @@ CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool
       }
       case OP_GROUP: {
         const int fixed = *at++;
-        at = MatchGroupBody(at, stretch + w, fixed, 0, alphabetSize);
+        at = MatchGroupBody(at, stretch + w, fixed, 0, context);
         if (!at) return nullptr;
         w += fixed;
         break;
       }
       case OP_STAR_GROUP: {
         const int taken = *at++ + slack;
-        at = MatchGroupBody(at, stretch + w, taken, slack, alphabetSize);
+        at = MatchGroupBody(at, stretch + w, taken, slack, context);
         if (!at) return nullptr;
-        at = MatchSequence(at, stretch + w + taken, 0, true, alphabetSize);
+        at = MatchSequence(at, stretch + w + taken, 0, true, context);
         if (!at) return nullptr;
         slack = 0;
         break;
       }
       case OP_VAR_GROUP:
-        at = MatchVariableGroup(at, stretch + w, slack, alphabetSize);
+        at = MatchVariableGroup(at, stretch + w, slack, context);
         if (!at) return nullptr;
         slack = 0;
         break;
@@ -269,28 +302,30 @@ CodePosition MatchSequence(CodePosition at, LetterCode* stretch, int slack, bool
 
 }  // namespace
 
-CodePosition MatchGroupBody(CodePosition at, LetterCode* stretch, int length, int slack, int alphabetSize) {
+CodePosition MatchGroupBody(CodePosition at, const LetterCode* stretch, int length, int slack, const MatchContext& context) {
   for (;;) {
     switch (*at) {
       case OP_END:
         return at + 1;
       case OP_ANAGRAM: {
-        CodePosition end = MatchAnagramPart(at + 2, stretch, length, length - at[1], alphabetSize);
+        assert(length <= kLongestStretch);
+        Layout layout(stretch, length);
+        CodePosition end = MatchAnagramPart(at + 2, layout, length - at[1], length, context);
         return end ? end + 1 : nullptr;
       }
       default:
-        at = MatchSequence(at, stretch, slack, false, alphabetSize);
+        at = MatchSequence(at, stretch, slack, false, context);
         if (!at) return nullptr;
     }
   }
 }
 
-CodePosition MatchRunEntry(CodePosition body, LetterCode* word, int, int, int) { return MatchRun(body, word); }
+CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int, int, const MatchContext&) { return MatchRun(body, word); }
 
 namespace {
 
 // The letter counts of a whole word that no sub-pattern has marked.
-void CountLetters(const LetterCode* word, Counts& counts) {
+void CountLetters(const LetterCode* word, LetterCounts& counts) {
   std::memset(counts, 0, kLetterCodeCount);
   for (; *word != kCodeWordEnd; ++word) ++counts[*word];
 }
@@ -299,16 +334,16 @@ void CountLetters(const LetterCode* word, Counts& counts) {
 
 // `body` is the OP_ANAGRAM of a pattern that is nothing but an anagram part
 // with one letter test.
-CodePosition QuickLetters(CodePosition body, LetterCode* word, int length, int, int alphabetSize) {
-  Counts counts;
+CodePosition QuickLetters(CodePosition body, const LetterCode* word, int length, int, const MatchContext& context) {
+  LetterCounts counts;
   CountLetters(word, counts);
-  return TestLetters(body + 3, counts, length - body[1], alphabetSize);
+  return TestLetters(body + 3, counts, length - body[1], context.alphabetSize);
 }
 
-CodePosition QuickLetterCounts(CodePosition body, LetterCode* word, int length, int, int alphabetSize) {
-  Counts counts;
+CodePosition QuickLetterCounts(CodePosition body, const LetterCode* word, int length, int, const MatchContext& context) {
+  LetterCounts counts;
   CountLetters(word, counts);
-  return TestLetterCounts(body + 3, counts, length - body[1], alphabetSize);
+  return TestLetterCounts(body + 3, counts, length - body[1], context.alphabetSize);
 }
 
 }  // namespace lom

@@ -3,10 +3,9 @@
 // MatchGroupBody is the general entry; MatchRun, QuickLetters and
 // QuickLetterCounts are the quick entries the compiler chooses when the whole
 // pattern is a single run or a single letter test, and they give the same
-// answers as MatchGroupBody on that code. Everything works on the stack: no
-// allocation per word. The routines may flip the top bit of code word bytes to
-// mark letters a nested sub-pattern has taken, and restore them before they
-// return.
+// answers as MatchGroupBody on that code. Nothing is allocated per word: the
+// routines work on the stack and in the engine's MatchMemo, and only read the
+// code word.
 #ifndef LOM_PATTERN_PATTERNMATCHER_H
 #define LOM_PATTERN_PATTERNMATCHER_H
 
@@ -15,21 +14,34 @@
 
 namespace lom {
 
+class MatchMemo;
+
 using CodePosition = const PatternByte*;
+
+// What every routine needs for the word in hand besides its own arguments.
+struct MatchContext {
+  int alphabetSize = 0;
+  // Not owned. Started for this word; null when the pattern has no call that
+  // could repeat, and then nothing is remembered.
+  MatchMemo* memo = nullptr;
+};
 
 // A matcher entry: the code after the whole pattern's header, the code word,
 // its length, the slack (length minus the pattern's fixed length) and the
-// alphabet size. A position means a match; null means none.
-using MatcherEntry = CodePosition (*)(CodePosition body, LetterCode* word, int length, int slack, int alphabetSize);
+// context. A position means a match; null means none.
+using MatcherEntry = CodePosition (*)(CodePosition body, const LetterCode* word, int length, int slack,
+                                      const MatchContext& context);
 
 // A sub-pattern body on the stretch of `length` letters; the position after the
 // sub-pattern's END, or null.
-CodePosition MatchGroupBody(CodePosition body, LetterCode* stretch, int length, int slack, int alphabetSize);
+CodePosition MatchGroupBody(CodePosition body, const LetterCode* stretch, int length, int slack,
+                            const MatchContext& context);
 
 // The quick entries.
-CodePosition MatchRunEntry(CodePosition body, LetterCode* word, int length, int slack, int alphabetSize);
-CodePosition QuickLetters(CodePosition body, LetterCode* word, int length, int slack, int alphabetSize);
-CodePosition QuickLetterCounts(CodePosition body, LetterCode* word, int length, int slack, int alphabetSize);
+CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int length, int slack, const MatchContext& context);
+CodePosition QuickLetters(CodePosition body, const LetterCode* word, int length, int slack, const MatchContext& context);
+CodePosition QuickLetterCounts(CodePosition body, const LetterCode* word, int length, int slack,
+                               const MatchContext& context);
 
 }  // namespace lom
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pattern/MatchEngine.h"
+#include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
 #include "tests/pattern/PatternTestSupport.h"
 
@@ -75,6 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         // The code buffer: 32000 bytes.
         ErrorCase{Repeat("(a)", 2000), nullptr}, ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
         ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong}));
+
+// Placing an anagram part's sub-patterns: the ways the matcher may try on the
+// longest stretch, with identical neighbours counted once per set of blocks.
+INSTANTIATE_TEST_SUITE_P(
+    Placements, PatternErrorTest,
+    ::testing::Values(
+        ErrorCase{";(ab)(cd)(ef)(gh)", nullptr}, ErrorCase{";(ab)(cd)(ef)*", nullptr},
+        ErrorCase{";" + Repeat("(.)", 4) + std::string(26, '.') + "z", nullptr},
+        ErrorCase{";" + Repeat("(.)", 5) + std::string(25, '.') + "z", errors::kTooManyPlacements},
+        // Variable sub-patterns share the spare: little of it here, all of the stretch there.
+        ErrorCase{";(a*)(a*)" + std::string(27, '.') + "z", nullptr},
+        ErrorCase{";(a*)(b*)z", errors::kTooManyPlacements},
+        // A nested anagram part counts once for each stretch it may be tried on.
+        ErrorCase{"((;(.)(.)(.)z))", nullptr}, ErrorCase{"(x(;(.)(..)*z))", errors::kTooManyPlacements}));
+
+TEST(PatternErrorTextTest, ThePlacementLimitTextNamesTheLimit) {
+  EXPECT_NE(std::string(errors::kTooManyPlacements).find("(limit is " + std::to_string(kMaxPlacements) + ")"),
+            std::string::npos);
+}
 
 TEST(PatternErrorStateTest, AFailedCompileLeavesNothingCompiledUntilTheNextSuccess) {
   MatchEngine engine;

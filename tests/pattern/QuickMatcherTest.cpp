@@ -44,9 +44,10 @@ void ExpectSameAnswer(const MatchEngine& engine, std::vector<LetterCode> word, c
   word.push_back(kCodeWordEnd);
   const std::vector<LetterCode> before = word;
   const PatternByte* body = engine.PatternCode() + 2;
-  const bool quick = engine.Matcher()(body, word.data(), length, slack, kLetters) != nullptr;
+  const MatchContext context{kLetters, nullptr};
+  const bool quick = engine.Matcher()(body, word.data(), length, slack, context) != nullptr;
   ASSERT_EQ(word, before) << pattern;
-  const bool general = MatchGroupBody(body, word.data(), length, slack, kLetters) != nullptr;
+  const bool general = MatchGroupBody(body, word.data(), length, slack, context) != nullptr;
   ASSERT_EQ(word, before) << pattern;
   ASSERT_EQ(quick, general) << "pattern " << pattern << ", " << DescribeCode(engine);
 }

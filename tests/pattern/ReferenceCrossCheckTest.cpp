@@ -138,5 +138,29 @@ TEST(ReferenceCrossCheckTest, RandomPatternsOfFiveToNineTokens) {
   EXPECT_GT(check.checked(), 2000);
 }
 
+// Anagram parts dense in what the matcher solves rather than searches: choice
+// lists (a matching of lists to letters), nested sub-patterns with identical
+// neighbours (placed in one order only), and variable ones.
+TEST(ReferenceCrossCheckTest, RandomAnagramParts) {
+  const std::vector<std::string> elements = {"a",    "b",    ".",     "[ab]", "[bc]", "[^a]", "[^bc]",
+                                             "(a)",  "(ab)", "(.)",   "(a*)", "(.*)", "*",    "(;ab)"};
+  CrossCheck check;
+  std::mt19937 rng(1612);
+  for (int trial = 0; trial < 20000 && !::testing::Test::HasFatalFailure(); ++trial) {
+    std::string pattern = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? "a" : "";
+    pattern += ";";
+    const int count = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int i = 0; i < count; ++i) {
+      const std::string& element = elements[std::uniform_int_distribution<std::size_t>(0, elements.size() - 1)(rng)];
+      // Repeat some elements so identical neighbours are common.
+      const int copies = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 2 : 1;
+      for (int c = 0; c < copies; ++c) pattern += element;
+    }
+    check.Check(pattern);
+  }
+  std::printf("checked %d\n", check.checked());
+  EXPECT_GT(check.checked(), 10000);
+}
+
 }  // namespace
 }  // namespace lom::test
