@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -103,10 +102,8 @@ void LOMViewWindows::SetupWindow() {
   connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &LOMViewWindows::PatternPicked);
   connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &LOMViewWindows::UpdateMatchButtons);
-  // Enter in the pattern box runs the Start button, the view's default button.
-  connect(patternBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    if (startButton_->isEnabled()) startButton_->click();
-  });
+  // Enter in the pattern box needs no handler of its own: the line edit leaves
+  // the key to the dialog, which presses the default button, Start, once.
 
   ApplyFonts();
   driver_->CompilePattern();
@@ -124,10 +121,15 @@ void LOMViewWindows::PatternEdited(const QString& text) {
   driver_->CompilePattern();
 }
 
-// A pick from the history compiles the picked entry, whatever the edit field showed.
+// A pick from the history compiles the picked entry, whatever the edit field
+// showed. The box also reports a pick when editing ends (Enter, or the focus
+// leaving) on text equal to an entry: the same pattern again is no change, and
+// must not give up a stopped search.
 void LOMViewWindows::PatternPicked(int index) {
   if (index < 0) return;
-  driver_->SetPattern(ToWindows1252(patternBox_->itemText(index)));
+  std::string picked = ToWindows1252(patternBox_->itemText(index));
+  if (picked == driver_->Pattern()) return;
+  driver_->SetPattern(std::move(picked));
   driver_->CompilePattern();
 }
 

@@ -1,0 +1,1158 @@
+// The whole program in-process, with long searches interrupted by seeded
+// random user actions: Stop, Continue, Escape, Start from the button or the
+// pattern box, Copy, Select All, other selections, typing in the pattern box
+// and close requests, arriving among the search's rounds of events, several
+// in one round at times. After every action, at every round and when a search
+// ends, the view must agree with a model of what the user did: the state and
+// the Start button's caption, which controls are enabled, the selection, the
+// clipboard, and the listed matches against those of searches that ran
+// without interruption.
+//
+// Each run prints its seed and, when it fails, the actions it took; setting
+// LOM_STRESS_SEEDS (a comma-separated list) runs those seeds instead, each
+// with sorted and with unsorted matches.
+
+// The dictionary headers come before any Qt header: they name parameters
+// `slots`, which Qt defines as a keyword macro.
+#include "dictionary/CurrentDictionary.h"
+#include "tests/support/TestDictionaries.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resources/MainMenu.h"
+#include "search/MatchOrder.h"
+#include "search/SearchDriver.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+#include "tests/services/FakeDesktop.h"
+#include "ui/LOMAppWindows.h"
+#include "ui/LOMFrameWindow.h"
+#include "ui/LOMViewWindows.h"
+#include "ui/MatchListModel.h"
+#include "ui/propview/PVWControls.h"
+
+namespace lom {
+namespace {
+
+// Distinct random words of 5 to 8 letters from ten letters. A round of
+// events comes at the latest after 10000 matches, and reading is fast, so the
+// matches are what makes a search long: `*` lists all of them over about ten
+// rounds, `*e*` half of them, and the other patterns thousands or none. No
+// word is there twice, so any match listed twice is the search's doing.
+constexpr int kWordCount = 95000;
+constexpr char kLetters[] = "aeilnorstu";
+
+std::vector<std::string> StressWords() {
+  std::mt19937 generator(20240611u);  // every run searches the same dictionary
+  std::uniform_int_distribution<int> length(5, 8);
+  std::uniform_int_distribution<int> letter(0, 9);
+  std::set<std::string> seen;
+  std::vector<std::string> words;
+  while (static_cast<int>(words.size()) < kWordCount) {
+    std::string word(static_cast<std::size_t>(length(generator)), ' ');
+    for (char& c : word) c = kLetters[letter(generator)];
+    if (seen.insert(word).second) words.push_back(word);
+  }
+  return words;
+}
+
+// The patterns the user types, the long searches more often. Typing one
+// stops at any of its prefixes at times, so every prefix is searched for
+// too; the prefixes of `*(e)` with an open bracket do not compile.
+const char* const kTargets[] = {"*", "*e*", "*", "*e*", "s*", "?a*", "......", "*(e)"};
+// Searches long enough for actions at their rounds.
+const char* const kLongSearches[] = {"*", "*e*"};
+
+bool Compiles(const std::string& text) {
+  return std::count(text.begin(), text.end(), '(') == std::count(text.begin(), text.end(), ')');
+}
+
+// What the test's patterns mean, worked out without the pattern compiler:
+// `?` and `.` stand for one letter, `*` for any run of letters, a letter in
+// brackets for itself.
+bool GlobMatches(std::string_view pattern, std::string_view word) {
+  std::string p;
+  for (char c : pattern) {
+    if (c != '(' && c != ')') p += c;
+  }
+  // can[j]: the pattern so far matches the first j letters of the word.
+  std::vector<char> can(word.size() + 1, 0);
+  can[0] = 1;
+  for (char c : p) {
+    std::vector<char> next(word.size() + 1, 0);
+    for (std::size_t j = 0; j <= word.size(); ++j) {
+      if (c == '*') {
+        next[j] = can[j] || (j > 0 && next[j - 1]);
+      } else if (j > 0 && can[j - 1]) {
+        next[j] = c == '?' || c == '.' || c == word[j - 1];
+      }
+    }
+    can.swap(next);
+  }
+  return can[word.size()] != 0;
+}
+
+// The matches of one pattern, from a search run without interruption.
+struct Reference {
+  std::vector<std::string> unsorted;  // dictionary order
+  std::vector<std::string> sorted;    // alphabetical order
+  const std::vector<std::string>& In(bool sortedList) const { return sortedList ? sorted : unsorted; }
+};
+
+std::map<std::string, Reference> g_references;  // by pattern text, for every prefix that compiles
+QString g_dictionary;                           // written once, copied into every program directory
+
+QByteArray SortedProfile(bool sorted) { return sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n"; }
+
+// The whole program on fake desktop services, in a program directory of its
+// own that holds the test dictionary as words.qdx and a profile.
+class Program {
+ public:
+  explicit Program(bool sorted) : app(Directory(), desktop.Services()) {
+    ready_ = dir_.isValid() && QFile::copy(g_dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
+    QFile file(QString::fromStdString(app.ProfilePath()));
+    const QByteArray profile = SortedProfile(sorted);
+    ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
+  }
+
+  bool Ready() const { return ready_; }
+  void Start() {
+    app.InitMainWindow();
+    app.InitInstance();
+  }
+  LOMFrameWindow& Frame() const { return *app.Frame(); }
+  LOMViewWindows& View() const { return *app.View(); }
+
+  // The placement in the profile; a width of -1 when none was written.
+  Placement Written() const {
+    const std::string& profile = app.ProfilePath();
+    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
+  }
+
+ private:
+  QTemporaryDir dir_;
+  bool ready_ = false;
+
+  std::string Directory() const { return dir_.path().toStdString() + "/"; }
+
+ public:
+  test::FakeDesktop desktop;
+  LOMAppWindows app;
+};
+
+std::vector<std::string> Listed(LOMViewWindows& view) {
+  MatchListModel& matches = view.Matches();
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(matches.Count()));
+  for (int row = 0; row < matches.Count(); ++row) texts.push_back(matches.Text(row));
+  return texts;
+}
+
+const char* StateName(SearchState state) {
+  switch (state) {
+    case SearchState::NotReady:
+      return "NotReady";
+    case SearchState::Ready:
+      return "Ready";
+    case SearchState::Searching:
+      return "Searching";
+    case SearchState::Stopped:
+      return "Stopped";
+    case SearchState::Closing:
+      return "Closing";
+  }
+  return "?";
+}
+
+const char* CaptionFor(SearchState state) {
+  switch (state) {
+    case SearchState::Searching:
+      return kStopCaption;
+    case SearchState::Stopped:
+    case SearchState::Closing:
+      return kContinueCaption;
+    default:
+      return kStartCaption;
+  }
+}
+
+// The seeded actions QTest sends keys with: a key the receiver declines is
+// what several of them test, so QTest's warning about it is no news.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietDeclinedKeys(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("Keyboard event not accepted by receiving widget"))) return;
+  g_previousHandler(type, context, message);
+}
+
+// What the runs did, over all seeds: a run that never reached one of these
+// would have tested nothing there.
+struct Coverage {
+  int actions = 0;
+  int severalInOneRound = 0;
+  int stops = 0;
+  int completions = 0;
+  int completionsAfterStopAndContinue = 0;
+  int completionsAfterEditWhileStopped = 0;
+  int actionsAfterACloseRequest = 0;
+  int closesDuringASearch = 0;
+  int closesWhileIdle = 0;
+  int copies = 0;
+};
+Coverage g_coverage;
+
+// One seeded run of the program, from its start to its close.
+//
+// Actions come from steps: each step first queues the next ones (one, or at
+// times several that then arrive in the same round of events, or one after a
+// short delay) and then acts. A Start or Continue from a step runs its search
+// inside that step, where the queued steps arrive at the search's rounds. The
+// test's model of the view changes with each action, as the user expects it
+// to, and Sync compares the view with it.
+class StressRun {
+ public:
+  StressRun(Program& program, unsigned seed, bool sorted)
+      : program_(program), view_(program.View()), frame_(program.Frame()), random_(seed), sorted_(sorted) {
+    actionsLeft_ = 30 + Below(30);
+    QObject::connect(&frame_, &LOMFrameWindow::Closed, [this] {
+      ++closedSignals_;
+      Trace("frame closed");
+    });
+  }
+
+  // Runs the event loop until the frame has closed; the failure, or "".
+  std::string Run() {
+    Tick();
+    ++outstanding_;
+    QTimer::singleShot(0, &context_, [this] { Step(); });
+    QTimer::singleShot(60000, &context_, [this] {
+      Fail("the run did not end within a minute");
+      QCoreApplication::exit(1);
+    });
+    const int exitCode = program_.app.MessageLoop();
+    ticking_ = false;
+    if (exitCode != 0) Fail("the event loop ended with " + std::to_string(exitCode));
+    AfterTheEnd();
+    return failure_;
+  }
+
+  void Report(unsigned seed) const {
+    qInfo("seed %u (%s): %d actions, %d rounds, %d searches started, %d completed, closed %s", seed,
+          sorted_ ? "sorted" : "unsorted", actions_, round_, searchesStarted_, completions_,
+          closeDuringSearch_ ? "during a search" : "while idle");
+  }
+
+ private:
+  // ---- the random generator
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool Chance(int percent) { return Below(100) < percent; }
+
+  // ---- steps
+
+  // An event posted while events run waits for the next round: posted again
+  // each time it runs, this one runs once at every round.
+  void Tick() {
+    QMetaObject::invokeMethod(
+        &context_,
+        [this] {
+          if (!ticking_) return;
+          if (view_.IsSearching()) {
+            ++round_;
+            Sync("at a round");
+          }
+          Tick();
+        },
+        Qt::QueuedConnection);
+  }
+  void Queue() {
+    ++outstanding_;
+    QTimer::singleShot(0, &context_, [this] { Step(); });
+  }
+
+  void QueueNextSteps() {
+    const int kind = Below(10);
+    if (kind < 6) {
+      Queue();
+    } else if (kind < 8) {
+      // Queued together, they arrive in one round.
+      const int count = 2 + Below(2);
+      for (int i = 0; i < count; ++i) Queue();
+      ++g_coverage.severalInOneRound;
+    } else {
+      ++outstanding_;
+      QTimer::singleShot(1 + Below(60), &context_, [this] { Step(); });
+    }
+  }
+
+  void Step() {
+    --outstanding_;
+    ++depth_;
+    Sync("before an action");
+    if (failure_.empty() && !closeRequested_ && actionsLeft_ > 0 && state_ == SearchState::Searching && Chance(50)) {
+      // The user lets the search run for a round.
+      QueueNextSteps();
+    } else if (failure_.empty() && !closeRequested_ && actionsLeft_ > 0) {
+      --actionsLeft_;
+      QueueNextSteps();
+      Act();
+    } else if (failure_.empty() && closeRequested_ && closedSignals_ == 0) {
+      // Queued before the close request, in its round: the request must win.
+      ActAfterCloseRequest();
+    }
+    if (depth_ == 1 && outstanding_ == 0 && !endingStarted_ && !closeRequested_ && failure_.empty()) {
+      endingStarted_ = true;
+      Ending();
+    }
+    --depth_;
+  }
+
+  // ---- the model and its checks
+
+  // The text of the list's reference rows: which pattern's matches the list holds.
+  const std::vector<std::string>* ListedReference() const {
+    if (!searched_) return nullptr;
+    return &g_references.at(listedPattern_).In(sorted_);
+  }
+
+  void Fail(const std::string& what) {
+    if (!failure_.empty()) return;
+    failure_ = what + "\nactions (round, depth of steps, state before):\n";
+    for (const std::string& line : trace_) failure_ += "  " + line + "\n";
+    // Ends the run: the search stops, and the event loop ends once it has.
+    actionsLeft_ = 0;
+    if (view_.IsSearching()) view_.StartButton()->click();
+    QTimer::singleShot(0, &context_, [] { QCoreApplication::exit(2); });
+  }
+
+  void Trace(const std::string& what) {
+    trace_.push_back("r" + std::to_string(round_) + " d" + std::to_string(depth_) + " [" +
+                     StateName(view_.Driver().State()) + "] " + what);
+  }
+
+  void Sync(const std::string& where) {
+    if (!failure_.empty()) return;
+    const SearchState observed = view_.Driver().State();
+    if (state_ == SearchState::Searching && observed == SearchState::Ready) {
+      state_ = SearchState::Ready;
+      Completed(where);
+      if (!failure_.empty()) return;
+    }
+    if (observed != state_) {
+      Fail(std::string("state ") + StateName(observed) + ", expected " + StateName(state_) + " (" + where + ")");
+      return;
+    }
+    CheckControls(where);
+    CheckList(where);
+    CheckSelection(where);
+  }
+
+  void CheckControls(const std::string& where) {
+    if (!failure_.empty()) return;
+    const QString caption = view_.StartButton()->text();
+    if (caption != QString::fromUtf8(CaptionFor(state_))) {
+      Fail("the Start button reads " + caption.toStdString() + " in state " + StateName(state_) + " (" + where + ")");
+    } else if (view_.StartButton()->isEnabled() != (state_ != SearchState::NotReady)) {
+      Fail(std::string("the Start button is ") + (view_.StartButton()->isEnabled() ? "enabled" : "disabled") +
+           " in state " + StateName(state_) + " (" + where + ")");
+    } else if (view_.PatternBox()->isEnabled() != (state_ != SearchState::Searching)) {
+      Fail(std::string("the pattern box is ") + (view_.PatternBox()->isEnabled() ? "enabled" : "disabled") +
+           " in state " + StateName(state_) + " (" + where + ")");
+    } else if (view_.PatternBox()->currentText().toStdString() != typed_ || view_.Driver().Pattern() != typed_) {
+      Fail("the pattern box shows '" + view_.PatternBox()->currentText().toStdString() + "' and the search has '" +
+           view_.Driver().Pattern() + "', typed was '" + typed_ + "' (" + where + ")");
+    } else if (view_.ControlWidget(view::kCopyButton)->isEnabled() != (selectedCount_ > 0) ||
+               view_.ControlWidget(view::kLookupButton)->isEnabled() != (selectedCount_ == 1)) {
+      Fail(std::string("the Copy button is ") +
+           (view_.ControlWidget(view::kCopyButton)->isEnabled() ? "enabled" : "disabled") + " and the Lookup button " +
+           (view_.ControlWidget(view::kLookupButton)->isEnabled() ? "enabled" : "disabled") + " with " +
+           std::to_string(selectedCount_) + " matches selected (" + where + ")");
+    } else if (view_.Matches().HasPending()) {
+      Fail(std::string("matches wait unlisted in state ") + StateName(state_) + " (" + where + ")");
+    }
+  }
+
+  // The listed matches against the reference of their search: unsorted, its
+  // first rows in order; sorted, some of its rows in its order; and, within
+  // one search, never fewer than at the last check.
+  void CheckList(const std::string& where) {
+    if (!failure_.empty()) return;
+    const std::vector<std::string> listed = Listed(view_);
+    const std::vector<std::string>* reference = ListedReference();
+    if (!reference) {
+      if (!listed.empty()) Fail(std::to_string(listed.size()) + " matches listed before any search (" + where + ")");
+      return;
+    }
+    rowReference_.assign(listed.size(), 0);
+    std::vector<char> present(reference->size(), 0);
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < listed.size(); ++row) {
+      std::size_t at = next;
+      if (sorted_) {
+        while (at < reference->size() && (*reference)[at] != listed[row]) ++at;
+      } else if (at < reference->size() && (*reference)[at] != listed[row]) {
+        at = reference->size();
+      }
+      if (at >= reference->size()) {
+        Fail(DescribeMisfit(listed, row, *reference, where));
+        return;
+      }
+      rowReference_[row] = at;
+      present[at] = 1;
+      next = at + 1;
+    }
+    // Only a running search lists matches.
+    if (state_ != SearchState::Searching) {
+      if (idleCount_ < 0) idleCount_ = static_cast<int>(listed.size());
+      if (static_cast<int>(listed.size()) != idleCount_) {
+        Fail(std::to_string(static_cast<int>(listed.size()) - idleCount_) + " matches were listed in state " +
+             StateName(state_) + " (" + where + ")");
+        return;
+      }
+    } else {
+      idleCount_ = -1;
+    }
+    if (checkedSerial_ == searchSerial_) {
+      for (std::size_t i = 0; i < present.size() && i < present_.size(); ++i) {
+        if (present_[i] && !present[i]) {
+          Fail("'" + (*reference)[i] + "' was listed and is gone (" + where + ")");
+          return;
+        }
+      }
+    }
+    checkedSerial_ = searchSerial_;
+    present_.swap(present);
+  }
+
+  std::string DescribeMisfit(const std::vector<std::string>& listed, std::size_t row,
+                             const std::vector<std::string>& reference, const std::string& where) const {
+    const std::string& text = listed[row];
+    std::string what = "row " + std::to_string(row) + " '" + text + "' of the matches of '" + listedPattern_ + "': ";
+    const auto first = std::find(listed.begin(), listed.end(), text);
+    if (first != listed.begin() + static_cast<std::ptrdiff_t>(row)) {
+      what += "listed twice (first at row " + std::to_string(first - listed.begin()) + ")";
+    } else if (std::find(reference.begin(), reference.end(), text) == reference.end()) {
+      what += "not a match of the pattern";
+    } else if (sorted_) {
+      what += "out of order after '" + (row > 0 ? listed[row - 1] : std::string()) + "'";
+    } else {
+      what += "the search lists '" + reference[row] + "' there";
+    }
+    return what + " (" + where + ")";
+  }
+
+  void Completed(const std::string& where) {
+    ++completions_;
+    ++g_coverage.completions;
+    const std::vector<std::string>* reference = ListedReference();
+    const std::vector<std::string> listed = Listed(view_);
+    std::string how = "a completed search";
+    if (stoppedThisSearch_) how += " (stopped and continued)";
+    if (restartedAfterEdit_) how += " (started over after an edit while stopped)";
+    Trace(how + " lists " + std::to_string(listed.size()));
+    if (!reference) {
+      Fail(how + " with no search started (" + where + ")");
+      return;
+    }
+    if (listed != *reference) {
+      std::size_t row = 0;
+      while (row < listed.size() && row < reference->size() && listed[row] == (*reference)[row]) ++row;
+      Fail(how + " of '" + listedPattern_ + "' lists " + std::to_string(listed.size()) + " matches, " +
+           std::to_string(reference->size()) + " expected; they differ first at row " + std::to_string(row) + ": '" +
+           (row < listed.size() ? listed[row] : std::string("(none)")) + "' for '" +
+           (row < reference->size() ? (*reference)[row] : std::string("(none)")) + "' (" + where + ")");
+      return;
+    }
+    completedTyped_ = listedPattern_ == typed_;
+    if (stoppedThisSearch_) ++g_coverage.completionsAfterStopAndContinue;
+    if (restartedAfterEdit_) ++g_coverage.completionsAfterEditWhileStopped;
+  }
+
+  // The selection holds exactly the matches the user selected, wherever new
+  // matches have pushed them.
+  void CheckSelection(const std::string& where) {
+    if (!failure_.empty()) return;
+    const std::vector<int> rows = view_.SelectedIndexes();
+    if (std::adjacent_find(rows.begin(), rows.end()) != rows.end()) {
+      Fail("the selection holds a row twice (" + where + ")");
+      return;
+    }
+    int count = 0;
+    for (int row : rows) {
+      if (row < 0 || static_cast<std::size_t>(row) >= rowReference_.size()) {
+        Fail("row " + std::to_string(row) + " is selected and not listed (" + where + ")");
+        return;
+      }
+      if (!IsSelected(rowReference_[static_cast<std::size_t>(row)])) {
+        Fail("'" + view_.Matches().Text(row) + "' is selected and the user never selected it (" + where + ")");
+        return;
+      }
+      ++count;
+    }
+    if (count != selectedCount_) {
+      Fail(std::to_string(count) + " matches are selected, the user selected " + std::to_string(selectedCount_) + " (" +
+           where + ")");
+    }
+  }
+
+  bool IsSelected(std::size_t referenceRow) const { return referenceRow < selected_.size() && selected_[referenceRow]; }
+
+  // Marks the listed rows as what the user selected.
+  void ExpectSelected(const std::vector<int>& rows) {
+    const std::vector<std::string>* reference = ListedReference();
+    selected_.assign(reference ? reference->size() : 0, 0);
+    selectedCount_ = 0;
+    for (int row : rows) {
+      char& mark = selected_.at(rowReference_.at(static_cast<std::size_t>(row)));
+      if (!mark) ++selectedCount_;
+      mark = 1;
+    }
+  }
+
+  // ---- the actions
+
+  enum class Action { Click, Enter, Escape, Copy, SelectAll, Select, Type, Close };
+  static constexpr int kActionCount = 8;
+
+  Action Choose() {
+    // Weights by action, in the order of Action.
+    int weights[kActionCount] = {};
+    switch (state_) {
+      case SearchState::Searching:
+        weights[int(Action::Click)] = 3;
+        weights[int(Action::Escape)] = 2;
+        weights[int(Action::Type)] = 1;
+        break;
+      case SearchState::Stopped:
+        weights[int(Action::Click)] = 9;
+        weights[int(Action::Enter)] = 2;
+        weights[int(Action::Type)] = 5;
+        weights[int(Action::Escape)] = 1;
+        break;
+      case SearchState::Ready:
+        // The user types a pattern before searching, and mostly a new one
+        // once its search has shown all its matches.
+        weights[int(Action::Click)] = completedTyped_ ? 3 : 10;
+        weights[int(Action::Enter)] = completedTyped_ ? 1 : 3;
+        weights[int(Action::Type)] = completedTyped_ || actions_ == 1 ? 12 : 3;
+        weights[int(Action::Escape)] = 1;
+        break;
+      default:
+        weights[int(Action::Click)] = 1;
+        weights[int(Action::Enter)] = 1;
+        weights[int(Action::Type)] = 5;
+        break;
+    }
+    weights[int(Action::Copy)] = 3;
+    weights[int(Action::SelectAll)] = 2;
+    weights[int(Action::Select)] = 4;
+    // A close ends the run: it comes at the end, and now and then before.
+    weights[int(Action::Close)] = actions_ > 10 && Chance(1) ? 100 : 0;
+    // The user cannot put the cursor into a disabled box.
+    if (!view_.PatternBox()->isEnabled()) weights[int(Action::Enter)] = 0;
+    int total = 0;
+    for (int weight : weights) total += weight;
+    int pick = Below(total);
+    for (int action = 0; action < kActionCount; ++action) {
+      if (pick < weights[action]) return static_cast<Action>(action);
+      pick -= weights[action];
+    }
+    return Action::Click;
+  }
+
+  void Act() {
+    ++actions_;
+    ++g_coverage.actions;
+    switch (Choose()) {
+      case Action::Click:
+        ClickStart();
+        break;
+      case Action::Enter:
+        Click("Enter in the pattern box", [this] { PressEnter(); });
+        break;
+      case Action::Escape:
+        Escape();
+        break;
+      case Action::Copy:
+        Copy();
+        break;
+      case Action::SelectAll:
+        SelectAll();
+        break;
+      case Action::Select:
+        Select();
+        break;
+      case Action::Type:
+        Type();
+        break;
+      case Action::Close:
+        Close("a close request");
+        break;
+    }
+  }
+
+  // The Start button by one of the ways the user has.
+  void ClickStart() {
+    const int way = Below(3);
+    if (way == 0) return Click("Start button clicked", [this] { view_.StartButton()->click(); });
+    if (way == 1)
+      return Click("Space on the Start button", [this] { QTest::keyClick(view_.StartButton(), Qt::Key_Space); });
+    // A mouse press takes the focus to the button before the click.
+    Click("Start button clicked with the mouse", [this] {
+      view_.StartButton()->setFocus(Qt::MouseFocusReason);
+      view_.StartButton()->click();
+    });
+  }
+
+  // Keys for the pattern box go to the combo box, which has the focus and
+  // hands them to its line edit.
+  void PressEnter() {
+    view_.PatternBox()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(view_.PatternBox(), Qt::Key_Return);
+  }
+
+  // The Start button, or what presses it: Start, Stop or Continue by the
+  // state. A Start or Continue from outside a search runs the search before
+  // `press` returns.
+  void Click(const std::string& what, const std::function<void()>& press) {
+    Trace(what);
+    const SearchState before = state_;
+    switch (before) {
+      case SearchState::Searching:
+        state_ = SearchState::Stopped;
+        stoppedThisSearch_ = true;
+        ++g_coverage.stops;
+        break;
+      case SearchState::Stopped:
+        state_ = SearchState::Searching;
+        break;
+      case SearchState::Ready:
+        state_ = SearchState::Searching;
+        listedPattern_ = typed_;
+        searched_ = true;
+        ++searchSerial_;
+        ++searchesStarted_;
+        selected_.clear();
+        selectedCount_ = 0;
+        rowReference_.clear();
+        stoppedThisSearch_ = false;
+        restartedAfterEdit_ = editedWhileStopped_;
+        editedWhileStopped_ = false;
+        break;
+      default:  // not ready, or closing: nothing starts
+        break;
+    }
+    if (state_ == SearchState::Searching) idleCount_ = -1;
+    press();
+    Sync("after: " + what);
+  }
+
+  void Escape() {
+    const bool onList = Chance(50);
+    Trace(onList ? "Escape in the match list" : "Escape on the view");
+    if (state_ == SearchState::Searching) {
+      state_ = SearchState::Stopped;
+      stoppedThisSearch_ = true;
+      ++g_coverage.stops;
+    }
+    QTest::keyClick(onList ? static_cast<QWidget*>(view_.MatchListView()) : &view_, Qt::Key_Escape);
+    Sync("after Escape");
+  }
+
+  void Copy() {
+    const bool key = Chance(50);
+    Trace(key ? "Ctrl+C in the match list" : "Copy button clicked");
+    const std::string before = "(the clipboard before)";
+    program_.desktop.clipboard = before;
+    std::string expected;
+    for (std::size_t row = 0; row < rowReference_.size(); ++row) {
+      if (IsSelected(rowReference_[row])) expected += view_.Matches().Text(static_cast<int>(row)) + "\r\n";
+    }
+    if (expected.empty()) expected = before;  // with nothing selected, nothing is copied
+    if (key) {
+      QTest::keyClick(view_.MatchListView(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+      static_cast<QPushButton*>(view_.ControlWidget(view::kCopyButton))->click();
+    }
+    ++g_coverage.copies;
+    if (program_.desktop.clipboard != expected) {
+      Fail("the clipboard holds " + std::to_string(program_.desktop.clipboard.size()) + " bytes beginning '" +
+           program_.desktop.clipboard.substr(0, 40) + "', " + std::to_string(expected.size()) +
+           " expected beginning '" + expected.substr(0, 40) + "'");
+      return;
+    }
+    Sync("after Copy");
+  }
+
+  void SelectAll() {
+    const bool menu = Chance(50);
+    Trace(menu ? "Select All from the menu" : "Ctrl+A in the match list");
+    if (menu) {
+      frame_.CommandAction(command::kSelectAll)->trigger();
+    } else {
+      QTest::keyClick(view_.MatchListView(), Qt::Key_A, Qt::ControlModifier);
+    }
+    // Every match listed now, and only those.
+    CheckList("after Select All");
+    if (!failure_.empty()) return;
+    std::vector<int> all(rowReference_.size());
+    for (std::size_t row = 0; row < all.size(); ++row) all[row] = static_cast<int>(row);
+    ExpectSelected(all);
+    Sync("after Select All");
+  }
+
+  void Select() {
+    const int count = view_.Matches().Count();
+    QItemSelection selection;
+    std::vector<int> rows;
+    if (count > 0 && Chance(85)) {
+      const int ranges = 1 + Below(3);
+      for (int r = 0; r < ranges; ++r) {
+        const int first = Below(count);
+        const int last = std::min(count - 1, first + (Chance(50) ? 0 : Below(200)));
+        selection.merge(QItemSelection(view_.Matches().index(first), view_.Matches().index(last)),
+                        QItemSelectionModel::Select);
+        for (int row = first; row <= last; ++row) rows.push_back(row);
+      }
+    }
+    // Clicks in the list take the focus there.
+    const bool mouse = Chance(50);
+    Trace("select " + std::to_string(selection.size()) + " ranges of " + std::to_string(count) + " rows" +
+          (mouse ? " with the mouse" : ""));
+    if (mouse) view_.MatchListView()->setFocus(Qt::MouseFocusReason);
+    view_.MatchListView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    ExpectSelected(rows);
+    Sync("after changing the selection");
+  }
+
+  void Type() {
+    QComboBox* box = view_.PatternBox();
+    if (!box->isEnabled()) {
+      // Keys at a disabled box change nothing.
+      Trace("typing into the disabled pattern box");
+      QTest::keyClicks(box, QStringLiteral("s*"));
+      Sync("after typing into the disabled pattern box");
+      return;
+    }
+    std::string text;
+    do {
+      const std::string target = kTargets[Below(static_cast<int>(std::size(kTargets)))];
+      text =
+          Chance(70) ? target : target.substr(0, static_cast<std::size_t>(1 + Below(static_cast<int>(target.size()))));
+    } while (text == typed_);
+    TypePattern(text);
+  }
+
+  // Replaces the pattern box's text, which must change, by `text`.
+  void TypePattern(const std::string& text) {
+    QComboBox* box = view_.PatternBox();
+    Trace("type '" + text + "' over '" + typed_ + "'");
+    if (state_ == SearchState::Stopped) editedWhileStopped_ = true;
+    completedTyped_ = false;
+    if (state_ != SearchState::Closing) state_ = Compiles(text) ? SearchState::Ready : SearchState::NotReady;
+    typed_ = text;
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromStdString(text));
+    Sync("after typing");
+  }
+
+  // A close request by one of the ways the user has. During a search the
+  // frame refuses and the search closes it once its round is over; otherwise
+  // it closes at once.
+  void Close(const std::string& why) {
+    const int way = Below(3);
+    const char* const ways[] = {"close box", "Exit command", "frame closed"};
+    Trace(std::string(ways[way]) + " (" + why + ")");
+    const bool searching = view_.IsSearching();
+    if (!closeRequested_) countAtRequest_ = view_.Matches().Count();
+    closeRequested_ = true;
+    if (searching) {
+      state_ = SearchState::Closing;
+      closeDuringSearch_ = true;
+    }
+    if (way == 0) {
+      frame_.windowHandle()->close();
+    } else if (way == 1) {
+      frame_.CommandAction(command::kExit)->trigger();
+    } else {
+      frame_.close();
+    }
+    if (searching) {
+      ++g_coverage.closesDuringASearch;
+      if (closedSignals_ != 0 || !frame_.isVisible()) {
+        Fail("the frame closed under a running search");
+        return;
+      }
+      // Posted now, this runs at the next round: there must be none.
+      QTimer::singleShot(0, &context_, [this] {
+        if (closedSignals_ == 0) Fail("the search went on for another round after the close request");
+      });
+      Sync("after the close request");
+    } else {
+      ++g_coverage.closesWhileIdle;
+      if (closedSignals_ == 0 || frame_.isVisible()) Fail("the frame did not close with no search running");
+    }
+  }
+
+  // What the user does once the search has taken a close request, in the
+  // same round: none of it may start, stop or continue anything, and a
+  // second close request closes the frame at once.
+  void ActAfterCloseRequest() {
+    ++g_coverage.actionsAfterACloseRequest;
+    switch (Below(5)) {
+      case 0:
+        Click("Start button clicked", [this] { view_.StartButton()->click(); });
+        break;
+      case 1:
+        Click("Enter in the pattern box", [this] { PressEnter(); });
+        break;
+      case 2:
+        Escape();
+        break;
+      case 3:
+        Type();
+        break;
+      default:
+        Close("once more");
+        break;
+    }
+    if (view_.Matches().Count() != countAtRequest_) Fail("matches were listed after the close request");
+  }
+
+  // Queues `act` for the `rounds`-th round from now (0: the next one), or
+  // later in the event loop once no search runs. Whatever `act` is queued
+  // with is queued after it, for the same round.
+  void AfterRounds(int rounds, std::function<void()> act, int queuedWith = 0) {
+    if (rounds <= 0) {
+      QTimer::singleShot(0, &context_, std::move(act));
+      for (int i = 0; i < queuedWith; ++i) Queue();
+      return;
+    }
+    QTimer::singleShot(0, &context_, [this, rounds, queuedWith, act = std::move(act)]() mutable {
+      AfterRounds(rounds - 1, std::move(act), queuedWith);
+    });
+  }
+
+  // When the actions are used up, outside any search: a long search, and
+  // either a close request at one of its first rounds, or a Stop at its first
+  // round followed by a Continue or by an edit and a Start, each search to
+  // its end, and a close.
+  void Ending() {
+    Trace("ending");
+    const char* const* longSearch = std::find(std::begin(kLongSearches), std::end(kLongSearches), typed_);
+    if (state_ != SearchState::Ready || longSearch == std::end(kLongSearches)) TypePattern(OtherLongSearch());
+    if (!failure_.empty()) return;
+    auto start = [this] { view_.StartButton()->click(); };
+    if (Chance(50)) {
+      const int rounds = Below(4);
+      const int late = Below(3);
+      Trace("a close request is due in " + std::to_string(rounds) + " rounds, with " + std::to_string(late) +
+            " actions after it in its round");
+      AfterRounds(
+          rounds,
+          [this] {
+            ++depth_;
+            if (!closeRequested_) Close("the ending");
+            --depth_;
+          },
+          late);
+      Click("Start button clicked", start);
+      return;
+    }
+    AfterRounds(0, [this] {
+      ++depth_;
+      if (view_.IsSearching()) Click("Start button clicked (Stop)", [this] { view_.StartButton()->click(); });
+      --depth_;
+    });
+    Click("Start button clicked", start);
+    if (failure_.empty() && state_ == SearchState::Stopped) {
+      if (Chance(50)) TypePattern(OtherLongSearch());
+      Click("Start button clicked", start);
+    }
+    if (failure_.empty() && !closeRequested_) Close("the ending");
+  }
+
+  std::string OtherLongSearch() const { return typed_ == kLongSearches[0] ? kLongSearches[1] : kLongSearches[0]; }
+
+  // Once the event loop has ended: the frame closed once, wrote its
+  // placement, and took no match after a close request during a search.
+  void AfterTheEnd() {
+    if (!failure_.empty()) return;
+    if (closedSignals_ == 0 || frame_.isVisible()) return Fail("the event loop ended with the frame open");
+    if (closedSignals_ != 1) return Fail("the frame closed " + std::to_string(closedSignals_) + " times");
+    const Placement written = program_.Written();
+    const Placement restored = frame_.RestoredPlacement();
+    if (written.width <= 0 || written.x != restored.x || written.y != restored.y || written.width != restored.width ||
+        written.height != restored.height) {
+      return Fail("the placement written is " + std::to_string(written.x) + "," + std::to_string(written.y) + " " +
+                  std::to_string(written.width) + "x" + std::to_string(written.height));
+    }
+    if (closeDuringSearch_) {
+      if (view_.Driver().State() != SearchState::Closing) {
+        return Fail(std::string("the search closed in state ") + StateName(view_.Driver().State()));
+      }
+      if (view_.Matches().Count() != countAtRequest_ || view_.Matches().HasPending()) {
+        return Fail(std::to_string(view_.Matches().Count() - countAtRequest_) +
+                    " matches were listed after the close request");
+      }
+    }
+    if (!program_.desktop.boxes.empty()) Fail("a message box came up: " + program_.desktop.boxes.front().text);
+  }
+
+  Program& program_;
+  LOMViewWindows& view_;
+  LOMFrameWindow& frame_;
+  std::mt19937 random_;
+  const bool sorted_;
+  QObject context_;  // the steps' timers die with the run
+  bool ticking_ = true;
+
+  // The steps.
+  int actionsLeft_ = 0;
+  int outstanding_ = 0;
+  int depth_ = 0;
+  bool endingStarted_ = false;
+
+  // The model.
+  SearchState state_ = SearchState::Ready;  // the empty pattern compiles
+  std::string typed_;
+  bool searched_ = false;
+  std::string listedPattern_;  // the pattern of the search whose matches are listed
+  int searchSerial_ = 0;
+  int checkedSerial_ = -1;
+  std::vector<char> present_;              // the reference rows listed at the last check
+  int idleCount_ = -1;                     // the matches listed since no search runs
+  std::vector<std::size_t> rowReference_;  // the reference row of every listed row
+  std::vector<char> selected_;             // the reference rows the user selected
+  int selectedCount_ = 0;
+  bool stoppedThisSearch_ = false;
+  bool completedTyped_ = true;  // the empty pattern finds nothing
+  bool editedWhileStopped_ = false;
+  bool restartedAfterEdit_ = false;
+  bool closeRequested_ = false;
+  bool closeDuringSearch_ = false;
+  int countAtRequest_ = 0;
+  int closedSignals_ = 0;
+
+  // What happened.
+  int round_ = 0;
+  int actions_ = 0;
+  int searchesStarted_ = 0;
+  int completions_ = 0;
+  std::vector<std::string> trace_;
+  std::string failure_;
+};
+
+std::vector<unsigned> Seeds() {
+  std::vector<unsigned> seeds;
+  const QByteArray given = qgetenv("LOM_STRESS_SEEDS");
+  for (const QByteArray& part : given.split(',')) {
+    bool ok = false;
+    const unsigned seed = part.trimmed().toUInt(&ok);
+    if (ok) seeds.push_back(seed);
+  }
+  if (seeds.empty()) seeds = {7, 1931, 40213, 65537, 271828, 314159, 8675309, 1234567, 99991, 424242, 5550123, 777};
+  return seeds;
+}
+
+}  // namespace
+
+class StressTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void enterInThePatternBoxStartsOneSearch();
+  void leavingThePatternBoxKeepsAStoppedSearch();
+  void cleanupTestCase();
+  void randomActionsDuringLongSearches_data();
+  void randomActionsDuringLongSearches();
+  void theRunsReachedEveryKindOfInterruption();
+};
+
+// The references: every pattern the runs can type, searched to its end in
+// the program as the user does it, and checked against the dictionary's
+// words filtered without the pattern compiler.
+void StressTest::initTestCase() {
+  g_previousHandler = qInstallMessageHandler(QuietDeclinedKeys);
+  g_dictionary = QString::fromStdString(test::WriteTestDictionary(StressWords()));
+  QVERIFY(!g_dictionary.isEmpty());
+
+  std::set<std::string> patterns = {""};  // the pattern box starts empty
+  for (const char* target : kTargets) {
+    for (std::size_t n = 1; n <= std::string_view(target).size(); ++n) {
+      const std::string prefix(target, n);
+      if (Compiles(prefix)) patterns.insert(prefix);
+    }
+  }
+  for (bool sorted : {false, true}) {
+    Program program(sorted);
+    QVERIFY(program.Ready());
+    program.Start();
+    LOMViewWindows& view = program.View();
+    std::vector<std::string> dictionaryOrder;
+    const test::DictionaryWords words = test::ReadDictionaryWords();
+    QVERIFY2(words.error.empty(), words.error.c_str());
+    for (const std::vector<std::string>& block : words.byLength) {
+      dictionaryOrder.insert(dictionaryOrder.end(), block.begin(), block.end());
+    }
+    QCOMPARE(static_cast<int>(dictionaryOrder.size()), kWordCount);
+    for (const std::string& pattern : patterns) {
+      view.PatternBox()->setEditText(QString::fromStdString(pattern));
+      QCOMPARE(view.Driver().State(), SearchState::Ready);
+      view.StartButton()->click();
+      QCOMPARE(view.Driver().State(), SearchState::Ready);
+      std::vector<std::string> expected;
+      for (const std::string& word : dictionaryOrder) {
+        if (GlobMatches(pattern, word)) expected.push_back(word);
+      }
+      if (sorted) std::stable_sort(expected.begin(), expected.end(), MatchLess());
+      const std::vector<std::string> listed = Listed(view);
+      QVERIFY2(listed == expected, qPrintable(QStringLiteral("'%1' %2: %3 listed, %4 expected")
+                                                  .arg(QString::fromStdString(pattern))
+                                                  .arg(sorted ? "sorted" : "unsorted")
+                                                  .arg(listed.size())
+                                                  .arg(expected.size())));
+      (sorted ? g_references[pattern].sorted : g_references[pattern].unsorted) = listed;
+    }
+    QVERIFY(program.Frame().close());
+  }
+  // Enough to search for that a search takes rounds of events.
+  QVERIFY(g_references.at("*").unsorted.size() == static_cast<std::size_t>(kWordCount));
+  QVERIFY(g_references.at("*e*").unsorted.size() > 20000);
+  QVERIFY(g_references.at("s*").unsorted.size() > 4000);
+}
+
+void StressTest::cleanupTestCase() {
+  QFile::remove(g_dictionary);
+  qInstallMessageHandler(g_previousHandler);
+}
+
+// One Enter in the pattern box runs one search. The line edit leaves the key
+// to its parents, where the dialog's handling of Enter presses the default
+// button, Start: a handler of the view's own would press it a second time,
+// undoing a Stop or an Escape during the first search at once.
+void StressTest::enterInThePatternBoxStartsOneSearch() {
+  Program program(false);
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMViewWindows& view = program.View();
+  int searches = 0;  // every search starts with an empty list
+  QObject::connect(&view.Matches(), &QAbstractItemModel::modelReset, [&] { ++searches; });
+  view.PatternBox()->setFocus();
+  QTest::keyClicks(view.PatternBox(), QStringLiteral("s*"));
+  QTest::keyClick(view.PatternBox(), Qt::Key_Return);
+  QCOMPARE(view.Driver().State(), SearchState::Ready);
+  QVERIFY2(searches == 1 && view.PatternBox()->count() == 1,
+           qPrintable(QStringLiteral("one Enter in the pattern box ran %1 searches and put the pattern into the "
+                                     "history %2 times; it must press Start once")
+                          .arg(searches)
+                          .arg(view.PatternBox()->count())));
+  QVERIFY(program.Frame().close());
+}
+
+// Start clicked with the mouse, Stop at the first round, a click into the
+// match list: the search stays stopped, ready to go on. Leaving the pattern
+// box (or Enter in it) ends its editing, and the combo box then picks the
+// history entry that equals its text; compiling that as a new pattern would
+// give up the stopped search.
+void StressTest::leavingThePatternBoxKeepsAStoppedSearch() {
+  Program program(false);
+  QVERIFY(program.Ready());
+  program.Start();
+  QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));  // focus changes need an active window
+  LOMViewWindows& view = program.View();
+  view.PatternBox()->setFocus();
+  QTest::keyClicks(view.PatternBox(), QStringLiteral("*"));
+  // A mouse press takes the focus to the button before the click.
+  view.StartButton()->setFocus(Qt::MouseFocusReason);
+  QTimer::singleShot(0, &view, [&] { view.StartButton()->click(); });  // Stop, at the first round
+  view.StartButton()->click();
+  QCOMPARE(view.Driver().State(), SearchState::Stopped);
+  const int listed = view.Matches().Count();
+  QVERIFY(listed < kWordCount);
+
+  view.MatchListView()->setFocus(Qt::MouseFocusReason);
+  QVERIFY2(view.Driver().State() == SearchState::Stopped && view.StartButton()->text() == QLatin1String("Con&tinue"),
+           qPrintable(QStringLiteral("a click into the match list after a Stop left the state %1 and the Start "
+                                     "button reading %2: the stopped search was given up, with its pattern unchanged")
+                          .arg(StateName(view.Driver().State()))
+                          .arg(view.StartButton()->text())));
+  view.StartButton()->click();
+  QVERIFY(Listed(view) == g_references.at("*").unsorted);
+  QVERIFY(program.Frame().close());
+}
+
+void StressTest::randomActionsDuringLongSearches_data() {
+  QTest::addColumn<unsigned>("seed");
+  QTest::addColumn<bool>("sorted");
+  const bool given = !qgetenv("LOM_STRESS_SEEDS").isEmpty();
+  int i = 0;
+  for (unsigned seed : Seeds()) {
+    for (bool sorted : {false, true}) {
+      // Without given seeds, each seed runs in one order of the list.
+      if (!given && sorted != (i % 2 == 1)) continue;
+      QTest::addRow("seed %u %s", seed, sorted ? "sorted" : "unsorted") << seed << sorted;
+    }
+    ++i;
+  }
+}
+
+void StressTest::randomActionsDuringLongSearches() {
+  QFETCH(unsigned, seed);
+  QFETCH(bool, sorted);
+  qInfo("seed %u (LOM_STRESS_SEEDS=%u repeats it)", seed, seed);
+  Program program(sorted);
+  QVERIFY(program.Ready());
+  program.Start();
+  QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
+  StressRun run(program, seed, sorted);
+  const std::string failure = run.Run();
+  run.Report(seed);
+  QVERIFY2(failure.empty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromStdString(failure))));
+}
+
+// A sequence of random actions can miss what matters most; over the seeds,
+// every kind of interruption must have happened, or the runs proved nothing.
+void StressTest::theRunsReachedEveryKindOfInterruption() {
+  if (g_coverage.actions == 0) QSKIP("no seeded run took place");
+  const Coverage& c = g_coverage;
+  qInfo(
+      "over all seeds: %d actions, %d times several in one round, %d stops, %d searches completed (%d after a Stop "
+      "and Continue, %d after an edit while stopped), %d copies, %d closes during a search (%d actions after them), "
+      "%d closes while idle",
+      c.actions, c.severalInOneRound, c.stops, c.completions, c.completionsAfterStopAndContinue,
+      c.completionsAfterEditWhileStopped, c.copies, c.closesDuringASearch, c.actionsAfterACloseRequest,
+      c.closesWhileIdle);
+  QVERIFY(c.severalInOneRound > 0);
+  QVERIFY(c.stops > 0);
+  QVERIFY(c.completionsAfterStopAndContinue > 0);
+  QVERIFY(c.completionsAfterEditWhileStopped > 0);
+  QVERIFY(c.copies > 0);
+  QVERIFY(c.closesDuringASearch > 0);
+  QVERIFY(c.closesWhileIdle > 0);
+}
+
+}  // namespace lom
+
+QTEST_MAIN(lom::StressTest)
+#include "StressTest.moc"
