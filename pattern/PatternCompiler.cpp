@@ -14,6 +14,11 @@
 namespace lom {
 namespace {
 
+// Positions a mixed run can hold: a negated choice entry at position 48 would
+// be 240, an opcode's byte. Runs that long are longer than any word.
+constexpr int kMixedRunPositions = kFirstOpcode - (kChoiceEntry | kNegatedChoice);
+static_assert(kMixedRunPositions > kLongestStretch, "a mixed run holds every position of a word");
+
 bool IsChoiceListEnd(char c) {
   return c == '[' || c == ']' || c == '(' || c == ')' || c == ';' || c == '*' || c == '\0';
 }
@@ -102,7 +107,8 @@ class Compiler {
   bool ParseAnagramPart(int& elements, int& extra, std::vector<NestedGroup>& nested);
   bool CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest);
   bool SameCode(const NestedGroup& a, const NestedGroup& b) const;
-  bool EmitChoiceList(std::size_t& i);
+  bool EmitChoiceList(std::size_t& i, bool emit = true);
+  void DropUnmixablePairs(int runAt);
   std::size_t ScanChoiceList(std::size_t i, bool emit, int& listed, bool& closed);
   std::size_t SkipGroup(std::size_t i) const;
 
@@ -240,6 +246,7 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
 
     if (c == '[') {
       if (runAt >= 0) {
+        if (code_[runAt] == OP_RUN) DropUnmixablePairs(runAt);
         code_[runAt] = OP_MIXED_RUN;
         Count(OP_MIXED_RUN);
       } else if (!startRun(OP_MIXED_RUN)) {
@@ -248,8 +255,9 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
       ++pos_;
       const bool negated = Current() == '^';
       if (negated) ++pos_;
+      const bool fits = position < kMixedRunPositions;
       const PatternByte entry = static_cast<PatternByte>(position | kChoiceEntry | (negated ? kNegatedChoice : 0));
-      if (!Emit(entry) || !EmitChoiceList(pos_)) return false;
+      if ((fits && !Emit(entry)) || !EmitChoiceList(pos_, fits)) return false;
       ++position;
       continue;
     }
@@ -266,7 +274,8 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
     const LetterCode code = LetterCodeOf(letter);
     if ((escaped || letter != '.') && code != kNotALetter) {
       if (position > kMaxRunPosition) return Fail(errors::kTooManyCharacters);
-      if (!Emit(static_cast<PatternByte>(position)) || !Emit(code)) return false;
+      const bool fits = code_[runAt] == OP_RUN || position < kMixedRunPositions;
+      if (fits && (!Emit(static_cast<PatternByte>(position)) || !Emit(code))) return false;
     }
     ++position;
   }
@@ -304,22 +313,34 @@ std::size_t Compiler::ScanChoiceList(std::size_t i, bool emit, int& listed, bool
   }
 }
 
-// Writes the count and letters of the choice list at `i` (after `[` and `^`)
-// and moves `i` past its `]`.
-bool Compiler::EmitChoiceList(std::size_t& i) {
+// Writes the count and letters of the choice list at `i` (after `[` and `^`),
+// or only checks it when not `emit`, and moves `i` past its `]`.
+bool Compiler::EmitChoiceList(std::size_t& i, bool emit) {
   const int countAt = written_;
-  if (!Emit(0)) return false;
+  if (emit && !Emit(0)) return false;
   int listed = 0;
   bool closed = false;
-  const std::size_t stop = ScanChoiceList(i, true, listed, closed);
+  const std::size_t stop = ScanChoiceList(i, emit, listed, closed);
   if (error_) return false;
   if (!closed) {
     return Fail(stop == appendedClose_ ? errors::kChoiceNotTerminated : errors::kInvalidChoiceCharacters);
   }
   if (listed > kMaxListedLetters) return Fail(errors::kTooManyChoices);
-  code_[countAt] = static_cast<PatternByte>(listed);
+  if (emit) code_[countAt] = static_cast<PatternByte>(listed);
   i = stop + 1;
   return true;
+}
+
+// A run that reaches the positions a mixed run cannot hold is longer than any
+// word, so it never gets tested: its entries from there on are left out rather
+// than written as bytes that would read as something else.
+void Compiler::DropUnmixablePairs(int runAt) {
+  for (int at = runAt + 2; at < written_; at += 2) {
+    if (code_[at] >= kMixedRunPositions) {
+      written_ = at;
+      return;
+    }
+  }
 }
 
 // From the `(` at `i`, the position after its matching `)`.

@@ -190,6 +190,8 @@ CodePosition PlaceNestedGroup(CodePosition at, Layout& layout, int spare, int li
   int sameFollows = -1;
   for (int extra = mostExtra; extra >= 0; --extra) {
     const int size = fixed + extra;
+    // No block fits; the mask below would also be too wide to build.
+    if (size > limit) continue;
     const std::uint64_t sizeBits = (std::uint64_t{1} << size) - 1;
     for (int start = limit - size; start >= 0; --start) {
       const std::uint64_t bits = sizeBits << start;

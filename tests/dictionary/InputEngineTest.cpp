@@ -242,11 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Put(4, 0b1111);
                      },
                      {"ab"}},
-        DamagedBlock{"EndOfFileInsideAWord",
+        // The file's true end inside a word is in tests/data (end-inside-word.qdx).
+        DamagedBlock{"BlockEndsInsideAWord",
                      [](const QdxContents& c, BitStream& s) {
                        s.PutWord(c, "ab");
                        s.PutWord(c, "ba");
-                       s.Put(15, 0b101010101010101);  // then the file ends, mid-code
+                       s.Put(15, 0b101010101010101);  // then the block ends mid-code; its padding reads on
                      },
                      {"ab", "ba"}},
         DamagedBlock{"NoEndingWordBeforeLongerWords",

@@ -51,7 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         // or a sub-pattern with its own `*` followed by another variable
         // element tries each share instead.
         CodeCase{"(a*)b*", {251, 2, 250, 1, 240, 1, 0, 0, 243, 0, 252, 252, 252, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 253}},
-        CodeCase{"a*(b*)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 252, 252, 252, 253}}));
+        CodeCase{"a*(b*)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 252, 252, 252, 253}},
+        // A mixed run keeps entries only below position 48, where a negated
+        // choice would reach the opcodes' bytes; past that it is longer than
+        // any word anyway. Entries from there on are left out, also those
+        // written before the run became mixed.
+        CodeCase{"................................................[^ab]", {249, 49, 241, 49, 252, 252, 253}},
+        CodeCase{"...............................................cc[^ab]", {249, 50, 241, 50, 47, 2, 252, 252, 253}},
+        CodeCase{"[^ab]...............................................c", {249, 49, 241, 49, 192, 2, 0, 1, 252, 252, 253}}));
 
 struct LengthCase {
   std::string pattern;
