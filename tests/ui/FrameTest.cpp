@@ -42,6 +42,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/ui/TestProgram.h"
 #include "ui/LOMAppWindows.h"
 #include "ui/LOMFrameWindow.h"
 #include "ui/LOMPropertiesViewWindows.h"
@@ -90,37 +91,12 @@ std::vector<std::string> ManyWords() {
 
 QString g_dictionary;  // written once, copied into every program directory
 
-// The whole program on fake desktop services, in a program directory of its
-// own that holds the test dictionary as words.qdx and, when one is given,
-// the profile.
-class Program {
+// The whole program, with the commands of its menu and the help it opened.
+class Program : public test::TestProgram {
  public:
-  explicit Program(const QByteArray& profile = QByteArray()) : app(Directory(), desktop.Services()) {
-    ready_ = dir_.isValid() && QFile::copy(g_dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
-    if (!profile.isEmpty()) {
-      QFile file(QString::fromStdString(app.ProfilePath()));
-      ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
-    }
-  }
+  explicit Program(const QByteArray& profile = QByteArray()) : TestProgram(g_dictionary, profile) {}
 
-  bool Ready() const { return ready_; }
-  void Start() {
-    app.InitMainWindow();
-    app.InitInstance();
-  }
-
-  LOMFrameWindow& Frame() const { return *app.Frame(); }
-  LOMViewWindows& View() const { return *app.View(); }
   QAction* Command(int id) const { return Frame().CommandAction(id); }
-
-  // The placement in the profile; a width of -1 when none was written.
-  Placement Written() const {
-    const std::string& profile = app.ProfilePath();
-    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
-  }
 
   // The help topics opened so far (context requests only).
   QList<int> HelpTopics() const {
@@ -130,16 +106,6 @@ class Program {
     }
     return topics;
   }
-
- private:
-  QTemporaryDir dir_;
-  bool ready_ = false;
-
-  std::string Directory() const { return dir_.path().toStdString() + "/"; }
-
- public:
-  test::FakeDesktop desktop;
-  LOMAppWindows app;
 };
 
 QByteArray PlacementProfile(int x, int y, int width, int height) {

@@ -42,6 +42,7 @@
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/ui/TestProgram.h"
 #include "ui/LOMAppWindows.h"
 #include "ui/LOMFrameWindow.h"
 #include "ui/LOMViewWindows.h"
@@ -121,43 +122,10 @@ QString g_dictionary;                           // written once, copied into eve
 
 QByteArray SortedProfile(bool sorted) { return sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n"; }
 
-// The whole program on fake desktop services, in a program directory of its
-// own that holds the test dictionary as words.qdx and a profile.
-class Program {
+// The whole program, listing its matches sorted or in dictionary order.
+class Program : public test::TestProgram {
  public:
-  explicit Program(bool sorted) : app(Directory(), desktop.Services()) {
-    ready_ = dir_.isValid() && QFile::copy(g_dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
-    QFile file(QString::fromStdString(app.ProfilePath()));
-    const QByteArray profile = SortedProfile(sorted);
-    ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
-  }
-
-  bool Ready() const { return ready_; }
-  void Start() {
-    app.InitMainWindow();
-    app.InitInstance();
-  }
-  LOMFrameWindow& Frame() const { return *app.Frame(); }
-  LOMViewWindows& View() const { return *app.View(); }
-
-  // The placement in the profile; a width of -1 when none was written.
-  Placement Written() const {
-    const std::string& profile = app.ProfilePath();
-    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
-  }
-
- private:
-  QTemporaryDir dir_;
-  bool ready_ = false;
-
-  std::string Directory() const { return dir_.path().toStdString() + "/"; }
-
- public:
-  test::FakeDesktop desktop;
-  LOMAppWindows app;
+  explicit Program(bool sorted) : TestProgram(g_dictionary, SortedProfile(sorted)) {}
 };
 
 std::vector<std::string> Listed(LOMViewWindows& view) {

@@ -1,0 +1,68 @@
+// The whole desktop program in-process, for the tests that drive it as a user
+// would: LOMAppWindows on fake desktop services, in a temporary program
+// directory of its own that holds a copy of the test dictionary as words.qdx
+// and, when one is given, the profile.
+#ifndef LOM_TESTS_UI_TESTPROGRAM_H
+#define LOM_TESTS_UI_TESTPROGRAM_H
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/VornViewWindows.h"
+#include "tests/services/FakeDesktop.h"
+#include "ui/LOMAppWindows.h"
+#include "ui/LOMFrameWindow.h"
+#include "ui/LOMViewWindows.h"
+
+namespace lom::test {
+
+class TestProgram {
+ public:
+  TestProgram(const QString& dictionary, const QByteArray& profile) : app(Directory(), desktop.Services()) {
+    ready_ = dir_.isValid() && QFile::copy(dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
+    if (!profile.isEmpty()) {
+      QFile file(QString::fromStdString(app.ProfilePath()));
+      ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
+    }
+  }
+
+  bool Ready() const { return ready_; }
+  void Start() {
+    app.InitMainWindow();
+    app.InitInstance();
+  }
+
+  LOMFrameWindow& Frame() const { return *app.Frame(); }
+  LOMViewWindows& View() const { return *app.View(); }
+
+  // The placement in the profile; a width of -1 when none was written.
+  Placement Written() const {
+    const std::string& profile = app.ProfilePath();
+    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
+            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
+  }
+
+ private:
+  // Declared before `app`, which is made in it.
+  QTemporaryDir dir_;
+  bool ready_ = false;
+
+  std::string Directory() const { return dir_.path().toStdString() + "/"; }
+
+ public:
+  FakeDesktop desktop;
+  LOMAppWindows app;
+};
+
+}  // namespace lom::test
+
+#endif
