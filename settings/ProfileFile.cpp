@@ -184,7 +184,12 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
 
 void ProfileFile::InsertLine(std::size_t at, std::string text) {
   // A last line without a line ending gets one before anything follows it.
-  if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = lineEnding_;
+  // If it ends in a bare CR, a LF alone would join that CR into a CR LF and
+  // take it out of the line's value: it gets a CR LF of its own instead.
+  if (at > 0 && lines_[at - 1].ending.empty()) {
+    Line& last = lines_[at - 1];
+    last.ending = !last.text.empty() && last.text.back() == '\r' ? "\r\n" : lineEnding_;
+  }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), lineEnding_});
 }
 

@@ -175,6 +175,8 @@ TEST_F(ProfileTest, WritesChangeOneLineAndKeepEveryOtherByte) {
       {"keyless section", "[A]\n; none\n[B]\n", "A", "y", "2", "[A]\ny=2\n; none\n[B]\n", "2"},
       {"not before sections", "x=1\n[A]\n", "A", "x", "2", "x=1\n[A]\nx=2\n", "2"},
       {"last line unended", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n", "2"},
+      // A LF alone would make x's CR part of a CR LF, and change x's value.
+      {"unended in a bare CR", "[A]\nx=1\r", "A", "y", "2", "[A]\nx=1\r\r\ny=2\n", "2"},
       {"new section", "[A]\nx=1\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
       {"new section, unended", "[A]\nx=1", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
       {"new section, blank end", "[A]\nx=1\n\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "2"},
