@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
       {"variable sub-patterns", Repeat("(a*)", 10) + "b", a31},
       {"stars in variable sub-patterns", Repeat("(*a*)", 8) + "b", a31},
       {"nested stars", "((((a*)*)*)*)*b", a31},
+      // Sub-patterns nested as deep as allowed, each variable through the one inside.
+      {"deepest variable sub-patterns", Repeat("(", 98) + "*)" + Repeat(")", 97) + "b", a31},
+      {"deepest, placed in an anagram", ";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), a31},
       {"choice lists in an anagram", std::string(31, '.') + ";" + Repeat("[ab]", 30) + "c", ab31},
       {"negated lists in an anagram", std::string(31, '.') + ";" + Repeat("[^z]", 30) + "z", ab31},
       {"wide lists in an anagram", ";" + Repeat(all26, 30) + "[z]", a31},

@@ -1,6 +1,8 @@
 // MatchEngine: compiling, the length range, and the choice of matcher entry.
 #include "pattern/MatchEngine.h"
 
+#include <cstring>
+
 #include "dictionary/CurrentDictionary.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
@@ -12,6 +14,8 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
   code_[1] = 0;
   code_[2] = OP_END;
   code_[3] = OP_STOP;
+  context_.code = code_;
+  context_.takesAllSlack = takesAllSlack_;
 }
 
 void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
@@ -28,6 +32,8 @@ void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
   const long longest = static_cast<long>(result.fixedLength) + result.extraLength;
   patternMaximum_ = longest > kMaxLength ? kMaxLength : static_cast<int>(longest);
   context_.alphabetSize = alphabet.alphabetSize;
+  std::memset(takesAllSlack_, 0, sizeof takesAllSlack_);
+  for (int at : result.lastVariableGroups) takesAllSlack_[at] = true;
   compiled_ = true;
   ChooseMatcher(result);
 }
@@ -49,7 +55,7 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   int groups = 0;
   bool anagram = false;
   for (const PatternByte* at = code_; *at != OP_STOP; ++at) {
-    if (*at == OP_STAR || *at == OP_VAR_GROUP) ++sharers_;
+    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !takesAllSlack_[at - code_])) ++sharers_;
     if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) ++groups;
     if (*at == OP_ANAGRAM) anagram = true;
   }

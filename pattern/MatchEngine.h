@@ -29,6 +29,9 @@ class MatchEngine {
   static constexpr int kMaxLength = 32;
 
   MatchEngine();
+  // The context points into the engine itself.
+  MatchEngine(const MatchEngine&) = delete;
+  MatchEngine& operator=(const MatchEngine&) = delete;
 
   void SetMinimumLetters(int n) { minimumLetters_ = ClampLength(n); }
   void SetMaximumLetters(int n) { maximumLetters_ = ClampLength(n); }
@@ -69,6 +72,9 @@ class MatchEngine {
   void ChooseMatcher(const CompiledPattern& result);
 
   PatternByte code_[kCodeSize];
+  // Beside each byte of the code: the variable sub-patterns that take all the
+  // slack left in their level (MatchContext::takesAllSlack).
+  bool takesAllSlack_[kCodeSize] = {};
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;

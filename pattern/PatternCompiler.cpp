@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pattern/PatternErrors.h"
@@ -66,6 +67,7 @@ class Compiler {
     result.extraLength = extra;
     result.lastOpcode = lastOpcode_;
     result.opcodeCount = opcodeCount_;
+    result.lastVariableGroups = std::move(lastVariableGroups_);
     return result;
   }
 
@@ -122,6 +124,7 @@ class Compiler {
   const char* error_ = nullptr;
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
+  std::vector<int> lastVariableGroups_;
   int depth_ = 0;
   long placements_ = 0;
 };
@@ -170,6 +173,9 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     if (!CountPlacements(nested, elements, fixed, static_cast<int>(longest))) return false;
   }
   level.Finish(code_);
+  if (level.lastVariable >= 0 && code_[level.lastVariable] == OP_VAR_GROUP) {
+    lastVariableGroups_.push_back(level.lastVariable);
+  }
   code_[header + 1] = static_cast<PatternByte>(fixed);
   if (elementsAt >= 0) code_[elementsAt] = static_cast<PatternByte>(elements);
   return Emit(OP_END);

@@ -10,6 +10,7 @@
 #define LOM_PATTERN_PATTERNCOMPILER_H
 
 #include <string_view>
+#include <vector>
 
 #include "dictionary/LetterCode.h"
 #include "pattern/PatternCode.h"
@@ -22,6 +23,9 @@ struct CompiledPattern {
   int extraLength = 0;          // its extra length; 15000 and above means unbounded
   PatternByte lastOpcode = 0;   // the last counted opcode written
   int opcodeCount = 0;          // counted opcode writes
+  // Code positions of the OP_VAR_GROUPs that are the last variable element of
+  // their level: the rest of the level takes no slack, so they take it all.
+  std::vector<int> lastVariableGroups;
 };
 
 // Writes the code of `text` into `code` (capacity bytes), ending it with

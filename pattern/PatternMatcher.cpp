@@ -221,10 +221,18 @@ CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int li
   }
 }
 
-// A variable sub-pattern that is not the last variable element of its level:
-// each share of the slack in turn, and the rest of the level takes what is left.
+// A variable sub-pattern: each share of the slack in turn, and the rest of the
+// level takes what is left. When nothing variable follows it in its level, the
+// rest takes exactly its own letters, so only the share of all the slack can
+// match: trying the others too would, for sub-patterns nested deep inside one
+// another, try every share at every depth.
 CodePosition MatchVariableGroup(CodePosition at, const LetterCode* stretch, int slack, const MatchContext& context) {
+  const bool takesAll = context.TakesAllSlack(at - 1);
   const int fixed = *at++;
+  if (takesAll) {
+    at = MatchGroupBody(at, stretch, fixed + slack, slack, context);
+    return at ? MatchSequence(at, stretch + fixed + slack, 0, true, context) : nullptr;
+  }
   for (int extra = 0; extra <= slack; ++extra) {
     CodePosition after = MatchBlock(at, stretch, fixed + extra, extra, context);
     if (!after) continue;

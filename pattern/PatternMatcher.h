@@ -24,6 +24,13 @@ struct MatchContext {
   // Not owned. Started for this word; null when the pattern has no call that
   // could repeat, and then nothing is remembered.
   MatchMemo* memo = nullptr;
+  // Not owned. One flag per byte of the code that starts at `code`: set at
+  // each OP_VAR_GROUP after which its level holds no other `*` or variable
+  // sub-pattern. Null: every variable sub-pattern tries each share.
+  const PatternByte* code = nullptr;
+  const bool* takesAllSlack = nullptr;
+
+  bool TakesAllSlack(CodePosition opcode) const { return takesAllSlack && takesAllSlack[opcode - code]; }
 };
 
 // A matcher entry: the code after the whole pattern's header, the code word,
