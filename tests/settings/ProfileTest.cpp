@@ -19,6 +19,7 @@
 
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "tests/settings/HandWrittenProfile.h"
 
 namespace lom::test {
 namespace {
@@ -60,31 +61,6 @@ class ProfileTest : public ::testing::Test {
   std::string path_;
 };
 
-// Written the way people edit lom.ini in a Windows editor: CR LF, a byte
-// order mark, names in any case, blanks, quotes, duplicates and comments.
-const char kHandWritten[] =
-    "\xEF\xBB\xBF[range]\r\n"
-    "  SHORTEST =  4  \r\n"
-    "shortest=99\r\n"
-    "# Longest=1\r\n"
-    "; Longest=2\r\n"
-    "\r\n"
-    "[ Expansions ]\r\n"
-    "at=\"[aeiou]\"\r\n"
-    "Hash = '  x  '\r\n"
-    "Quoted=\"mismatched'\r\n"
-    "Lone=\"\r\n"
-    "NoEquals\r\n"
-    "Command1=open=now\n"
-    "[RANGE]\r\n"
-    "Longest=12\r\n"
-    "[Files]\r\n"
-    "Dictionary=\r\n"
-    "[Lookup]\r\n"
-    "\tDDEService1\t=\tWinWord\t\r\n"
-    "[View]\r\n"
-    "Sorted=7";
-
 struct ReadCase {
   std::string file;
   const char* section;
@@ -94,19 +70,19 @@ struct ReadCase {
 
 TEST_F(ProfileTest, ReadsAFileWrittenByHandAsWindowsDoes) {
   const ReadCase cases[] = {
-      {kHandWritten, "Range", "Shortest", "4"},  // blanks trimmed, first duplicate wins
-      {kHandWritten, "rAnGe", " SHORTEST\t", "4"},
-      {kHandWritten, "Range", "Longest", "<absent>"},  // commented out; the second [RANGE] does not count
-      {kHandWritten, "Expansions", "At", "[aeiou]"},
-      {kHandWritten, "EXPANSIONS", "hash", "  x  "},
-      {kHandWritten, "Expansions", "Quoted", "\"mismatched'"},
-      {kHandWritten, "Expansions", "Lone", "\""},
-      {kHandWritten, "Expansions", "NoEquals", "<absent>"},
-      {kHandWritten, "Expansions", "Command1", "open=now"},
-      {kHandWritten, "Files", "Dictionary", ""},
-      {kHandWritten, "Lookup", "DDEService1", "WinWord"},
-      {kHandWritten, "View", "Sorted", "7"},
-      {kHandWritten, "Nowhere", "Key", "<absent>"},
+      {kHandWrittenProfile, "Range", "Shortest", "4"},  // blanks trimmed, first duplicate wins
+      {kHandWrittenProfile, "rAnGe", " SHORTEST\t", "4"},
+      {kHandWrittenProfile, "Range", "Longest", "<absent>"},  // commented out; the second [RANGE] does not count
+      {kHandWrittenProfile, "Expansions", "At", "[aeiou]"},
+      {kHandWrittenProfile, "EXPANSIONS", "hash", "  x  "},
+      {kHandWrittenProfile, "Expansions", "Quoted", "\"mismatched'"},
+      {kHandWrittenProfile, "Expansions", "Lone", "\""},
+      {kHandWrittenProfile, "Expansions", "NoEquals", "<absent>"},
+      {kHandWrittenProfile, "Expansions", "Command1", "open=now"},
+      {kHandWrittenProfile, "Files", "Dictionary", ""},
+      {kHandWrittenProfile, "Lookup", "DDEService1", "WinWord"},
+      {kHandWrittenProfile, "View", "Sorted", "7"},
+      {kHandWrittenProfile, "Nowhere", "Key", "<absent>"},
       {"Stray=1\n[A]\nx=2\n", "A", "Stray", "<absent>"},
       {"Stray=1\n[A]\nx=2\n", "", "Stray", "<absent>"},
       {"[A\nx=1\n[B]\ny=2\n", "A", "x", "<absent>"},

@@ -1,0 +1,134 @@
+// Fuzz target for the pattern compiler and the matchers. The input is a pattern
+// text, then (after its first NUL, where the compiler stops reading anyway)
+// bytes from which code words are made. A pattern that compiles is run on a
+// few words of every length it can match: the matcher the compiler chose must
+// answer as the general matcher on the same code, MatchWord through the engine
+// must give that answer too, the memo and the shortcut for a variable
+// sub-pattern that takes all the slack must not change an answer,
+// and no call may leave the code word changed. Any disagreement traps, so the
+// fuzzer keeps it as a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/LetterCode.h"
+#include "pattern/MatchEngine.h"
+#include "pattern/PatternMatcher.h"
+
+namespace lom::fuzz {
+namespace {
+
+constexpr int kLetters = 26;
+// Code words per length taken from the input's bytes; one more is spelt from
+// the pattern's own letters, which random bytes would rarely match.
+constexpr int kWordsFromBytes = 4;
+
+// a..z as 0..25 with A..Z sharing them, and a few Windows-1252 letters sharing
+// the codes of their base letters, so that the compiler's byte-to-code mapping
+// is exercised beyond ASCII.
+Alphabet MakeAlphabet() {
+  Alphabet alphabet;
+  std::memset(alphabet.letterCodes, kNotALetter, sizeof alphabet.letterCodes);
+  for (int i = 0; i < kLetters; ++i) {
+    alphabet.letterCodes['a' + i] = static_cast<LetterCode>(i);
+    alphabet.letterCodes['A' + i] = static_cast<LetterCode>(i);
+  }
+  alphabet.letterCodes[0xE9] = alphabet.letterCodes[0xC9] = 'e' - 'a';  // é É
+  alphabet.letterCodes[0xFC] = alphabet.letterCodes[0xDC] = 'u' - 'a';  // ü Ü
+  alphabet.letterCodes[0xDF] = 's' - 'a';                               // ß
+  alphabet.alphabetSize = kLetters;
+  alphabet.anagramBound = kLetters;
+  return alphabet;
+}
+
+const Alphabet& TheAlphabet() {
+  static const Alphabet alphabet = MakeAlphabet();
+  return alphabet;
+}
+
+// Runs every matcher on one word of `length` letters and traps on any
+// disagreement. The word sits in a buffer of exactly length + 1 bytes, so a
+// read past its end mark is a sanitizer report. The general matcher runs with
+// the engine's memo and shortcuts, as MatchWord runs it; where trying every
+// path is cheap it also runs with neither, which must not change the answer.
+void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int length, bool cheap) {
+  std::unique_ptr<LetterCode[]> word(new LetterCode[length + 1]);
+  std::memcpy(word.get(), letters.data(), static_cast<std::size_t>(length));
+  word[length] = kCodeWordEnd;
+  const std::vector<LetterCode> before(word.get(), word.get() + length + 1);
+  auto unchanged = [&] { return std::memcmp(word.get(), before.data(), before.size()) == 0; };
+
+  const PatternByte* body = engine.PatternCode() + 2;
+  const int slack = length - engine.PatternMinimum();
+  const MatchContext& context = engine.Context();
+  auto startWord = [&] {
+    if (context.memo) context.memo->StartWord(engine.PatternCode(), word.get());
+  };
+  startWord();
+  const bool chosen = engine.Matcher()(body, word.get(), length, slack, context) != nullptr;
+  if (!unchanged()) __builtin_trap();
+  startWord();
+  const bool general = MatchGroupBody(body, word.get(), length, slack, context) != nullptr;
+  if (!unchanged()) __builtin_trap();
+  if (chosen != general) __builtin_trap();
+  const bool viaEngine = engine.MatchWord(word.get());
+  if (!unchanged()) __builtin_trap();
+  if (viaEngine != chosen) __builtin_trap();
+  if (cheap && context.memo) {
+    const MatchContext everyPathContext{context.alphabetSize, nullptr};
+    const bool everyPath = MatchGroupBody(body, word.get(), length, slack, everyPathContext) != nullptr;
+    if (!unchanged()) __builtin_trap();
+    if (everyPath != general) __builtin_trap();
+  }
+}
+
+}  // namespace
+}  // namespace lom::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lom;
+  using namespace lom::fuzz;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t nul = input.find('\0');
+  const std::string_view pattern = input.substr(0, nul);
+  const std::string_view wordBytes = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
+
+  // The engine holds 32000 bytes of code: one for the process.
+  static MatchEngine* const engine = new MatchEngine;
+  engine->Compile(pattern, TheAlphabet());
+  if (!engine->IsCompiled()) return 0;
+
+  std::vector<LetterCode> patternLetters;
+  int variableElements = 0;
+  for (unsigned char c : pattern) {
+    if (TheAlphabet().letterCodes[c] != kNotALetter) patternLetters.push_back(TheAlphabet().letterCodes[c]);
+    variableElements += c == '*' || c == '(';
+  }
+
+  // Words have at most 31 letters: the dictionary's slots end there.
+  const int highest = engine->HighestLength() < 31 ? engine->HighestLength() : 31;
+  std::vector<LetterCode> letters(31);
+  for (int length = engine->LowestLength(); length <= highest; ++length) {
+    engine->SetLength(length);
+    // Without the memo the matcher tries every share of the slack among the
+    // variable elements: few enough only for short words and few elements.
+    const bool cheap = length <= 12 && variableElements <= 5;
+    if (!wordBytes.empty()) {
+      for (int w = 0; w < kWordsFromBytes; ++w) {
+        for (int i = 0; i < length; ++i) {
+          const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
+          letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
+        }
+        CheckWord(*engine, letters, length, cheap);
+      }
+    }
+    for (int i = 0; i < length; ++i) {
+      letters[i] = patternLetters.empty() ? 0 : patternLetters[i % patternLetters.size()];
+    }
+    CheckWord(*engine, letters, length, cheap);
+  }
+  return 0;
+}
