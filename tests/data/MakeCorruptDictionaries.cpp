@@ -124,7 +124,13 @@ std::vector<CorruptFile> CorruptFiles() {
     files.push_back({"not-a-prefix-code.qdx", bytes, badTable});
   }
 
-  // A header that loads, with a block that is not there.
+  // Headers that load, with a block that is not there.
+  {
+    // No slots at all: a dictionary without words, not a damaged one.
+    QdxContents contents = WorkedExample();
+    contents.slotCount = 0;
+    files.push_back({"slot-count-0.qdx", EncodeQdx(contents), "noblock:1"});
+  }
   {
     std::string bytes = Example();
     PatchI32(bytes, qdx::BlockOffsetsAt() + 4 * 2, static_cast<std::int32_t>(bytes.size() + 100));
