@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
       // Sub-patterns nested as deep as allowed, each variable through the one inside.
       {"deepest variable sub-patterns", Repeat("(", 98) + "*)" + Repeat(")", 97) + "b", a31},
       {"deepest, placed in an anagram", ";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), a31},
+      {"deep, beside an empty sub-pattern", ";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), a31},
       {"choice lists in an anagram", std::string(31, '.') + ";" + Repeat("[ab]", 30) + "c", ab31},
       {"negated lists in an anagram", std::string(31, '.') + ";" + Repeat("[^z]", 30) + "z", ab31},
       {"wide lists in an anagram", ";" + Repeat(all26, 30) + "[z]", a31},

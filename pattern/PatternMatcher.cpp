@@ -193,7 +193,10 @@ CodePosition PlaceNestedGroup(CodePosition at, Layout& layout, int spare, int li
     // No block fits; the mask below would also be too wide to build.
     if (size > limit) continue;
     const std::uint64_t sizeBits = (std::uint64_t{1} << size) - 1;
-    for (int start = limit - size; start >= 0; --start) {
+    // An empty block takes no letters and reads none: every start gives the
+    // same answer, and the rightmost leaves an identical neighbour most room.
+    const int lowestStart = size == 0 ? limit : 0;
+    for (int start = limit - size; start >= lowestStart; --start) {
       const std::uint64_t bits = sizeBits << start;
       if (layout.taken & bits) continue;
       CodePosition after = MatchBlock(body, layout.stretch + start, size, extra, context);
