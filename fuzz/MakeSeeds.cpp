@@ -72,22 +72,7 @@ void WriteDictionaries(const fs::path& dir) {
   Build(many, dir / "built-batches.qdx");
 
   // Codes of 11 and 32 bits, crossing units and reads.
-  {
-    QdxContents contents = CraftDictionary({{0, 1, 0, -1},
-                                  {'a', 2, 0b10, 0},
-                                  {'b', 3, 0b110, 1},
-                                  {'c', 11, 0b11100000000, 2},
-                                  {'d', 32, 0xF0000000u, 3},
-                                  {'e', 32, 0xF0000001u, 4}},
-                                 8);
-    const char* pieces[] = {"a", "b", "c", "d", "e"};
-    for (int i = 0; i < 150; ++i) {
-      std::string word;
-      for (int k = 0; k < 7; ++k) word += pieces[(i * 7 + k * (i % 5 + 1)) % 5];
-      contents.words[7].push_back(word);
-    }
-    WriteSeed(dir / "long-codes.qdx", EncodeQdx(contents));
-  }
+  WriteSeed(dir / "long-codes.qdx", EncodeQdx(LongCodesDictionary(150)));
 
   // Characters that show but are not letters.
   {

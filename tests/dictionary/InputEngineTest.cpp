@@ -122,21 +122,8 @@ TEST_F(InputEngineTest, CharactersThatAreNotLettersShowButDoNotCount) {
 // Codes of more than 8 bits and of the full 32, crossing 16-bit units and the
 // 4096-byte reads at every alignment, decode like any other.
 TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
-  QdxContents contents = CraftDictionary({{0, 1, 0, -1},
-                                          {'a', 2, 0b10, 0},
-                                          {'b', 3, 0b110, 1},
-                                          {'c', 11, 0b11100000000, 2},
-                                          {'d', 32, 0xF0000000u, 3},
-                                          {'e', 32, 0xF0000001u, 4}},
-                                         8);
-  std::vector<std::string> words;
-  const char* pieces[] = {"a", "b", "c", "d", "e"};
-  for (int i = 0; words.size() < 3000; ++i) {
-    std::string word;
-    for (int k = 0; k < 7; ++k) word += pieces[(i * 7 + k * (i % 5 + 1)) % 5];
-    words.push_back(word);
-  }
-  contents.words[7] = words;
+  const QdxContents contents = LongCodesDictionary(3000);
+  const std::vector<std::string>& words = contents.words[7];
   const std::string file = EncodeQdx(contents);
   ASSERT_GT(file.size(), 3u * InputEngine::kReadSize);
   Load(file);

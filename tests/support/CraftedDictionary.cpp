@@ -28,6 +28,23 @@ QdxContents WorkedExample() {
   return contents;
 }
 
+QdxContents LongCodesDictionary(int wordCount) {
+  QdxContents contents = CraftDictionary({{0, 1, 0, -1},
+                                          {'a', 2, 0b10, 0},
+                                          {'b', 3, 0b110, 1},
+                                          {'c', 11, 0b11100000000, 2},
+                                          {'d', 32, 0xF0000000u, 3},
+                                          {'e', 32, 0xF0000001u, 4}},
+                                         8);
+  const char* pieces[] = {"a", "b", "c", "d", "e"};
+  for (int i = 0; i < wordCount; ++i) {
+    std::string word;
+    for (int k = 0; k < 7; ++k) word += pieces[(i * 7 + k * (i % 5 + 1)) % 5];
+    contents.words[7].push_back(word);
+  }
+  return contents;
+}
+
 std::string WriteTemporary(const std::string& bytes, const std::string& name) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string tag = std::string(test->test_suite_name()) + "-" + test->name() + "-" + name;

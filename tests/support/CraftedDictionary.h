@@ -22,6 +22,10 @@ struct SymbolCode {
 // Alphabet size and anagram bound are one more than the largest letter code.
 QdxContents CraftDictionary(std::initializer_list<SymbolCode> codes, int slotCount);
 
+// Codes of 2, 3, 11 and 32 bits for a to e, which cross the 16-bit units of
+// a block; slot 7 holds `wordCount` words mixing them.
+QdxContents LongCodesDictionary(int wordCount);
+
 // The dictionary every reader test knows: end = 0, a = 10, b = 11; slot 2
 // holds "ab", whose block is the single unit 0x000D.
 QdxContents WorkedExample();

@@ -43,6 +43,7 @@
 #include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TestProgram.h"
+#include "tests/ui/WhileModal.h"
 #include "ui/LOMAppWindows.h"
 #include "ui/LOMFrameWindow.h"
 #include "ui/LOMPropertiesViewWindows.h"
@@ -63,6 +64,8 @@ Q_DECLARE_METATYPE(lom::CloseWay)
 
 namespace lom {
 namespace {
+
+using test::WhileModal;
 
 // Random words without the letter c, so that `c?t` finds exactly the three
 // words added for it; `*` finds all of them, which takes a search many rounds
@@ -168,26 +171,6 @@ class WhileSearching {
   QTimer poll_;
   bool acted_ = false;
 };
-
-// Runs `run`, which must open a modal window; once it is open, `act` works
-// on it. Whatever modal window is still open afterwards is closed, so a
-// failed check ends the run instead of hanging the test.
-bool WhileModal(const std::function<void(QWidget&)>& act, const std::function<void()>& run) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    poll.stop();
-    seen = true;
-    act(*modal);
-    if (QApplication::activeModalWidget() == modal) modal->close();
-  });
-  poll.start();
-  run();
-  return seen;
-}
 
 // Lets posted events run, as the event loop would before the next key.
 void DeliverPosted() {

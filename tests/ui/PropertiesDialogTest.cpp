@@ -27,6 +27,7 @@
 #include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/WhileModal.h"
 #include "ui/HelpKeyFilter.h"
 #include "ui/LOMPropertiesViewWindows.h"
 #include "ui/LOMViewWindows.h"
@@ -37,6 +38,7 @@ namespace lom {
 namespace {
 
 using namespace properties;
+using test::WhileModal;
 
 const char kHelpPath[] = "/usr/share/lom/lom.hlp";
 
@@ -122,28 +124,6 @@ LOMPropertiesViewWindows::FileChooser AnsweringFileChooser(FileRequest& request,
     chosen = path;
     return true;
   };
-}
-
-// Runs `run`, which must open the properties dialog modally; once it is
-// open, `act` works on it. Whatever modal window is still open afterwards is
-// closed, so a failed check ends the run instead of hanging the test.
-bool WhileModal(const std::function<void(LOMPropertiesViewWindows&)>& act, const std::function<void()>& run) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    poll.stop();
-    if (auto* dialog = qobject_cast<LOMPropertiesViewWindows*>(modal)) {
-      seen = true;
-      act(*dialog);
-    }
-    if (QApplication::activeModalWidget() == modal) modal->close();
-  });
-  poll.start();
-  run();
-  return seen;
 }
 
 }  // namespace
@@ -491,7 +471,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
   expectedFont.logFont.height = -24;
   expectedFont.logFont.weight = 400;
 
-  const bool seen = WhileModal(
+  const bool seen = WhileModal<LOMPropertiesViewWindows>(
       [&](LOMPropertiesViewWindows& dialog) {
         QTest::mouseClick(dialog.Control<PVWFontButton>(kPatternFontButton), Qt::LeftButton);
         Type(Edit(dialog, kMinimumEdit), QStringLiteral("4"));
