@@ -19,14 +19,12 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/InputEngine.h"
 #include "dictionary/Windows1252.h"
+#include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 
 namespace lom::fuzz {
-
-std::string ScratchPath(const char* name);              // FuzzScratch.cpp
-std::string ReadScratchFile(const std::string& path);  // FuzzScratch.cpp
 
 namespace {
 

@@ -21,12 +21,10 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/InputEngine.h"
 #include "dictionary/LetterCode.h"
+#include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
 
 namespace lom::fuzz {
-
-std::string ScratchPath(const char* name);                                 // FuzzScratch.cpp
-void WriteScratchFile(const std::string& path, std::string_view bytes);  // FuzzScratch.cpp
 
 namespace {
 

@@ -19,15 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 
 namespace lom::fuzz {
-
-std::string ScratchPath(const char* name);                                 // FuzzScratch.cpp
-void WriteScratchFile(const std::string& path, std::string_view bytes);  // FuzzScratch.cpp
 
 namespace {
 

@@ -8,6 +8,8 @@
 // points it at a directory it cleans up, since a crashing process leaves its
 // directory behind), else under /dev/shm, else under $TMPDIR or /tmp. Memory
 // is preferred because the profile writer syncs every file it writes.
+#include "fuzz/FuzzScratch.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +49,6 @@ std::string ParentDirectory() {
 
 }  // namespace
 
-// A path in this process's scratch directory; the same name gives the same path.
 std::string ScratchPath(const char* name) {
   std::string& directory = ScratchDirectory();
   if (directory.empty()) {
@@ -62,8 +63,8 @@ std::string ScratchPath(const char* name) {
   return directory + "/" + name;
 }
 
-// Replaces the file with the bytes; aborts when it cannot, since a target
-// that silently tested an old file would report nothing about the new input.
+// It aborts rather than return: a target that silently tested an old file
+// would report nothing about the new input.
 void WriteScratchFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
