@@ -6,6 +6,10 @@
 // read back as written (line breaks read back as spaces, and a NUL ends a
 // value) while every other setting reads as before the write.
 //
+// Every read goes through the index of a ProfileReader, and must agree with
+// ProfileFile's plain walk through the lines. The same writes made at once
+// by one ProfileUpdate must give the very bytes the single writes gave.
+//
 // The input is also taken as a font line: parsing it, formatting the setting
 // and parsing that must give the same setting. And it is taken as a number by
 // ParseLeadingInt, whose result is checked against a plain reading of the
@@ -23,6 +27,7 @@
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
 #include "settings/ProfileFile.h"
+#include "settings/ProfileReader.h"
 #include "settings/SettingsKeys.h"
 
 namespace lom::fuzz {
@@ -75,16 +80,19 @@ constexpr char kAbsent[] = "\x01<absent>";
 // Large enough that no value read here is cut.
 constexpr std::size_t kWholeValue = std::size_t{1} << 20;
 
-// Every setting's text as the file holds it. The file is read and split once
-// here, through the same ProfileFile that each ProfileReadText builds afresh:
-// it is read after every write, and a read per setting would make this
-// target several times slower.
+// Every setting's text as the file holds it, read once through the reader's
+// index and checked against ProfileFile's walk through the lines.
 std::vector<std::string> ReadAllTexts(const std::string& file) {
-  std::string bytes;
-  if (ReadProfileBytes(file, bytes) != ProfileRead::Read) __builtin_trap();
-  const ProfileFile profile(bytes);
+  const ProfileReader reader(file);
+  if (reader.Contents().status != ProfileRead::Read) __builtin_trap();
+  const ProfileFile profile(reader.Contents().bytes);
   std::vector<std::string> texts;
-  for (const Setting& s : Settings()) texts.push_back(profile.FindValue(s.section, s.key).value_or(kAbsent));
+  for (const Setting& s : Settings()) {
+    const std::optional<std::string_view> indexed = reader.FindValue(s.section, s.key);
+    const std::optional<std::string> walked = profile.FindValue(s.section, s.key);
+    if (indexed.has_value() != walked.has_value() || (indexed && *indexed != *walked)) __builtin_trap();
+    texts.push_back(walked.value_or(kAbsent));
+  }
   return texts;
 }
 
@@ -129,10 +137,17 @@ std::size_t Pick(std::string_view input, std::size_t at, Kind kind) {
 // reads back as expected and every other one reads as before the write.
 class Writer {
  public:
-  explicit Writer(const std::string& file) : file_(file), texts_(ReadAllTexts(file)) {}
+  explicit Writer(const std::string& file) : file_(file), texts_(ReadAllTexts(file)), update_(AtOnceFile()) {}
+
+  // The same writes at once, on a copy of the file as it was.
+  void CheckAtOnce(std::string_view before) {
+    WriteScratchFile(AtOnceFile(), before);
+    if (!update_.Write().Ok() || ReadScratchFile(AtOnceFile()) != ReadScratchFile(file_)) __builtin_trap();
+  }
 
   void Text(std::size_t index, std::string_view value) {
     const Setting& s = Settings()[index];
+    update_.SetText(s.section, s.key, value);
     if (!ProfileWriteText(file_, s.section, s.key, value)) __builtin_trap();
     const std::string expected = AsStored(value);
     CheckAfterWrite(index, expected);
@@ -146,6 +161,7 @@ class Writer {
 
   void Int(std::size_t index, int value) {
     const Setting& s = Settings()[index];
+    update_.SetInt(s.section, s.key, value);
     if (!ProfileWriteInt(file_, s.section, s.key, value)) __builtin_trap();
     CheckAfterWrite(index, std::to_string(value));
     if (ProfileReadInt(file_, s.section, s.key, value == 0 ? 1 : 0) != value) __builtin_trap();
@@ -153,6 +169,7 @@ class Writer {
 
   void Font(std::size_t index, const FontSetting& setting) {
     const Setting& s = Settings()[index];
+    update_.SetFont(s.section, s.key, setting);
     if (!ProfileWriteFont(file_, s.section, s.key, setting)) __builtin_trap();
     CheckAfterWrite(index, AsStored(FormatFontLine(setting)));
     FontSetting expected = setting;
@@ -169,8 +186,14 @@ class Writer {
     texts_ = std::move(after);
   }
 
+  static const std::string& AtOnceFile() {
+    static const std::string file = ScratchPath("at-once.ini");
+    return file;
+  }
+
   const std::string& file_;
   std::vector<std::string> texts_;  // every setting's text as the file now holds it
+  ProfileUpdate update_;            // every write made so far
 };
 
 // ParseLeadingInt as its comment puts it: blanks, an optional sign, digits,
@@ -219,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= sizeof number) std::memcpy(&number, data + size - sizeof number, sizeof number);
   writer.Int(Pick(input, 3, Kind::Int), number);
   writer.Font(Pick(input, 4, Kind::Font), font);
+  writer.CheckAtOnce(input);
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "settings/ProfileFile.h"
+#include "settings/ProfileSyntax.h"
 
 namespace lom {
 namespace {

@@ -1,30 +1,55 @@
-// The six operations through which the program reads and writes its
-// settings in lom.ini: text, integers and font settings, each addressed by the
-// profile's path, a section and a key. Every call reads the file afresh, and
-// every write replaces it atomically (see ProfileFile.h). A missing or
-// unreadable file reads as absent keys everywhere; nothing ever shows a
-// message.
+// The operations through which the program reads and writes its settings in
+// lom.ini: text, integers and font settings, each addressed by the profile's
+// path, a section and a key.
+//
+// The six single-setting operations each read the file afresh. The program
+// itself reads a whole group of settings through one ProfileReader, and
+// writes a group through one ProfileUpdate, which reads the file once and
+// replaces it once (atomically: see ProfileStorage.h), so that a group is
+// saved whole or not at all. A missing or unreadable file reads as absent
+// keys everywhere.
 #ifndef LOM_SETTINGS_PROFILE_H
 #define LOM_SETTINGS_PROFILE_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/FontSetting.h"
+#include "settings/ProfileReader.h"
+#include "settings/ProfileStorage.h"
 
 namespace lom {
 
-// The capacity with which font lines are read: at most 254 characters.
-inline constexpr std::size_t kFontLineCapacity = 255;
+// Changes to a profile, written together.
+class ProfileUpdate {
+ public:
+  explicit ProfileUpdate(std::string file) : file_(std::move(file)) {}
 
-struct ProfileText {
-  std::string text;
-  std::size_t length = 0;  // of text; callers keep their previous value when it is 0
+  void SetText(std::string_view section, std::string_view key, std::string_view text);
+  // In decimal.
+  void SetInt(std::string_view section, std::string_view key, int value);
+  // As a font line.
+  void SetFont(std::string_view section, std::string_view key, const FontSetting& setting);
+
+  // Reads the file, makes every change in turn, as that many single writes
+  // would, and replaces the file when that changed it. A name that is refused
+  // (CleanName), a file that cannot be read whole, and a failed write all
+  // leave the file as it was.
+  ProfileWriteResult Write() const;
+
+  const std::string& File() const { return file_; }
+
+ private:
+  struct Change {
+    std::string section, key, value;
+  };
+  std::string file_;
+  std::vector<Change> changes_;
 };
 
-// The key's value, or `defaultText` when the key is absent; either is cut to
-// capacity - 1 characters (a capacity of 0 gives nothing at all).
+// The key's value, or `defaultText` when the key is absent (ProfileReader::ReadText).
 ProfileText ProfileReadText(const std::string& file, std::string_view section, std::string_view key,
                             std::string_view defaultText, std::size_t capacity);
 
@@ -33,16 +58,13 @@ ProfileText ProfileReadText(const std::string& file, std::string_view section, s
 // unchanged.
 bool ProfileWriteText(const std::string& file, std::string_view section, std::string_view key, std::string_view text);
 
-// The value read as a decimal integer (an optional sign, then digits up to
-// the first non-digit, clamped to the int range); a value without digits
-// reads 0, and an absent key or an empty value gives `defaultValue`.
+// The value as an integer, or `defaultValue` (ProfileReader::ReadInt).
 int ProfileReadInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue);
 
 // Writes the value in decimal.
 bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value);
 
-// Reads the font line, or `defaultLine` when the key is absent, with
-// kFontLineCapacity, and parses it.
+// The font setting, or that of `defaultLine` (ProfileReader::ReadFont).
 FontSetting ProfileReadFont(const std::string& file, std::string_view section, std::string_view key,
                             std::string_view defaultLine);
 

@@ -2,6 +2,7 @@
 #include "settings/VornViewWindows.h"
 
 #include "dictionary/CurrentDictionary.h"
+#include "dictionary/Windows1252.h"
 #include "resources/StringTable.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
@@ -23,15 +24,17 @@ VornViewWindows::~VornViewWindows() { LoadDictionary(nullptr); }
 
 Placement VornViewWindows::ReadSettings(const OwnerWindow* ownerView) {
   ownerView_ = ownerView;
+  const ProfileReader profile(profilePath_);
+  settingsWarning_ = ProfileReadWarning(profilePath_, profile.Contents());
   Placement placement;
-  placement.x = ProfileReadInt(profilePath_, keys::kView, keys::kWindowX, 0);
-  placement.y = ProfileReadInt(profilePath_, keys::kView, keys::kWindowY, 0);
-  placement.width = ProfileReadInt(profilePath_, keys::kView, keys::kWindowW, 0);
-  placement.height = ProfileReadInt(profilePath_, keys::kView, keys::kWindowH, 0);
+  placement.x = profile.ReadInt(keys::kView, keys::kWindowX, 0);
+  placement.y = profile.ReadInt(keys::kView, keys::kWindowY, 0);
+  placement.width = profile.ReadInt(keys::kView, keys::kWindowW, 0);
+  placement.height = profile.ReadInt(keys::kView, keys::kWindowH, 0);
 
   // A text replaces a target's field only when the profile has one.
   auto readText = [&](const std::string& key, std::string& field) {
-    ProfileText read = ProfileReadText(profilePath_, keys::kLookup, key, "", keys::kTextCapacity);
+    ProfileText read = profile.ReadText(keys::kLookup, key, "", keys::kTextCapacity);
     if (read.length > 0) field = read.text;
   };
   for (int i = 0; i < kLookupTargets; ++i) {
@@ -39,17 +42,34 @@ Placement VornViewWindows::ReadSettings(const OwnerWindow* ownerView) {
     readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
     readText(keys::LookupKey(keys::kDDETopic, i + 1), target.topic);
     readText(keys::LookupKey(keys::kMessageWindow, i + 1), target.messageWindow);
-    target.messageCommand = ProfileReadInt(profilePath_, keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
+    target.messageCommand = profile.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
     readText(keys::LookupKey(keys::kCommand, i + 1), target.command);
   }
   return placement;
 }
 
-void VornViewWindows::WritePlacement(const Placement& placement) {
-  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowX, placement.x);
-  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowY, placement.y);
-  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowW, placement.width);
-  ProfileWriteInt(profilePath_, keys::kView, keys::kWindowH, placement.height);
+ProfileWriteResult VornViewWindows::WritePlacement(const Placement& placement) {
+  ProfileUpdate update(profilePath_);
+  update.SetInt(keys::kView, keys::kWindowX, placement.x);
+  update.SetInt(keys::kView, keys::kWindowY, placement.y);
+  update.SetInt(keys::kView, keys::kWindowW, placement.width);
+  update.SetInt(keys::kView, keys::kWindowH, placement.height);
+  return update.Write();
+}
+
+// The boxes take Windows-1252 text; the path is UTF-8.
+void VornViewWindows::ShowSettingsWarning() {
+  if (settingsWarning_.empty()) return;
+  const std::string text = Utf8ToWindows1252Lossy(settingsWarning_) + ".";
+  settingsWarning_.clear();
+  desktop_.messages.Show(ownerView_, text, kSettingsCaption, MessageIcon::Exclamation);
+}
+
+void VornViewWindows::ReportUnsavedSettings(const ProfileWriteResult& result) {
+  if (result.Ok()) return;
+  const std::string text =
+      "The settings could not be saved in\n" + profilePath_ + ":\n" + DescribeWriteFailure(result) + ".";
+  desktop_.messages.Show(ownerView_, Utf8ToWindows1252Lossy(text), kSettingsCaption, MessageIcon::Exclamation);
 }
 
 bool VornViewWindows::ShowHelp(HelpCommand command, int data) {

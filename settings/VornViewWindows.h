@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/DesktopServices.h"
+#include "settings/ProfileStorage.h"
 
 namespace lom {
 
@@ -24,6 +25,7 @@ inline constexpr const char kNoDictionaryCaption[] = "No Dictionary Available";
 inline constexpr const char kLookupFailureText[] =
     "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command again";
 inline constexpr const char kLookupFailureCaption[] = "Dictionary Lookup Failure";
+inline constexpr const char kSettingsCaption[] = "LOM Settings";
 
 // The frame's position and outer size, in pixels.
 struct Placement {
@@ -65,7 +67,14 @@ class VornViewWindows {
   // Records the main view, whose window owns help and message boxes and is
   // named in lookups; reads the lookup targets; returns the stored placement.
   Placement ReadSettings(const OwnerWindow* ownerView);
-  void WritePlacement(const Placement& placement);
+  // Nothing tells the user when this fails: it happens at every close, and
+  // the file's state was told at start (ShowSettingsWarning).
+  ProfileWriteResult WritePlacement(const Placement& placement);
+  // Tells the user, once the main window shows, when ReadSettings found the
+  // profile not to be a file it can read whole.
+  void ShowSettingsWarning();
+  // Tells the user that settings the user asked to save were not saved, and why.
+  void ReportUnsavedSettings(const ProfileWriteResult& result);
 
   bool ShowHelpTopic(int context) { return ShowHelp(HelpCommand::Context, context); }
   bool ShowHelp(HelpCommand command, int data);
@@ -90,6 +99,7 @@ class VornViewWindows {
   std::string profilePath_;
   std::string programDirectory_;
   const OwnerWindow* ownerView_ = nullptr;
+  std::string settingsWarning_;  // from ReadSettings, until shown
   LookupTarget targets_[kLookupTargets];
   DesktopServices desktop_;
 };

@@ -1,9 +1,11 @@
 // lom.ini: reading files written by hand the way Windows reads them, writes
-// that change one line and keep every other byte, atomic replacement, and
-// the settings table's names, defaults and rules.
+// that change one line and keep every other byte, atomic replacement, files
+// that are not to be written or read whole, and the settings table's names,
+// defaults and rules.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "settings/Profile.h"
+#include "settings/ProfileStorage.h"
 #include "settings/SettingsKeys.h"
 #include "tests/settings/HandWrittenProfile.h"
 
@@ -265,6 +268,178 @@ TEST_F(ProfileTest, KeepsPermissionBitsAndSymbolicLinks) {
   struct stat status;
   ASSERT_EQ(::stat(path_.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+ino_t Inode(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Runs `body` in a child process that is stopped after 10 s, so that a call
+// that blocks fails the test instead of hanging it. True when the child
+// ended on its own with status 0.
+template <typename Body>
+bool FinishesPromptly(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProfileTest, OnlyARegularFileIsEverOpened) {
+  const std::string fifo = dir_ + "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = dir_ + "device.ini";
+  std::filesystem::create_symlink("/dev/zero", device);
+  const std::string directory = dir_ + "directory.ini";
+  std::filesystem::create_directory(directory);
+  for (const std::string& path : {fifo, device, directory}) {
+    EXPECT_TRUE(FinishesPromptly([&] {
+      const ProfileReader reader(path);
+      ProfileUpdate update(path);
+      update.SetInt("A", "x", 1);
+      return reader.Contents().status == ProfileRead::NotAFile &&
+             reader.ReadText("A", "x", "<absent>", keys::kTextCapacity).text == "<absent>" &&
+             ProfileReadInt(path, "A", "x", 5) == 5 && update.Write().error == ProfileWriteError::NotAFile &&
+             ProfileReadWarning(path, reader.Contents()) ==
+                 path + " is not a regular file: no settings are read from it or saved to it";
+    })) << path;
+  }
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+}
+
+TEST_F(ProfileTest, AReadOnlyFileIsLeftAlone) {
+  const std::string before = "[A]\nx=1\n";
+  WriteBytes(path_, before);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  const ino_t inode = Inode(path_);
+  const std::string link = dir_ + "link.ini";
+  std::filesystem::create_symlink("lom.ini", link);
+
+  for (const std::string& path : {path_, link}) {
+    ProfileUpdate update(path);
+    update.SetInt("A", "x", 2);
+    update.SetInt("B", "y", 3);
+    const ProfileWriteResult result = update.Write();
+    EXPECT_EQ(result.error, ProfileWriteError::ReadOnly) << path;
+    EXPECT_EQ(DescribeWriteFailure(result), "the file is read-only");
+  }
+  EXPECT_FALSE(ProfileWriteText(path_, "A", "x", "2"));
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(Inode(path_), inode) << "not replaced by another file";
+  EXPECT_TRUE(ProfileWriteText(path_, "A", "x", "1")) << "a write that changes nothing does not need to write";
+  EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"link.ini", "lom.ini"}));
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  EXPECT_TRUE(ProfileWriteText(path_, "A", "x", "2"));
+}
+
+// A write whose process dies before the rename leaves its temporary file;
+// the next write clears it away, but never the file of a write that may be
+// under way in another process.
+TEST_F(ProfileTest, AWriteThatDiedLeavesNoTemporaryFileForLong) {
+  WriteBytes(path_, "[A]\nx=1\n");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The file-size limit kills the writer in the middle of its write.
+    struct rlimit small = {64, 64};
+    struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ProfileWriteText(path_, "A", "x", std::string(4096, 'v'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  const std::vector<std::string> left = FilesIn(dir_);
+  ASSERT_EQ(left.size(), 2u);
+  const std::string stray = left[1];
+  ASSERT_EQ(stray.rfind("lom.ini." + std::to_string(child) + ".", 0), 0u) << stray;
+
+  const std::string running = "lom.ini." + std::to_string(::getppid()) + ".7.tmp";
+  const std::vector<std::string> others = {"lom.ini.1.tmp", "lom.ini.bak", "lom.ini.x.0.tmp", "other.ini." +
+                                           std::to_string(child) + ".0.tmp"};
+  for (const std::string& name : others) WriteBytes(dir_ + name, "");
+  WriteBytes(dir_ + running, "");
+
+  EXPECT_TRUE(ProfileWriteText(path_, "A", "x", "2"));
+  std::vector<std::string> expected = others;
+  expected.push_back("lom.ini");
+  expected.push_back(running);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(dir_), expected);
+  EXPECT_EQ(ReadBytes(path_), "[A]\nx=2\n");
+}
+
+// A settings file of megabytes is read up to the size limit, at the end of a
+// whole line, and is never written back: that would lose its end.
+TEST_F(ProfileTest, AFileBeyondTheSizeLimitIsReadInPartAndNeverRewritten) {
+  const std::string head = "[A]\nx=1\n";
+  const std::string straddling = "y=" + std::string(40, 'y') + "\n";
+  std::string bytes = head + std::string(kProfileSizeLimit - head.size() - 20, '\n');
+  bytes += straddling + "z=3\n";
+  ASSERT_GT(bytes.size(), kProfileSizeLimit);
+  WriteBytes(path_, bytes);
+
+  const ProfileReader reader(path_);
+  EXPECT_EQ(reader.Contents().status, ProfileRead::TooLarge);
+  EXPECT_EQ(reader.Contents().bytes.size(), kProfileSizeLimit - 20);
+  EXPECT_EQ(reader.ReadInt("A", "x", 0), 1);
+  EXPECT_EQ(reader.ReadText("A", "y", "<absent>", keys::kTextCapacity).text, "<absent>") << "cut lines do not count";
+  EXPECT_EQ(reader.ReadInt("A", "z", 0), 0);
+  EXPECT_EQ(ProfileReadWarning(path_, reader.Contents()),
+            path_ + " is larger than 1 MB: only its first 1 MB is read, and no settings are saved to it");
+
+  ProfileUpdate update(path_);
+  update.SetInt("A", "x", 2);
+  const ProfileWriteResult result = update.Write();
+  EXPECT_EQ(result.error, ProfileWriteError::TooLarge);
+  EXPECT_EQ(DescribeWriteFailure(result), "it is larger than 1 MB");
+  EXPECT_EQ(ReadBytes(path_), bytes);
+
+  // Up to the limit a file is read whole.
+  bytes.resize(kProfileSizeLimit);
+  WriteBytes(path_, bytes);
+  EXPECT_EQ(ProfileReader(path_).Contents().status, ProfileRead::Read);
+  EXPECT_EQ(ProfileReadWarning(path_, ReadProfileBytes(path_)), "");
+}
+
+// Save As Defaults and the window's placement each write a group of
+// settings: read once, written once, and the same bytes as single writes.
+TEST_F(ProfileTest, AnUpdateWritesItsChangesAtOnceAsSingleWritesWould) {
+  const std::string starts[] = {"",          "\xEF\xBB\xBF[A]\r\nx=1\r\n", "; only a comment", "[A]\nx=1\r",
+                                "[B]\n[A]\ny=0", "abc\r"};
+  for (const std::string& start : starts) {
+    const std::string single = dir_ + "single.ini";
+    WriteBytes(single, start);
+    WriteBytes(path_, start);
+    ASSERT_TRUE(ProfileWriteText(single, "A", "x", "2"));
+    ASSERT_TRUE(ProfileWriteText(single, "C", "z", " 3 "));
+    ASSERT_TRUE(ProfileWriteInt(single, "A", "y", -4));
+    ASSERT_TRUE(ProfileWriteText(single, "a", "X", "5"));
+
+    ProfileUpdate update(path_);
+    update.SetText("A", "x", "2");
+    update.SetText("C", "z", " 3 ");
+    update.SetInt("A", "y", -4);
+    update.SetText("a", "X", "5");
+    EXPECT_TRUE(update.Write().Ok());
+    EXPECT_EQ(ReadBytes(path_), ReadBytes(single)) << start;
+  }
+
+  // A refused name leaves the whole group unwritten.
+  const std::string before = ReadBytes(path_);
+  ProfileUpdate refused(path_);
+  refused.SetText("A", "x", "6");
+  refused.SetText("A", "bad=key", "7");
+  EXPECT_EQ(refused.Write().error, ProfileWriteError::BadName);
+  EXPECT_EQ(ReadBytes(path_), before);
 }
 
 // The table of settings, spelled out as the file has them.
