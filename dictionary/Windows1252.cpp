@@ -102,6 +102,14 @@ std::string Utf8ToWindows1252Lossy(std::string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c;
+    if (!DecodeUtf8(text, i, c)) return false;
+  }
+  return true;
+}
+
 bool IsLetter1252(unsigned char b) {
   if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return true;
   switch (b) {

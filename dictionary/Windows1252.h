@@ -24,6 +24,8 @@ std::string Windows1252ToUtf8(std::string_view text);
 bool Utf8ToWindows1252(std::string_view text, std::string& out);
 // As above, with '?' for each invalid sequence or missing character.
 std::string Utf8ToWindows1252Lossy(std::string_view text);
+// True when the text is valid UTF-8 (pure ASCII is).
+bool IsValidUtf8(std::string_view text);
 
 // Letters of the character set: a-z, A-Z, the accented and other Latin
 // letters, and the few letter-like signs (ƒ, ª, µ, º).

@@ -11,9 +11,10 @@
 // by one ProfileUpdate must give the very bytes the single writes gave.
 //
 // The input is also taken as a font line: parsing it, formatting the setting
-// and parsing that must give the same setting. And it is taken as a number by
+// and parsing that must give the same setting. It is taken as a number by
 // ParseLeadingInt, whose result is checked against a plain reading of the
-// digits. Anything else traps.
+// digits. And it is taken as an expansion in Windows-1252, which must be
+// stored as UTF-8 and read back unchanged. Anything else traps.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/Windows1252.h"
 #include "fuzz/FuzzScratch.h"
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
@@ -221,6 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   if (ParseLeadingInt(input) != PlainLeadingInt(input)) __builtin_trap();
+  const std::string stored = StoredExpansion(input);
+  if (!IsValidUtf8(stored) || ExpansionSetting(stored) != input) __builtin_trap();
   const FontSetting font = ParseFontLine(input);
   const std::string line = FormatFontLine(font);
   if (ParseFontLine(line) != font || FormatFontLine(ParseFontLine(line)) != line) __builtin_trap();

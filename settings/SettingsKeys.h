@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/Windows1252.h"
 #include "settings/FontSetting.h"
 
 namespace lom {
@@ -31,7 +32,8 @@ inline constexpr int kDefaultShortest = 1;
 inline constexpr char kLongest[] = "Longest";
 inline constexpr int kDefaultLongest = 31;
 
-// [Expansions]: what @ and # stand for, as Windows-1252 bytes.
+// [Expansions]: what @ and # stand for, in UTF-8 like the rest of the file
+// (ExpansionSetting, StoredExpansion).
 inline constexpr char kExpansions[] = "Expansions";
 inline constexpr char kAt[] = "At";
 inline constexpr char kHash[] = "Hash";
@@ -91,6 +93,18 @@ inline std::string DictionaryPathSetting(std::string_view stored, std::string_vi
   if (!stored.empty()) return std::string(stored);
   return std::string(programDirectory) + keys::kDefaultDictionaryName;
 }
+
+// An expansion as the search takes it, in Windows-1252, from the stored text.
+// The file is UTF-8; a value that is not valid UTF-8 was saved by an earlier
+// version in Windows-1252 and is taken as it is, so those files still load.
+// A character that Windows-1252 lacks becomes '?', as on lom-find's command
+// line.
+inline std::string ExpansionSetting(std::string_view stored) {
+  return IsValidUtf8(stored) ? Utf8ToWindows1252Lossy(stored) : std::string(stored);
+}
+
+// The text to store for an expansion given in Windows-1252.
+inline std::string StoredExpansion(std::string_view windows1252) { return Windows1252ToUtf8(windows1252); }
 
 }  // namespace lom
 

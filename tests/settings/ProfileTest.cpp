@@ -525,6 +525,25 @@ TEST_F(ProfileTest, SortedIsASwitchAndAnEmptyDictionaryKeepsTheDefault) {
   }
 }
 
+// The file is UTF-8 throughout; the search takes expansions in Windows-1252,
+// and reads those that earlier versions saved in it.
+TEST(ExpansionSettingTest, ExpansionsAreStoredInUtf8AndOlderFilesStillRead) {
+  const struct {
+    const char* stored;
+    const char* expansion;  // Windows-1252
+  } reads[] = {
+      {"[\xC3\xA9\xC3\xA8]", "[\xE9\xE8]"},     // UTF-8 é, è
+      {"[\xE9\xE8]", "[\xE9\xE8]"},             // not UTF-8: Windows-1252, as older files hold
+      {"\xC5\x93\xE2\x82\xAC", "\x9C\x80"},       // œ and € are in Windows-1252 too
+      {"[a\xC4\x81]", "[a?]"},                   // ā is not
+      {"[aeiou]", "[aeiou]"},
+      {"", ""},
+  };
+  for (const auto& c : reads) EXPECT_EQ(ExpansionSetting(c.stored), c.expansion) << c.stored;
+  EXPECT_EQ(StoredExpansion("[\xE9\xE8\x9C]"), "[\xC3\xA9\xC3\xA8\xC5\x93]");
+  EXPECT_EQ(StoredExpansion("[aeiou]"), "[aeiou]");
+}
+
 // What saving every setting as the new defaults does: a run of writes into a
 // file that does not exist yet, then the same run again with other values.
 TEST_F(ProfileTest, SavingEverySettingReadsBackAndRewritesInPlace) {
