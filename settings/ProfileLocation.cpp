@@ -1,0 +1,100 @@
+// Choosing and preparing lom.ini's place (see ProfileLocation.h).
+#include "settings/ProfileLocation.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "settings/ProfileStorage.h"
+#include "settings/SettingsKeys.h"
+
+namespace lom {
+namespace {
+
+constexpr char kConfigFolderName[] = "lom";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string HomeFromPasswordDatabase() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  return found->pw_dir ? found->pw_dir : "";
+}
+
+// Anything at all at the path, even what cannot be looked at, is the user's.
+bool Exists(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+// Makes the folder and any missing parents, private to the user as
+// configuration folders are.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string prefix = folder.substr(0, slash);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat status;
+  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+SettingsEnvironment ProcessSettingsEnvironment() {
+  SettingsEnvironment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME")};
+  if (environment.home.empty()) environment.home = HomeFromPasswordDatabase();
+  return environment;
+}
+
+std::string UserProfilePath(const SettingsEnvironment& environment) {
+  std::string base;
+  // A relative value is to be ignored, as if it were not set.
+  if (!environment.configHome.empty() && environment.configHome.front() == '/') {
+    base = environment.configHome;
+  } else if (!environment.home.empty()) {
+    base = environment.home + (environment.home.back() == '/' ? "" : "/") + ".config";
+  } else {
+    return {};
+  }
+  if (base.back() != '/') base += '/';
+  return base + kConfigFolderName + '/' + keys::kProfileFileName;
+}
+
+std::string LocateProfile(const std::string& programDirectory, const SettingsEnvironment& environment) {
+  const std::string beside = programDirectory.empty() ? std::string() : programDirectory + keys::kProfileFileName;
+  if (!programDirectory.empty() && IsWritablePath(programDirectory)) return beside;
+  const std::string user = UserProfilePath(environment);
+  if (user.empty()) return beside;
+  if (Exists(user)) return user;
+
+  // The user's first start: the folder is made now, and the settings beside
+  // the program, if any, become the user's.
+  const ProfileBytes seed = beside.empty() ? ProfileBytes{} : ReadProfileBytes(beside);
+  if (!MakeFolders(user.substr(0, user.rfind('/')))) return seed.status == ProfileRead::Missing ? user : beside;
+  switch (seed.status) {
+    case ProfileRead::Read:
+      return WriteProfileBytes(user, seed.bytes).Ok() ? user : beside;
+    case ProfileRead::TooLarge:
+      // A copy of its first part would lose the rest for good; that file is
+      // read, with its warning, until it is put right.
+      return beside;
+    case ProfileRead::Missing:
+    case ProfileRead::NotAFile:
+    case ProfileRead::Failed:
+      return user;
+  }
+  return user;
+}
+
+}  // namespace lom
