@@ -5,6 +5,7 @@
 
 #include "platform/QtText.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ void QtMessageBoxes::Show(const OwnerWindow* owner, const std::string& text, con
   const auto* ownerWidget = dynamic_cast<const QWidget*>(owner);
   // Qt takes the parent as non-const; the box only hangs off it while shown.
   QWidget* parent = ownerWidget != nullptr ? const_cast<QWidget*>(ownerWidget)->window() : nullptr;
+  // A box that comes while a dialog is open (Save As Defaults that failed)
+  // belongs over that dialog, where the user is, not behind it.
+  if (QWidget* dialog = QApplication::activeModalWidget(); dialog != nullptr && parent != nullptr) parent = dialog;
 
   QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
                   FromWindows1252(caption), FromWindows1252(text), QMessageBox::Ok, parent);

@@ -11,6 +11,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageBoxes.h"
+#include "settings/ProfileLocation.h"
 #include "settings/SettingsKeys.h"
 #include "settings/VornViewWindows.h"
 #include "ui/LOMFrameWindow.h"
@@ -40,7 +41,7 @@ LOMAppWindows::LOMAppWindows(std::string programDirectory, std::unique_ptr<Progr
 
 LOMAppWindows::LOMAppWindows(std::string programDirectory, const DesktopServices& desktop)
     : programDirectory_(std::move(programDirectory)),
-      profilePath_(programDirectory_ + keys::kProfileFileName),
+      profilePath_(LocateProfile(programDirectory_, ProcessSettingsEnvironment())),
       helpPath_(programDirectory_ + kHelpFileName),
       defaultDictionaryPath_(programDirectory_ + keys::kDefaultDictionaryName),
       desktop_(desktop) {}
@@ -91,6 +92,7 @@ void LOMAppWindows::InitInstance() {
   view_->Create();
   frame_->show();
   view_->Show();
+  services_->ShowSettingsWarning();
 }
 
 int LOMAppWindows::MessageLoop() {

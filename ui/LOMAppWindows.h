@@ -1,5 +1,6 @@
 // LOMAppWindows: the program as a whole. It finds the program's files
-// beside the program itself, builds the application services, the main
+// beside the program itself (and its settings where ProfileLocation.h says),
+// builds the application services, the main
 // search view and the frame around it in that order, places the frame where
 // the profile says (or fits it to the view when the stored placement is of
 // no use), shows the windows and runs the event loop until the frame closes.

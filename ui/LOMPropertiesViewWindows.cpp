@@ -174,7 +174,8 @@ void LOMPropertiesViewWindows::SaveAsDefaults() {
   const std::string at = ToWindows1252(atEdit_->GetText());
   const int maximum = maximumEdit_->GetInt();
   const int minimum = minimumEdit_->GetInt();
-  view_.SaveViewSettings(minimum, maximum, at, hash, fileName, patternFontSetting_, outputFontSetting_, sorted);
+  Services().ReportUnsavedSettings(
+      view_.SaveViewSettings(minimum, maximum, at, hash, fileName, patternFontSetting_, outputFontSetting_, sorted));
 }
 
 void LOMPropertiesViewWindows::CloseWindow(int result) {

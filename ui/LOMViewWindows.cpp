@@ -47,32 +47,36 @@ LOMViewWindows::~LOMViewWindows() {
 }
 
 void LOMViewWindows::LoadViewSettings() {
+  const ProfileReader profile(profilePath_);
   MatchEngine& matcher = driver_->Matcher();
-  matcher.SetMinimumLetters(ProfileReadInt(profilePath_, keys::kRange, keys::kShortest, keys::kDefaultShortest));
-  matcher.SetMaximumLetters(ProfileReadInt(profilePath_, keys::kRange, keys::kLongest, keys::kDefaultLongest));
+  matcher.SetMinimumLetters(profile.ReadInt(keys::kRange, keys::kShortest, keys::kDefaultShortest));
+  matcher.SetMaximumLetters(profile.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest));
   driver_->SetExpansions(
-      ProfileReadText(profilePath_, keys::kExpansions, keys::kAt, keys::kDefaultExpansion, keys::kTextCapacity).text,
-      ProfileReadText(profilePath_, keys::kExpansions, keys::kHash, keys::kDefaultExpansion, keys::kTextCapacity).text);
-  patternFontSetting_ = ProfileReadFont(profilePath_, keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
-  outputFontSetting_ = ProfileReadFont(profilePath_, keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
-  driver_->SetSorted(IsSortedSetting(ProfileReadInt(profilePath_, keys::kView, keys::kSorted, keys::kDefaultSorted)));
-  const ProfileText dictionary =
-      ProfileReadText(profilePath_, keys::kFiles, keys::kDictionary, "", keys::kTextCapacity);
+      ExpansionSetting(profile.ReadText(keys::kExpansions, keys::kAt, keys::kDefaultExpansion, keys::kTextCapacity).text),
+      ExpansionSetting(
+          profile.ReadText(keys::kExpansions, keys::kHash, keys::kDefaultExpansion, keys::kTextCapacity).text));
+  patternFontSetting_ = profile.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
+  outputFontSetting_ = profile.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
+  driver_->SetSorted(IsSortedSetting(profile.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted)));
+  const ProfileText dictionary = profile.ReadText(keys::kFiles, keys::kDictionary, "", keys::kTextCapacity);
   if (dictionary.length > 0) dictionaryPath_ = dictionary.text;
   Services().OpenDictionary(dictionaryPath_.c_str());
 }
 
-void LOMViewWindows::SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
-                                      const std::string& dictionary, const FontSetting& patternFont,
-                                      const FontSetting& outputFont, bool sorted) {
-  ProfileWriteInt(profilePath_, keys::kRange, keys::kShortest, shortest);
-  ProfileWriteInt(profilePath_, keys::kRange, keys::kLongest, longest);
-  ProfileWriteText(profilePath_, keys::kExpansions, keys::kAt, at);
-  ProfileWriteText(profilePath_, keys::kExpansions, keys::kHash, hash);
-  ProfileWriteFont(profilePath_, keys::kFonts, keys::kPattern, patternFont);
-  ProfileWriteFont(profilePath_, keys::kFonts, keys::kOutput, outputFont);
-  ProfileWriteInt(profilePath_, keys::kView, keys::kSorted, sorted ? 1 : 0);
-  ProfileWriteText(profilePath_, keys::kFiles, keys::kDictionary, dictionary);
+ProfileWriteResult LOMViewWindows::SaveViewSettings(int shortest, int longest, const std::string& at,
+                                                    const std::string& hash, const std::string& dictionary,
+                                                    const FontSetting& patternFont, const FontSetting& outputFont,
+                                                    bool sorted) {
+  ProfileUpdate update(profilePath_);
+  update.SetInt(keys::kRange, keys::kShortest, shortest);
+  update.SetInt(keys::kRange, keys::kLongest, longest);
+  update.SetText(keys::kExpansions, keys::kAt, StoredExpansion(at));
+  update.SetText(keys::kExpansions, keys::kHash, StoredExpansion(hash));
+  update.SetFont(keys::kFonts, keys::kPattern, patternFont);
+  update.SetFont(keys::kFonts, keys::kOutput, outputFont);
+  update.SetInt(keys::kView, keys::kSorted, sorted ? 1 : 0);
+  update.SetText(keys::kFiles, keys::kDictionary, dictionary);
+  return update.Write();
 }
 
 QWidget* LOMViewWindows::CreateControl(const ControlTemplate& control) {

@@ -20,6 +20,7 @@
 #include "search/MatchList.h"
 #include "search/SearchDriver.h"
 #include "settings/FontSetting.h"
+#include "settings/ProfileStorage.h"
 #include "ui/propview/PropertiesViewWindows.h"
 
 class QComboBox;
@@ -55,9 +56,10 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   ~LOMViewWindows() override;
 
   void LoadViewSettings();
-  void SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
-                        const std::string& dictionary, const FontSetting& patternFont, const FontSetting& outputFont,
-                        bool sorted);
+  // Writes the settings together: all of them, or none (the result says why).
+  ProfileWriteResult SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
+                                      const std::string& dictionary, const FontSetting& patternFont,
+                                      const FontSetting& outputFont, bool sorted);
 
   void Show() override;
   void UpdateMatchButtons();

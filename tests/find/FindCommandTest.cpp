@@ -1,8 +1,12 @@
 // lom-find: its options, its output and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,18 +144,33 @@ TEST(FindSettingsTest, AbsentOrEmptySettingsKeepTheOptions) {
       {"", 1, 31, true, "", ""},
       {"[Range]\nShortest=\n[View]\nSorted=yes\n[Expansions]\nAt=\n[Files]\nDictionary=\n", 1, 31, false, "", ""},
       {"[range]\nlongest=99\n[view]\nsorted=7\n[files]\ndictionary= d.qdx \n", 1, 99, true, "", "d.qdx"},
+      // UTF-8, as the file is now; and Windows-1252, as older files have it.
+      {"[Expansions]\nAt=[\xC3\xA9\xC3\xA8]\n", 1, 31, true, "[\xE9\xE8]", ""},
+      {"[Expansions]\nAt=[\xE9\xE8]\n", 1, 31, true, "[\xE9\xE8]", ""},
   };
   for (const auto& c : cases) {
     const std::string profile = MakeTempPath("lom.ini");
     if (c.file) std::ofstream(profile, std::ios::binary) << c.file;
     FindOptions options;
-    LoadFindDefaults(profile, options);
+    EXPECT_EQ(LoadFindDefaults(profile, options), "") << profile;
     EXPECT_EQ(options.shortest, c.shortest) << profile;
     EXPECT_EQ(options.longest, c.longest) << profile;
     EXPECT_EQ(options.sorted, c.sorted) << profile;
     EXPECT_EQ(options.at, c.at) << profile;
     EXPECT_EQ(options.dictionary, c.dictionary) << profile;
   }
+}
+
+TEST(FindSettingsTest, WarnsOfAProfileTooLargeToReadWhole) {
+  const std::string profile = MakeTempPath("lom.ini");
+  std::ofstream(profile, std::ios::binary) << "[Range]\nShortest=3\n" << std::string(2 << 20, '\n') << "Longest=4\n";
+  FindOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseFindArguments({"c.t"}, profile, options, error)) << error;
+  EXPECT_EQ(options.settingsWarning,
+            profile + " is larger than 1 MB: only its first 1 MB is read, and no settings are saved to it");
+  EXPECT_EQ(options.shortest, 3);
+  EXPECT_EQ(options.longest, 31);
 }
 
 struct ArgumentCase {
@@ -188,6 +207,76 @@ TEST(FindProgramTest, FindsThreeLetterWordsInTheDefaultDictionary) {
   const std::string out = ReadAll(pipe);
   EXPECT_EQ(pclose(pipe), 0);
   for (const char* word : {"cat\n", "cot\n", "cut\n"}) EXPECT_NE(out.find(word), std::string::npos) << out;
+}
+
+// A copy of lom-find in a folder of its own, as an install would place it,
+// run with its own environment.
+class InstalledFind {
+ public:
+  InstalledFind() : root_(MakeTempPath("install")), program_(root_ + "/program/") {
+    std::filesystem::create_directories(program_);
+    std::filesystem::copy_file(LOM_FIND, program_ + "lom-find");
+  }
+  ~InstalledFind() {
+    ::chmod(program_.c_str(), 0700);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  const std::string& Root() const { return root_; }
+  std::string Profile() const { return program_ + "lom.ini"; }
+  // As installed for the whole system: no user may write beside the program.
+  void InstallForEveryone() const { ASSERT_EQ(::chmod(program_.c_str(), 0555), 0); }
+
+  // Runs it with XDG_CONFIG_HOME set, for at most 10 s.
+  FindRun Run(const std::string& arguments) const {
+    const std::string err = root_ + "/stderr";
+    const std::string command = "XDG_CONFIG_HOME='" + root_ + "/config' timeout 10 '" + program_ + "lom-find' " +
+                                arguments + " 2>'" + err + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "", "cannot run " + command};
+    const std::string out = ReadAll(pipe);
+    const int status = pclose(pipe);
+    std::ifstream errors(err, std::ios::binary);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out,
+            std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
+  }
+
+ private:
+  std::string root_;
+  std::string program_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FindCommandTest, InstalledForEveryoneItUsesTheUsersSettings) {
+  InstalledFind find;
+  const std::string system = "[Expansions]\nAt=[\xC3\xA0o]\n[Files]\nDictionary=" + *path_ + "\n";
+  std::ofstream(find.Profile(), std::ios::binary) << system;
+  find.InstallForEveryone();
+
+  const FindRun first = find.Run("'c@t'");
+  EXPECT_EQ(first.out, "cat\ncot\n") << first.err;
+  const std::string user = find.Root() + "/config/lom/lom.ini";
+  EXPECT_EQ(ReadFile(user), system) << "the user's settings start as a copy";
+
+  std::ofstream(user, std::ios::binary) << "[Expansions]\nAt=[u]\n[Files]\nDictionary=" << *path_ << "\n";
+  const FindRun later = find.Run("'c@t'");
+  EXPECT_EQ(later.out, "Cut\n") << later.err;
+  EXPECT_EQ(ReadFile(find.Profile()), system);
+}
+
+TEST_F(FindCommandTest, APipeInPlaceOfTheSettingsIsPassedOverWithAWarning) {
+  InstalledFind find;
+  ASSERT_EQ(::mkfifo(find.Profile().c_str(), 0600), 0);
+  const FindRun run = find.Run("-d '" + *path_ + "' -c '*'");
+  EXPECT_EQ(run.status, kFoundMatches);
+  EXPECT_EQ(run.out, "11\n");
+  EXPECT_EQ(run.err, "lom-find: warning: " + find.Profile() +
+                         " is not a regular file: no settings are read from it or saved to it\n");
 }
 
 }  // namespace

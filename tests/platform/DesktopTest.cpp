@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -138,6 +139,7 @@ class DesktopTest : public QObject {
 
   void messageBoxShowsTheTextAsGiven_data();
   void messageBoxShowsTheTextAsGiven();
+  void messageBoxGoesOverAnOpenDialog();
 
   void helpOpensAtTheTopicAsked_data();
   void helpOpensAtTheTopicAsked();
@@ -262,6 +264,24 @@ void DesktopTest::messageBoxShowsTheTextAsGiven() {
   QCOMPARE(seen.buttonCount, 1);
   QCOMPARE(seen.parent, owned ? static_cast<QWidget*>(&owner) : nullptr);
   QCOMPARE(seen.modality, owned ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+// A box asked for while one of the program's dialogs is open (a failed Save
+// As Defaults) hangs off that dialog, where the user is, not off the window
+// beneath it.
+void DesktopTest::messageBoxGoesOverAnOpenDialog() {
+  WidgetOwner owner;
+  QDialog dialog(&owner);
+  QtMessageBoxes boxes;
+  SeenBox seen;
+  QTimer::singleShot(0, &dialog, [&] {
+    seen = AnswerBox([&] { boxes.Show(&owner, "text", "caption", MessageIcon::Exclamation); });
+    dialog.reject();
+  });
+  dialog.exec();
+  QVERIFY(seen.found);
+  QCOMPARE(seen.parent, static_cast<QWidget*>(&dialog));
+  QCOMPARE(seen.modality, Qt::WindowModal);
 }
 
 void DesktopTest::helpOpensAtTheTopicAsked_data() {

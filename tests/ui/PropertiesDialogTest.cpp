@@ -495,8 +495,9 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
         const std::string profile = harness.ProfilePath();
         QCOMPARE(ProfileReadInt(profile, keys::kRange, keys::kShortest, -1), 4);
         QCOMPARE(ProfileReadInt(profile, keys::kRange, keys::kLongest, -1), 9);
+        // The file is UTF-8.
         QCOMPARE(Bytes(ProfileReadText(profile, keys::kExpansions, keys::kAt, "?", keys::kTextCapacity).text),
-                 QByteArray("\xe4" "b"));
+                 QByteArray("\xc3\xa4" "b"));
         QCOMPARE(Bytes(ProfileReadText(profile, keys::kExpansions, keys::kHash, "?", keys::kTextCapacity).text),
                  QByteArray("xy"));
         QCOMPARE(ProfileReadInt(profile, keys::kView, keys::kSorted, -1), sortedBefore ? 0 : 1);

@@ -32,7 +32,7 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& 
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath, FindOptions& options,
                         std::string& error) {
-  if (!profilePath.empty()) LoadFindDefaults(profilePath, options);
+  if (!profilePath.empty()) options.settingsWarning = LoadFindDefaults(profilePath, options);
   bool havePattern = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -1,5 +1,5 @@
-// lom-find's defaults from lom.ini, the desktop program's profile beside the
-// program, so that a search from the terminal runs with the lengths,
+// lom-find's defaults from lom.ini, the desktop program's profile (beside the
+// program, or in the user's configuration folder: ProfileLocation.h), so that a search from the terminal runs with the lengths,
 // expansions, order and dictionary the window was last saved with. Options on
 // the command line override them.
 #ifndef LOM_TOOLS_FIND_FINDSETTINGS_H
@@ -11,15 +11,16 @@
 
 namespace lom {
 
-// lom.ini in the program's directory; empty when that directory is unknown,
-// so that no lom.ini of the working directory is taken by mistake.
+// The desktop program's lom.ini (LocateProfile); never one in the working
+// directory, which would be taken by mistake.
 std::string FindProfilePath();
 
 // Sets the options the profile holds: [Range] Shortest and Longest,
-// [Expansions] At and Hash (Windows-1252 bytes, taken as they are), [View]
-// Sorted and [Files] Dictionary. An absent key, an empty text or a missing
-// file leaves the option as it was.
-void LoadFindDefaults(const std::string& profilePath, FindOptions& options);
+// [Expansions] At and Hash (ExpansionSetting), [View] Sorted and [Files]
+// Dictionary. An absent key, an empty text or a missing file leaves the
+// option as it was. Returns a warning for the user when the file could not
+// be read whole (ProfileReadWarning), or nothing.
+std::string LoadFindDefaults(const std::string& profilePath, FindOptions& options);
 
 }  // namespace lom
 

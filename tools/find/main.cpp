@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   lom::FindOptions options;
   std::string error;
-  if (!lom::ParseFindArguments(arguments, options, error)) {
+  const bool parsed = lom::ParseFindArguments(arguments, options, error);
+  if (!options.settingsWarning.empty()) std::fprintf(stderr, "lom-find: warning: %s\n", options.settingsWarning.c_str());
+  if (!parsed) {
     std::fprintf(stderr, "lom-find: %s\n%s", error.c_str(), lom::FindUsage());
     return lom::kFindFailed;
   }
