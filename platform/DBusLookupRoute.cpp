@@ -3,8 +3,12 @@
 // naming rules here, before Qt or libdbus ever sees them.
 #include "platform/DBusLookupRoute.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QList>
 #include <QMetaType>
 #include <QVariant>
@@ -53,6 +57,24 @@ bool IsValidObjectPath(const QString& path) {
   return true;
 }
 
+// Waits for the answer while the program goes on serving everything but the
+// user: the clipboard above all, which a window route of the same lookup may
+// just have filled for another dictionary program that is reading it now.
+// Keys, clicks and close requests wait until the answer is in, so nothing of
+// ours starts while the lookup runs.
+void WaitWithoutUserInput(QDBusPendingCall& pending) {
+  if (pending.isFinished()) return;
+  if (QCoreApplication::instance() == nullptr) {
+    pending.waitForFinished();
+    return;
+  }
+  QEventLoop loop;
+  QDBusPendingCallWatcher watcher(pending);
+  QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+  // The answer may have come in while the watcher was being made.
+  if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 bool DBusLookupRoute::Send(const QString& service, const QString& topic, const QString& word) const {
@@ -64,9 +86,10 @@ bool DBusLookupRoute::Send(const QString& service, const QString& topic, const Q
 
   QDBusMessage call = QDBusMessage::createMethodCall(service, path, QLatin1String(kInterface), QLatin1String(kMethod));
   call << word;
-  // Block waits without running the event loop, so no window of ours reacts
-  // to input while the dictionary takes its time.
-  const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs_);
+  QDBusPendingCall pending = bus.asyncCall(call, timeoutMs_);
+  WaitWithoutUserInput(pending);
+  if (!pending.isFinished()) return false;
+  const QDBusMessage reply = pending.reply();
   if (reply.type() != QDBusMessage::ReplyMessage) return false;
   const QList<QVariant> arguments = reply.arguments();
   return arguments.size() == 1 && arguments.front().metaType().id() == QMetaType::Bool && arguments.front().toBool();

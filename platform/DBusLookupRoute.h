@@ -1,7 +1,9 @@
 // The session bus route of the dictionary lookup: one plain method call,
 // lom.WordSearch.Lookup.LookupWord(s) -> b, to a bus name at object path
 // "/" + topic. No proxy object is built, so nothing is introspected and the
-// only wait is the call's own timeout.
+// only wait is the call's own timeout. While it waits, the program's events
+// other than the user's go on being served (the clipboard among them), and
+// the user's wait until the call is over.
 #ifndef LOM_PLATFORM_DBUSLOOKUPROUTE_H
 #define LOM_PLATFORM_DBUSLOOKUPROUTE_H
 

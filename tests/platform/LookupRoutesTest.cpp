@@ -23,6 +23,9 @@
 #include <string_view>
 
 #include "platform/DesktopLookupRoutes.h"
+#include "platform/QtClipboard.h"
+#include "settings/VornViewWindows.h"
+#include "tests/services/FakeDesktop.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ class LookupRoutesTest : public QObject {
   void sendCommand_data();
   void sendCommand();
   void routesFailWithoutTheirDesktop();
+  void aSlowServiceDoesNotHoldUpTheClipboard();
   void startCommand_data();
   void startCommand();
   void startCommandFails_data();
@@ -310,6 +314,36 @@ void LookupRoutesTest::routesFailWithoutTheirDesktop() {
   QVERIFY(copy.waitForFinished(kWaitMs));
   const QByteArray output = copy.readAll();
   QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, output.constData());
+}
+
+// Target 1 reaches the window peer, which then reads the word from our
+// clipboard; target 2 is a bus service that takes longer than the route
+// waits. The clipboard is served while the bus call waits, so the window
+// peer has its word before the lookup is over.
+void LookupRoutesTest::aSlowServiceDoesNotHoldUpTheClipboard() {
+  const QString profile = dir_.filePath(QStringLiteral("lom.ini"));
+  QFile file(profile);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray("[Lookup]\nMessageWindow1=") + kTitle + "\nMessageCommand1=7\nDDEService2=" + kService +
+             "\nDDETopic2=Slow\n");
+  file.close();
+
+  constexpr int kSlowBusMs = 3000;
+  lom::test::FakeDesktop fakes;
+  lom::QtClipboard clipboard;
+  lom::DesktopLookupRoutes routes(kSlowBusMs);
+  lom::VornViewWindows services("lom.hlp", profile.toStdString(), dir_.path().toStdString() + "/",
+                                {fakes, clipboard, fakes, routes});
+  services.ReadSettings(nullptr);
+
+  const qint64 before = FileSize(RecordFile());
+  QElapsedTimer timer;
+  timer.start();
+  services.LookupWord("pied-\xE0-terre's");
+  QVERIFY2(timer.elapsed() >= kSlowBusMs * 9 / 10, "the bus route waited for its answer");
+  // Read before this test runs any events of its own.
+  QCOMPARE(ReadFrom(RecordFile(), before), QString::fromUtf8("7 0 pied-\xC3\xA0-terre's\n").toUtf8());
+  QVERIFY(fakes.boxes.empty());
 }
 
 void LookupRoutesTest::startCommand_data() {
