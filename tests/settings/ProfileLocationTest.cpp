@@ -6,22 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "settings/ProfileLocation.h"
 #include "settings/ProfileStorage.h"
+#include "tests/settings/ScratchFiles.h"
 
 namespace lom::test {
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 mode_t Mode(const std::string& path) {
   struct stat status;

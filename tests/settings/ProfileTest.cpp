@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,16 +22,10 @@
 #include "settings/ProfileStorage.h"
 #include "settings/SettingsKeys.h"
 #include "tests/settings/HandWrittenProfile.h"
+#include "tests/settings/ScratchFiles.h"
 
 namespace lom::test {
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> FilesIn(const std::string& directory) {
   std::vector<std::string> names;
