@@ -171,6 +171,7 @@ TEST(FindSettingsTest, WarnsOfAProfileTooLargeToReadWhole) {
             profile + " is larger than 1 MB: only its first 1 MB is read, and no settings are saved to it");
   EXPECT_EQ(options.shortest, 3);
   EXPECT_EQ(options.longest, 31);
+  std::remove(profile.c_str());
 }
 
 struct ArgumentCase {
