@@ -5,6 +5,7 @@
 #include "tools/define/WordNetDatabase.h"
 
 #include <array>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,14 @@ namespace {
 constexpr PartOfSpeech kPartsOfSpeech[] = {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective,
                                            PartOfSpeech::Adverb};
 static_assert(std::size(kPartsOfSpeech) == kPartOfSpeechCount);
+
+// How the files name each part of speech, in the order of kPartsOfSpeech.
+struct PartCodes {
+  const char* suffix;  // of the file names
+  char letter;         // in index lines and synsets
+};
+constexpr PartCodes kPartCodes[] = {{"noun", 'n'}, {"verb", 'v'}, {"adj", 'a'}, {"adv", 'r'}};
+static_assert(std::size(kPartCodes) == kPartOfSpeechCount);
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -177,19 +186,9 @@ class OpenDatabase {
 
 }  // namespace
 
-const char* FileSuffix(PartOfSpeech partOfSpeech) {
-  switch (partOfSpeech) {
-    case PartOfSpeech::Noun:
-      return "noun";
-    case PartOfSpeech::Verb:
-      return "verb";
-    case PartOfSpeech::Adjective:
-      return "adj";
-    case PartOfSpeech::Adverb:
-      return "adv";
-  }
-  return "";
-}
+const char* FileSuffix(PartOfSpeech partOfSpeech) { return kPartCodes[static_cast<int>(partOfSpeech)].suffix; }
+
+char IndexLetter(PartOfSpeech partOfSpeech) { return kPartCodes[static_cast<int>(partOfSpeech)].letter; }
 
 std::string IndexForm(std::string_view word) {
   std::string form;

@@ -83,6 +83,8 @@ std::string IndexForm(std::string_view word);
 
 // "noun", "verb", "adj", "adv": the suffix of the part's file names.
 const char* FileSuffix(PartOfSpeech partOfSpeech);
+// 'n', 'v', 'a', 'r': the part's letter in index lines and synsets.
+char IndexLetter(PartOfSpeech partOfSpeech);
 
 }  // namespace lom
 

@@ -44,20 +44,6 @@ bool ParseOffset(std::string_view field, std::uint64_t& offset) {
   return field.size() == kOffsetDigits && ParseNumber(field, 10, offset);
 }
 
-char IndexLetter(PartOfSpeech partOfSpeech) {
-  switch (partOfSpeech) {
-    case PartOfSpeech::Noun:
-      return 'n';
-    case PartOfSpeech::Verb:
-      return 'v';
-    case PartOfSpeech::Adjective:
-      return 'a';
-    case PartOfSpeech::Adverb:
-      return 'r';
-  }
-  return '?';
-}
-
 // Adjective satellites ('s') live in data.adj beside the head adjectives.
 bool IsSynsetTypeOf(std::string_view type, PartOfSpeech partOfSpeech) {
   if (type.size() != 1) return false;
