@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/define/SortedLineFile.h"
@@ -142,6 +143,30 @@ TEST_F(RealDatabaseTest, AWordWithoutAnEntryHasNone) {
     const LookupResult result = database_.Lookup(word);
     EXPECT_EQ(result.status, LookupStatus::NoEntry);
     EXPECT_TRUE(result.entries.empty());
+  }
+}
+
+// Lookups share nothing, so one database serves several threads at once
+// with the answers it gives one at a time.
+TEST_F(RealDatabaseTest, ThreadsLookWordsUpAtTheSameTime) {
+  const std::vector<std::string> words = {"cat", "better", "ran", "pieces of cake", "xyzzyq", "break", "geese"};
+  std::vector<std::string> alone;
+  for (const std::string& word : words) alone.push_back(Outline(database_.Lookup(word)));
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20;
+  std::vector<std::vector<std::string>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        for (const std::string& word : words) seen[t].push_back(Outline(database_.Lookup(word)));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<std::string>& outlines : seen) {
+    ASSERT_EQ(outlines.size(), words.size() * kRounds);
+    for (std::size_t i = 0; i < outlines.size(); ++i) EXPECT_EQ(outlines[i], alone[i % words.size()]);
   }
 }
 
