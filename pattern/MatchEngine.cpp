@@ -40,8 +40,12 @@ void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
 
 void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // A pattern that is a single run or a single letter test skips the interpreter.
+  // Nothing of an earlier compile may survive into it: SetLength would start
+  // the memo for every word.
   matcher_ = MatchGroupBody;
   context_.memo = nullptr;
+  sharers_ = 0;
+  placesGroups_ = false;
   if (result.opcodeCount == 2) {
     if (result.lastOpcode == OP_RUN) matcher_ = MatchRunEntry;
     if (result.lastOpcode == OP_LETTERS) matcher_ = QuickLetters;
@@ -51,7 +55,6 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // Calls repeat only below a `*` or variable sub-pattern that tries each
   // share, or among the placements of an anagram part's sub-patterns. Opcodes
   // are the only bytes of 240 and above, so a plain scan finds them.
-  sharers_ = 0;
   int groups = 0;
   bool anagram = false;
   for (const PatternByte* at = code_; *at != OP_STOP; ++at) {

@@ -127,5 +127,24 @@ TEST(MatcherChoiceTest, PlainRunsAndPlainAnagramsGetAQuickMatcher) {
   }
 }
 
+// The memo is started for every word while it is in use; a pattern with no
+// call that could repeat must not inherit it from the compile before.
+TEST(MatcherChoiceTest, APatternKeepsNoMemoFromTheOneBefore) {
+  const char* const general[] = {";(ab)(cd)e", "*a*b*c*d*e"};
+  const char* const plain[] = {"abcdefghij", ";abcdefghij", "a*", "abcde[fg]hij"};
+  for (const char* before : general) {
+    for (const char* after : plain) {
+      MatchEngine engine;
+      engine.Compile(before, LowerCaseAlphabet());
+      engine.SetLength(30);
+      ASSERT_NE(engine.Context().memo, nullptr) << before;
+      engine.Compile(after, LowerCaseAlphabet());
+      ASSERT_TRUE(engine.IsCompiled()) << after;
+      engine.SetLength(10);
+      EXPECT_EQ(engine.Context().memo, nullptr) << before << " then " << after;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lom::test
