@@ -78,7 +78,11 @@ void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int 
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
   if (cheap && context.memo) {
-    const MatchContext everyPathContext{context.alphabetSize, nullptr};
+    // Without the memo and shortcuts, but with the limits that are part of
+    // what the code means.
+    MatchContext everyPathContext = context;
+    everyPathContext.memo = nullptr;
+    everyPathContext.takesAllSlack = nullptr;
     const bool everyPath = MatchGroupBody(body, word.get(), length, slack, everyPathContext) != nullptr;
     if (!unchanged()) __builtin_trap();
     if (everyPath != general) __builtin_trap();

@@ -16,6 +16,7 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
   code_[3] = OP_STOP;
   context_.code = code_;
   context_.takesAllSlack = takesAllSlack_;
+  context_.extraLimits = extraLimits_;
 }
 
 void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
@@ -34,6 +35,10 @@ void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
   context_.alphabetSize = alphabet.alphabetSize;
   std::memset(takesAllSlack_, 0, sizeof takesAllSlack_);
   for (int at : result.lastVariableGroups) takesAllSlack_[at] = true;
+  // A stretch holds at most kMaxLength letters: any larger limit binds nothing.
+  for (const auto& [at, extra] : result.variableGroups) {
+    extraLimits_[at] = static_cast<PatternByte>(extra < kMaxLength ? extra : kMaxLength);
+  }
   compiled_ = true;
   ChooseMatcher(result);
 }

@@ -75,6 +75,9 @@ class MatchEngine {
   // Beside each byte of the code: the variable sub-patterns that take all the
   // slack left in their level (MatchContext::takesAllSlack).
   bool takesAllSlack_[kCodeSize] = {};
+  // Beside each variable sub-pattern's opcode: the most letters it may take
+  // beyond its fixed length (MatchContext::extraLimits).
+  PatternByte extraLimits_[kCodeSize] = {};
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;

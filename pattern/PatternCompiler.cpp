@@ -68,6 +68,7 @@ class Compiler {
     result.lastOpcode = lastOpcode_;
     result.opcodeCount = opcodeCount_;
     result.lastVariableGroups = std::move(lastVariableGroups_);
+    result.variableGroups = std::move(variableGroups_);
     return result;
   }
 
@@ -125,6 +126,7 @@ class Compiler {
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
   std::vector<int> lastVariableGroups_;
+  std::vector<std::pair<int, int>> variableGroups_;
   int depth_ = 0;
   long placements_ = 0;
 };
@@ -167,6 +169,7 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     code_[header] = level.hasStar ? OP_STAR_GROUP : OP_VAR_GROUP;
     Count(code_[header]);
     callerExtra += extra;
+    variableGroups_.emplace_back(header, extra);
   }
   if (!nested.empty()) {
     const long longest = std::min(static_cast<long>(fixed) + extra, static_cast<long>(kLongestStretch));

@@ -10,6 +10,7 @@
 #define LOM_PATTERN_PATTERNCOMPILER_H
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/LetterCode.h"
@@ -26,6 +27,9 @@ struct CompiledPattern {
   // Code positions of the OP_VAR_GROUPs that are the last variable element of
   // their level: the rest of the level takes no slack, so they take it all.
   std::vector<int> lastVariableGroups;
+  // Each variable sub-pattern: the code position of its opcode, and its
+  // extra length, the most letters it may take beyond its fixed length.
+  std::vector<std::pair<int, int>> variableGroups;
 };
 
 // Writes the code of `text` into `code` (capacity bytes), ending it with

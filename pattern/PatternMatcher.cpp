@@ -9,6 +9,7 @@
 // tests on the counts of the letters left through the LetterTests table.
 #include "pattern/PatternMatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
@@ -182,8 +183,9 @@ CodePosition PlaceNestedGroup(CodePosition at, Layout& layout, int spare, int li
   const int fixed = at[1];
   CodePosition body = at + 2;
   // Letters a variable sub-pattern takes beyond its fixed length come out of
-  // the spare; while every element must be used it may not take more.
-  int mostExtra = *at == OP_GROUP ? 0 : layout.length - fixed;
+  // the spare; while every element must be used it may not take more. Nor
+  // may it take more than it can match on its own.
+  int mostExtra = *at == OP_GROUP ? 0 : std::min(layout.length - fixed, context.ExtraLimit(at));
   if (spare >= 0 && mostExtra > spare) mostExtra = spare;
   // Identical neighbours would try every order of the same blocks: the next
   // one is placed only left of this one.
@@ -231,12 +233,14 @@ CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int li
 // another, try every share at every depth.
 CodePosition MatchVariableGroup(CodePosition at, const LetterCode* stretch, int slack, const MatchContext& context) {
   const bool takesAll = context.TakesAllSlack(at - 1);
+  const int mostExtra = context.ExtraLimit(at - 1);
   const int fixed = *at++;
   if (takesAll) {
+    if (slack > mostExtra) return nullptr;
     at = MatchGroupBody(at, stretch, fixed + slack, slack, context);
     return at ? MatchSequence(at, stretch + fixed + slack, 0, true, context) : nullptr;
   }
-  for (int extra = 0; extra <= slack; ++extra) {
+  for (int extra = 0; extra <= slack && extra <= mostExtra; ++extra) {
     CodePosition after = MatchBlock(at, stretch, fixed + extra, extra, context);
     if (!after) continue;
     if (CodePosition end = MatchRest(after, stretch + fixed + extra, slack - extra, context)) {
@@ -294,6 +298,7 @@ CodePosition MatchSequence(CodePosition at, const LetterCode* stretch, int slack
         break;
       }
       case OP_STAR_GROUP: {
+        if (slack > context.ExtraLimit(at - 1)) return nullptr;
         const int taken = *at++ + slack;
         at = MatchGroupBody(at, stretch + w, taken, slack, context);
         if (!at) return nullptr;

@@ -29,8 +29,19 @@ struct MatchContext {
   // sub-pattern. Null: every variable sub-pattern tries each share.
   const PatternByte* code = nullptr;
   const bool* takesAllSlack = nullptr;
+  // Not owned. One byte per byte of the code: at the opcode of each variable
+  // sub-pattern, the most letters it may take beyond its fixed length, which
+  // its own anagram parts may bound (kNoExtraLimit when nothing does). Unlike
+  // the flags above this is part of what the code means: a sub-pattern never
+  // takes more letters than it can match alone, wherever it stands. Null only
+  // for code without bounded variable sub-patterns.
+  const PatternByte* extraLimits = nullptr;
 
   bool TakesAllSlack(CodePosition opcode) const { return takesAllSlack && takesAllSlack[opcode - code]; }
+  int ExtraLimit(CodePosition opcode) const { return extraLimits ? extraLimits[opcode - code] : kNoExtraLimit; }
+
+  // More than any stretch holds.
+  static constexpr int kNoExtraLimit = 255;
 };
 
 // A matcher entry: the code after the whole pattern's header, the code word,

@@ -42,35 +42,6 @@ std::vector<std::vector<LetterCode>> AllWords(int longest) {
   return words;
 }
 
-// A sub-pattern whose ordered part can vary in length and which also has an
-// anagram part is capped by its anagram part only where it is the whole
-// pattern; nested, its length is not capped. What such a pattern should mean is
-// not plain, so the cross-check leaves it out.
-bool MeaningIsPlain(const std::string& pattern) {
-  struct Open {
-    bool variableOrdered = false;
-    bool inAnagram = false;
-  };
-  std::vector<Open> open(1);
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '(') {
-      if (!open.back().inAnagram) open.back().variableOrdered = true;  // may be variable: be cautious
-      open.emplace_back();
-    } else if (c == ')') {
-      if (open.size() > 1) open.pop_back();
-    } else if (c == '*' && !open.back().inAnagram) {
-      open.back().variableOrdered = true;
-    } else if (c == ';') {
-      if (open.size() > 1 && open.back().variableOrdered) return false;
-      open.back().inAnagram = true;
-    }
-  }
-  return true;
-}
-
 class CrossCheck {
  public:
   CrossCheck() : alphabet_(SmallAlphabet(kLetters)), reference_(ToReference(alphabet_)), words_(AllWords(5)) {}
@@ -78,7 +49,7 @@ class CrossCheck {
   void Check(const std::string& pattern) {
     MatchEngine engine;
     engine.Compile(pattern, alphabet_);
-    if (!engine.IsCompiled() || !MeaningIsPlain(pattern)) return;
+    if (!engine.IsCompiled()) return;
     ++checked_;
     int minimum = 0, maximum = 0;
     ASSERT_TRUE(ReferenceLengths(pattern, reference_, minimum, maximum)) << pattern;
@@ -160,6 +131,51 @@ TEST(ReferenceCrossCheckTest, RandomAnagramParts) {
   }
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 10000);
+}
+
+// Random patterns built from nested sub-patterns, most with an anagram part of
+// their own, so that the shapes single tokens rarely build are common: a
+// sub-pattern whose anagram part bounds its length, nested beside or inside
+// stars, other sub-patterns and anagram parts.
+class NestedPatterns {
+ public:
+  explicit NestedPatterns(unsigned seed) : rng_(seed) {}
+
+  std::string Pattern() { return Part(0) + (Below(3) == 0 ? ";" + Anagram(0) : ""); }
+
+ private:
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  std::string Element(int depth) {
+    static const char* const kSimple[] = {"a", "b", ".", "*", "[ab]", "[^a]", "()"};
+    if (depth < 3 && Below(3) == 0) {
+      std::string group = "(" + Part(depth + 1);
+      if (Below(3) != 0) group += ";" + Anagram(depth + 1);
+      return group + ")";
+    }
+    return kSimple[Below(7)];
+  }
+  std::string Part(int depth) {
+    std::string part;
+    for (int n = Below(4); n > 0; --n) part += Element(depth);
+    return part;
+  }
+  std::string Anagram(int depth) {
+    static const char* const kElements[] = {"a", "b", "c", ".", "[bc]", "*"};
+    std::string part;
+    for (int n = Below(4); n > 0; --n) part += depth < 3 && Below(5) == 0 ? Element(depth) : kElements[Below(6)];
+    return part;
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(ReferenceCrossCheckTest, RandomNestedSubPatterns) {
+  CrossCheck check;
+  NestedPatterns patterns(4711);
+  for (int trial = 0; trial < 30000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(patterns.Pattern());
+  std::printf("checked %d\n", check.checked());
+  EXPECT_GT(check.checked(), 15000);
 }
 
 }  // namespace
