@@ -22,9 +22,17 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
 void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
 
 void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize), alphabet);
+}
+
+void MatchEngine::CompileAsWritten(std::string_view text, const Alphabet& alphabet) {
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize, Simplification::kAsWritten), alphabet);
+}
+
+// Takes what the compiler wrote into code_.
+void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabet) {
   compiled_ = false;
   errorText_ = errors::kNoError;
-  const CompiledPattern result = CompilePatternCode(text, alphabet, code_, kCodeSize);
   if (result.error) {
     errorText_ = result.error;
     return;

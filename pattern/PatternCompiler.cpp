@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pattern/PatternErrors.h"
+#include "pattern/PatternSimplifier.h"
 
 namespace lom {
 namespace {
@@ -60,7 +61,8 @@ class Compiler {
     CompiledPattern result;
     int extra = 0;
     int fixed = 0;
-    if (ParseGroup(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
+    // The whole pattern is the level the others nest in: it is not counted.
+    if (ParseGroupAtDepth(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
     if (!error_ && !Emit(OP_STOP)) error_ = errors::kPatternTooLong;
     result.error = error_;
     result.fixedLength = fixed;
@@ -127,7 +129,7 @@ class Compiler {
   int opcodeCount_ = 0;
   std::vector<int> lastVariableGroups_;
   std::vector<std::pair<int, int>> variableGroups_;
-  int depth_ = 0;
+  int depth_ = 0;  // levels below the whole pattern
   long placements_ = 0;
 };
 
@@ -479,7 +481,7 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
 // anagram part is tried at most once per stretch of the word: 561 of them.
 bool Compiler::CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest) {
   constexpr long kStretchesOfAWord = (kLongestStretch + 1) * (kLongestStretch + 2) / 2;
-  const long weight = depth_ == 1 ? 1 : kStretchesOfAWord;
+  const long weight = depth_ == 0 ? 1 : kStretchesOfAWord;
   // While the stretch holds every element, the variable ones share only the
   // spare; below that each may take the whole stretch.
   const int spare = shortest >= elements ? longest - elements : longest;
@@ -512,9 +514,28 @@ bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
 
 }  // namespace
 
-CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity) {
+// Limits that folding can bring a pattern within: its code grows with its
+// sub-patterns and stars, its depth with their nesting, and the placements
+// with the sub-patterns of its anagram parts.
+bool SimplifyingMayHelp(const char* error) {
+  return error == errors::kPatternTooLong || error == errors::kNestedTooDeeply || error == errors::kTooManyPlacements;
+}
+
+CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
+                                   Simplification simplification) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  // Compiling the text as written first reports its syntax errors exactly as
+  // they stand in it.
+  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity).Run();
+  if (simplification == Simplification::kAsWritten) return asWritten;
+  if (asWritten.error && !SimplifyingMayHelp(asWritten.error)) return asWritten;
+  const std::string simpler = SimplifyPattern(text, alphabet);
+  if (simpler == text) return asWritten;
+  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity).Run();
+  if (!simplified.error || asWritten.error) return simplified;
+  // Joining a sub-pattern to the run before it can carry a letter past the
+  // last run position, in a pattern longer than any word: keep it as written.
   return Compiler(text, alphabet, code, capacity).Run();
 }
 

@@ -32,14 +32,23 @@ struct CompiledPattern {
   std::vector<std::pair<int, int>> variableGroups;
 };
 
+// Whether the text is simplified (PatternSimplifier.h) before it is compiled.
+// Tests and fuzzers compile patterns as written to check the simplifier.
+enum class Simplification { kSimplify, kAsWritten };
+
 // Writes the code of `text` into `code` (capacity bytes), ending it with
-// OP_STOP on success.
-CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity);
+// OP_STOP on success. A text that does not compile as written is refused
+// with its own error, unless the error is a limit that its simplified form
+// keeps within.
+CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
+                                   Simplification simplification = Simplification::kSimplify);
 
 // The extra length that stands for "any number of letters".
 inline constexpr int kUnboundedExtra = 15000;
-// How deeply sub-patterns and `*`s may nest: the compiler and the matcher
-// recurse once per level.
+// How deeply sub-patterns and `*`s may nest below the whole pattern: the
+// compiler and the matcher recurse once per level. Each sub-pattern is a
+// level inside the one around it, and so is the rest of an ordered part after
+// a `*` or a variable sub-pattern; stars side by side are one `*`.
 inline constexpr int kMaxNesting = 100;
 // Counts that the code keeps in a data byte.
 inline constexpr int kMaxListedLetters = 239;

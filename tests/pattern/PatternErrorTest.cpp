@@ -68,11 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{";" + std::string(239, 'a'), nullptr}, ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
         ErrorCase{"*;" + Repeat("[ab]", 240), errors::kTooManyElements},
         ErrorCase{".;(" + std::string(240, '.') + ")", errors::kTooManyElements},
-        // Nesting: sub-patterns and `*`s.
-        ErrorCase{Repeat("(", 99) + Repeat(")", 99), nullptr},
-        ErrorCase{Repeat("(", 100) + Repeat(")", 100), errors::kNestedTooDeeply},
-        ErrorCase{Repeat("a*", 99), nullptr}, ErrorCase{Repeat("a*", 100), errors::kNestedTooDeeply},
-        ErrorCase{Repeat(";(", 100), errors::kNestedTooDeeply},
+        // Nesting: 100 levels below the whole pattern, sub-patterns and `*`s.
+        ErrorCase{Repeat("(", 100) + "a" + Repeat(")", 100), nullptr},
+        ErrorCase{Repeat("(", 101) + "a" + Repeat(")", 101), errors::kNestedTooDeeply},
+        ErrorCase{Repeat("a*", 100), nullptr}, ErrorCase{Repeat("a*", 101), errors::kNestedTooDeeply},
+        ErrorCase{Repeat(";(", 101), errors::kNestedTooDeeply},
+        // What folds away is not nesting: a row of stars is one `*`, and
+        // sub-patterns that hold only stars or nothing join the level around.
+        ErrorCase{Repeat("*", 1000) + "b", nullptr}, ErrorCase{Repeat("(", 150) + Repeat(")", 150), nullptr},
+        ErrorCase{Repeat("(*", 150) + Repeat(")", 150), nullptr},
         // The code buffer: 32000 bytes.
         ErrorCase{Repeat("(a)", 2000), nullptr}, ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
         ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong}));
@@ -93,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PatternErrorTextTest, ThePlacementLimitTextNamesTheLimit) {
   EXPECT_NE(std::string(errors::kTooManyPlacements).find("(limit is " + std::to_string(kMaxPlacements) + ")"),
+            std::string::npos);
+}
+
+TEST(PatternErrorTextTest, TheNestingLimitTextNamesTheLimit) {
+  EXPECT_NE(std::string(errors::kNestedTooDeeply).find("(limit is " + std::to_string(kMaxNesting) + ")"),
             std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // The engine against the reference matcher, which works from what the pattern
 // language means rather than from the pattern code: every short pattern over a
-// tiny alphabet, and many longer random ones, on every short word.
+// tiny alphabet, and many longer random ones, on every short word. The same
+// check holds the simplifier to the meaning of the text as written.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "pattern/MatchEngine.h"
+#include "pattern/PatternSimplifier.h"
 #include "tests/pattern/PatternTestSupport.h"
 #include "tests/pattern/ReferenceMatcher.h"
 
@@ -46,11 +48,20 @@ class CrossCheck {
  public:
   CrossCheck() : alphabet_(SmallAlphabet(kLetters)), reference_(ToReference(alphabet_)), words_(AllWords(5)) {}
 
+  // The engine, which compiles the simplified text, and the engine compiling
+  // the text as written both answer as the reference does on the text as
+  // written; so does the reference on the simplified text.
   void Check(const std::string& pattern) {
     MatchEngine engine;
     engine.Compile(pattern, alphabet_);
+    MatchEngine asWritten;
+    asWritten.CompileAsWritten(pattern, alphabet_);
+    if (asWritten.IsCompiled()) {
+      ASSERT_TRUE(engine.IsCompiled()) << pattern << ": " << engine.ErrorText();
+    }
     if (!engine.IsCompiled()) return;
     ++checked_;
+    const std::string simpler = SimplifyPattern(pattern, alphabet_);
     int minimum = 0, maximum = 0;
     ASSERT_TRUE(ReferenceLengths(pattern, reference_, minimum, maximum)) << pattern;
     ASSERT_EQ(engine.PatternMinimum(), minimum) << pattern;
@@ -60,6 +71,14 @@ class CrossCheck {
       ASSERT_NE(expected, ReferenceResult::Unsupported) << pattern;
       ASSERT_EQ(EngineMatchesCodeWord(engine, word), expected == ReferenceResult::Match)
           << "pattern " << pattern << " on " << Spell(word) << ", " << DescribeCode(engine);
+      if (asWritten.IsCompiled()) {
+        ASSERT_EQ(EngineMatchesCodeWord(asWritten, word), expected == ReferenceResult::Match)
+            << "pattern " << pattern << " as written on " << Spell(word) << ", " << DescribeCode(asWritten);
+      }
+      if (simpler != pattern) {
+        ASSERT_EQ(ReferenceMatch(simpler, reference_, word), expected)
+            << "pattern " << pattern << " simplified to " << simpler << " on " << Spell(word);
+      }
     }
   }
 
