@@ -3,8 +3,9 @@
 // bytes from which code words are made. A pattern that compiles is run on a
 // few words of every length it can match: the matcher the compiler chose must
 // answer as the general matcher on the same code, MatchWord through the engine
-// must give that answer too, the memo and the shortcut for a variable
-// sub-pattern that takes all the slack must not change an answer,
+// must give that answer too, the memo and the shortcuts (a variable
+// sub-pattern that takes all the slack, placements given up early) must not
+// change an answer,
 // and no call may leave the code word changed. Any disagreement traps, so the
 // fuzzer keeps it as a crash.
 #include <cstddef>
@@ -78,11 +79,11 @@ void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int 
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
   if (cheap && context.memo) {
-    // Without the memo and shortcuts, but with the limits that are part of
-    // what the code means.
+    // Without the memo and shortcuts, but with the notes' limits, which are
+    // part of what the code means.
     MatchContext everyPathContext = context;
     everyPathContext.memo = nullptr;
-    everyPathContext.takesAllSlack = nullptr;
+    everyPathContext.shortcuts = false;
     const bool everyPath = MatchGroupBody(body, word.get(), length, slack, everyPathContext) != nullptr;
     if (!unchanged()) __builtin_trap();
     if (everyPath != general) __builtin_trap();

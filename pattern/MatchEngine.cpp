@@ -1,6 +1,7 @@
 // MatchEngine: compiling, the length range, and the choice of matcher entry.
 #include "pattern/MatchEngine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dictionary/CurrentDictionary.h"
@@ -15,8 +16,7 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
   code_[2] = OP_END;
   code_[3] = OP_STOP;
   context_.code = code_;
-  context_.takesAllSlack = takesAllSlack_;
-  context_.extraLimits = extraLimits_;
+  context_.notes = notes_;
 }
 
 void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
@@ -41,12 +41,11 @@ void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabe
   const long longest = static_cast<long>(result.fixedLength) + result.extraLength;
   patternMaximum_ = longest > kMaxLength ? kMaxLength : static_cast<int>(longest);
   context_.alphabetSize = alphabet.alphabetSize;
-  std::memset(takesAllSlack_, 0, sizeof takesAllSlack_);
-  for (int at : result.lastVariableGroups) takesAllSlack_[at] = true;
+  std::memset(notes_, 0, sizeof notes_);
   // A stretch holds at most kMaxLength letters: any larger limit binds nothing.
-  for (const auto& [at, extra] : result.variableGroups) {
-    extraLimits_[at] = static_cast<PatternByte>(extra < kMaxLength ? extra : kMaxLength);
-  }
+  for (const auto& [at, extra] : result.variableGroups) notes_[at] = static_cast<CodeNote>(std::min(extra, kMaxLength));
+  for (int at : result.lastVariableGroups) notes_[at] |= kTakesAllSlack;
+  for (const auto& [at, tests] : result.anagramTests) notes_[at] = static_cast<CodeNote>(tests - at);
   compiled_ = true;
   ChooseMatcher(result);
 }
@@ -71,7 +70,7 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   int groups = 0;
   bool anagram = false;
   for (const PatternByte* at = code_; *at != OP_STOP; ++at) {
-    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !takesAllSlack_[at - code_])) ++sharers_;
+    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !(notes_[at - code_] & kTakesAllSlack))) ++sharers_;
     if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) ++groups;
     if (*at == OP_ANAGRAM) anagram = true;
   }

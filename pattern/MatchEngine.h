@@ -76,12 +76,8 @@ class MatchEngine {
   void ChooseMatcher(const CompiledPattern& result);
 
   PatternByte code_[kCodeSize];
-  // Beside each byte of the code: the variable sub-patterns that take all the
-  // slack left in their level (MatchContext::takesAllSlack).
-  bool takesAllSlack_[kCodeSize] = {};
-  // Beside each variable sub-pattern's opcode: the most letters it may take
-  // beyond its fixed length (MatchContext::extraLimits).
-  PatternByte extraLimits_[kCodeSize] = {};
+  // Beside each byte of the code, what the code does not say (CodeNote).
+  CodeNote notes_[kCodeSize] = {};
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;

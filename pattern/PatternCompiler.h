@@ -30,6 +30,9 @@ struct CompiledPattern {
   // Each variable sub-pattern: the code position of its opcode, and its
   // extra length, the most letters it may take beyond its fixed length.
   std::vector<std::pair<int, int>> variableGroups;
+  // Each anagram part with nested sub-patterns: the code position of its
+  // OP_ANAGRAM, and that of the opcode after its sub-patterns.
+  std::vector<std::pair<int, int>> anagramTests;
 };
 
 // Whether the text is simplified (PatternSimplifier.h) before it is compiled.
@@ -57,13 +60,6 @@ inline constexpr int kMaxAnagramElements = 239;
 inline constexpr int kMaxRunPosition = 239;
 // The longest stretch a search can hand the matcher: the longest word length.
 inline constexpr int kLongestStretch = 32;
-// The most placements of anagram parts' sub-patterns a word may cost the
-// matcher, summed over the pattern: the ways to lay the sub-patterns on
-// blocks of the longest stretch, identical neighbours counted once per set of
-// blocks, and a nested anagram part counted once for each stretch it can be
-// tried on. Each placement costs some tens of nanoseconds, so this keeps a
-// word within a few milliseconds.
-inline constexpr long kMaxPlacements = 100000;
 
 }  // namespace lom
 

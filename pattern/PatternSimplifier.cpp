@@ -120,6 +120,14 @@ bool Simplifier::Parse() {
   }
   if (open_.size() != 1) return false;
   Fold(groups_[0]);
+  // A whole pattern that is one variable sub-pattern is that sub-pattern:
+  // the word is its stretch, and its own bounds are the pattern's.
+  Group& whole = groups_[0];
+  if (!whole.hasAnagram && whole.ordered.size() == 1 && whole.ordered[0].kind == Element::Kind::kGroup &&
+      groups_[whole.ordered[0].group].extra > 0) {
+    Group inner = groups_[whole.ordered[0].group];
+    whole = std::move(inner);
+  }
   return true;
 }
 

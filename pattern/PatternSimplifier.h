@@ -11,6 +11,8 @@
 //  - stars side by side in an ordered part become one: `a**b` is `a*b`;
 //  - a sub-pattern that takes no letters at all, such as `()` or `(();)`, is
 //    dropped, in an ordered part and in an anagram part alike;
+//  - a whole pattern that is one variable sub-pattern is that sub-pattern:
+//    `(;a(b*c))` is `;a(b*c)`;
 //  - an anagram part without elements (nothing, or only `*`s) tests nothing:
 //    after an ordered part that takes letters it is dropped (`a*;` is
 //    `a*`); after one that takes none it means what `*` means (`(;*)` is

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{";a()b", ";ab"}, SimplifyCase{";a(())(;)b", ";ab"},
         // Anagram parts without elements.
         SimplifyCase{"a*;", "a*"}, SimplifyCase{"a;**", "a"}, SimplifyCase{";*", "*"}, SimplifyCase{"(;**)b", "*b"},
+        // A whole pattern that is one variable sub-pattern is that sub-pattern.
+        SimplifyCase{"(;a(b*c))", ";a(b*c)"}, SimplifyCase{"((ab*;c))", "ab*;c"},
         // A `(*)` among elements that must all be used is a `*`.
         SimplifyCase{";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), ";[^]c*"},
         SimplifyCase{";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), ";(*b)"},
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Fixed sub-patterns, sub-patterns with an anagram part, and those of
         // an anagram part.
-        SimplifyCase{"(ab)*", "(ab)*"}, SimplifyCase{"((ab))", "((ab))"}, SimplifyCase{"(.*;ab)*", "(.*;ab)*"},
+        SimplifyCase{"(ab)*", "(ab)*"}, SimplifyCase{"((ab))", "((ab))"}, SimplifyCase{"(;tca)", "(;tca)"},
+        SimplifyCase{"(.*;ab)*", "(.*;ab)*"},
         SimplifyCase{";(a*)(b*)", ";(a*)(b*)"},
         // Where an element may stay unused, `(*)` can take a letter that no
         // other element could.

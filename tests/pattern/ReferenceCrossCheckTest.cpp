@@ -28,12 +28,12 @@ ReferenceAlphabet ToReference(const Alphabet& alphabet) {
   return reference;
 }
 
-std::vector<std::vector<LetterCode>> AllWords(int longest) {
+std::vector<std::vector<LetterCode>> AllWords(int letters, int longest) {
   std::vector<std::vector<LetterCode>> words, shorter = {{}};
   for (int length = 1; length <= longest; ++length) {
     std::vector<std::vector<LetterCode>> longer;
     for (const auto& stem : shorter) {
-      for (int letter = 0; letter < kLetters; ++letter) {
+      for (int letter = 0; letter < letters; ++letter) {
         longer.push_back(stem);
         longer.back().push_back(static_cast<LetterCode>(letter));
       }
@@ -46,7 +46,9 @@ std::vector<std::vector<LetterCode>> AllWords(int longest) {
 
 class CrossCheck {
  public:
-  CrossCheck() : alphabet_(SmallAlphabet(kLetters)), reference_(ToReference(alphabet_)), words_(AllWords(5)) {}
+  // Every word of up to `longest` letters from the first `letters` of the alphabet.
+  explicit CrossCheck(int letters = kLetters, int longest = 5)
+      : alphabet_(SmallAlphabet(letters)), reference_(ToReference(alphabet_)), words_(AllWords(letters, longest)) {}
 
   // The engine, which compiles the simplified text, and the engine compiling
   // the text as written both answer as the reference does on the text as
@@ -195,6 +197,20 @@ TEST(ReferenceCrossCheckTest, RandomNestedSubPatterns) {
   for (int trial = 0; trial < 30000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(patterns.Pattern());
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 15000);
+}
+
+// Anagram parts with several variable sub-patterns, or one inside a
+// sub-pattern, and sub-patterns bounded by their anagram parts, over six
+// letters: each compiles and answers as the reference does.
+TEST(ReferenceCrossCheckTest, VariableSubPatternsInAndAroundAnagramParts) {
+  const char* const patterns[] = {"(;a(b*c))", "f(;a(b*))", "(;(a*)b)*", ";(a*)(b*)",   ";(ab*)(cd*)",
+                                  ";(a*)(bc)(de)", ";(a*)(b*)f", "(.*;ab)*", "*(.*;ab)", "f(.*;bc)*"};
+  CrossCheck check(6, 5);
+  for (const char* pattern : patterns) {
+    check.Check(pattern);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(check.checked(), 10) << "a pattern did not compile";
 }
 
 }  // namespace
