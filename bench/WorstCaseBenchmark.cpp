@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DictionaryScan.h"
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
@@ -101,23 +102,6 @@ std::vector<Case> Cases() {
   };
 }
 
-// The words a search of the current dictionary reads, and its matches.
-long Search(lom::MatchEngine& engine, lom::InputEngine& reader, long& matches) {
-  long words = 0;
-  matches = 0;
-  for (int length = engine.LowestLength(); length <= engine.HighestLength(); ++length) {
-    if (!reader.SeekLength(length)) continue;
-    engine.SetLength(length);
-    for (;;) {
-      const lom::InputEngine::Result result = reader.NextMatch();
-      if (result == lom::InputEngine::Result::Matched) ++matches;
-      if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
-    }
-    words += reader.WordsRead();
-  }
-  return words;
-}
-
 // Processor time of the fastest of up to three searches, so that other work
 // on the machine counts as little as it can.
 double SearchSeconds(lom::MatchEngine& engine, long& matches) {
@@ -126,7 +110,8 @@ double SearchSeconds(lom::MatchEngine& engine, long& matches) {
   double spent = 0;
   for (int run = 0; run < 3 && spent < 2; ++run) {
     const std::clock_t start = std::clock();
-    Search(engine, reader, matches);
+    matches = 0;
+    lom::bench::ScanDictionary(engine, reader, matches);
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     best = seconds < best ? seconds : best;
     spent += seconds;

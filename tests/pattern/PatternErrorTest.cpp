@@ -18,12 +18,6 @@ struct ErrorCase {
   const char* error;  // null: compiles
 };
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 class PatternErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(PatternErrorTest, CompilesOrGivesThisError) {

@@ -17,12 +17,6 @@
 namespace lom::test {
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 // `count` letters taken from the first `letters` of the alphabet over and
 // over, so that long runs and lists are not one letter repeated.
 std::string Cycle(int count, int letters = 26) {

@@ -12,12 +12,6 @@
 namespace lom::test {
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 struct SimplifyCase {
   std::string text;
   std::string simplified;
