@@ -238,8 +238,9 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
       const int header = written_;
       int groupExtra = 0;
       int groupFixed = 0;
-      // Below the whole pattern's level, only the rest after a `*` or a
-      // variable sub-pattern is parsed.
+      // The rest of a level after a `*` or a variable sub-pattern is parsed
+      // one level deeper: at the whole pattern's own level nothing variable
+      // has come before.
       nextStartsWithTheWord_ = depth_ == 0;
       if (!ParseGroup(groupExtra, groupFixed)) return false;
       fixed += groupFixed;
@@ -520,10 +521,11 @@ bool Compiler::NeedsALetter(const NestedGroup& group) const {
     if (opcode == OP_LETTERS || opcode == OP_LETTER_COUNTS) return true;
     // A run's pairs, if any, follow its length.
     if (opcode == OP_RUN && !IsOpcode(code_[at + 2])) return true;
-    if (opcode == OP_MIXED_RUN) {
-      for (int entry = at + 2; !IsOpcode(code_[entry]); entry += 2 + (code_[entry] & kChoiceEntry ? code_[entry + 1] : 0)) {
-        if (!(code_[entry] & kChoiceEntry)) return true;
-      }
+    if (opcode != OP_MIXED_RUN) continue;
+    // Letter entries are pairs; choice entries carry their letters.
+    for (int entry = at + 2; !IsOpcode(code_[entry]);) {
+      if (!(code_[entry] & kChoiceEntry)) return true;
+      entry += 2 + code_[entry + 1];
     }
   }
   return false;
@@ -538,14 +540,14 @@ bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
   return true;
 }
 
-}  // namespace
-
 // Limits that folding can bring a pattern within: its code grows with its
 // sub-patterns and stars, its depth with their nesting, and the placements
 // with the sub-patterns of its anagram parts.
 bool SimplifyingMayHelp(const char* error) {
   return error == errors::kPatternTooLong || error == errors::kNestedTooDeeply || error == errors::kTooManyPlacements;
 }
+
+}  // namespace
 
 CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
                                    Simplification simplification) {
