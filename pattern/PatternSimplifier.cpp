@@ -237,7 +237,9 @@ void Simplifier::Fold(Group& group) const {
 void Simplifier::StarOnlyElementsToStars(Group& group) const {
   if (group.mayLeaveElementsOut) return;
   for (Element& element : group.anagram) {
-    if (element.kind == Element::Kind::kGroup && groups_[element.group].IsStarOnly()) element = {Element::Kind::kStar, {}, 0};
+    if (element.kind == Element::Kind::kGroup && groups_[element.group].IsStarOnly()) {
+      element = {Element::Kind::kStar, {}, 0};
+    }
   }
 }
 

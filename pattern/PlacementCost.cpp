@@ -87,7 +87,9 @@ void PlacementCost::AddAnagramPart(const std::vector<PlacedGroup>& groups, const
 
 double PlacementCost::WorstWordTries(int lowest, int highest) const {
   double most = 0;
-  for (int word = std::max(lowest, 1); word <= std::min(highest, kLongestWord); ++word) most = std::max(most, worst_[word]);
+  for (int word = std::max(lowest, 1); word <= std::min(highest, kLongestWord); ++word) {
+    most = std::max(most, worst_[word]);
+  }
   return most;
 }
 
