@@ -7,27 +7,12 @@
 
 #include <string>
 
+#include "bench/DictionaryScan.h"
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 
 namespace {
-
-// Scans every length of the pattern's range; returns the words examined.
-long Scan(lom::MatchEngine& matcher, lom::InputEngine& reader, long& matches) {
-  long words = 0;
-  for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
-    if (!reader.SeekLength(length)) continue;
-    matcher.SetLength(length);
-    for (;;) {
-      const lom::InputEngine::Result result = reader.NextMatch();
-      if (result == lom::InputEngine::Result::Matched) ++matches;
-      if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
-    }
-    words += reader.WordsRead();
-  }
-  return words;
-}
 
 void RunScan(benchmark::State& state, const std::string& pattern) {
   if (!lom::LoadDictionary(LOM_DEFAULT_DICTIONARY)) {
@@ -38,7 +23,7 @@ void RunScan(benchmark::State& state, const std::string& pattern) {
   matcher.Compile(pattern);
   lom::InputEngine reader(matcher);
   long words = 0, matches = 0;
-  for (auto _ : state) words += Scan(matcher, reader, matches);
+  for (auto _ : state) words += lom::bench::ScanDictionary(matcher, reader, matches);
   state.SetItemsProcessed(words);
   state.counters["matches/scan"] = static_cast<double>(matches) / static_cast<double>(state.iterations());
 }
@@ -57,7 +42,7 @@ void RunPatterns(benchmark::State& state) {
   for (auto _ : state) {
     for (int length = 1; length < lom::qdx::kMaxSlots; ++length) {
       lom::InputEngine reader(matchers[length]);
-      words += Scan(matchers[length], reader, matches);
+      words += lom::bench::ScanDictionary(matchers[length], reader, matches);
     }
   }
   state.SetItemsProcessed(words);

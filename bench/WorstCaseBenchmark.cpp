@@ -1,17 +1,25 @@
-// The patterns whose matching costs the most per word, on the 31-letter words
-// that cost them most: stars and variable sub-patterns that must try every
-// share of the slack before failing, choice lists and sub-patterns of an
-// anagram part that must try every assignment. Prints the time per word, or
-// the compiler's refusal. Every accepted pattern should stay within a few
-// milliseconds.
+// The patterns whose matching costs the most, in two figures each:
+//  - the time a whole search of the default dictionary takes on one core,
+//    the figure a user waits for. Every accepted pattern should stay within a
+//    second; the worst is printed last.
+//  - for the shapes that are costly per word, the time per word on the
+//    31-letter word that costs them most: stars and variable sub-patterns
+//    that must try every share of the slack before failing, choice lists and
+//    sub-patterns of an anagram part that must try every assignment. These
+//    bound what a strange dictionary can cost.
+// Patterns the compiler refuses are shown with its message.
 //
-//   build/bin/worst_case_benchmark [SECONDS_PER_CASE]
+//   build/bin/worst_case_benchmark [SECONDS_PER_CASE] [DICTIONARY]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench/DictionaryScan.h"
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 
 namespace {
@@ -38,28 +46,36 @@ std::string Repeat(const std::string& piece, int times) {
 struct Case {
   std::string name;
   std::string pattern;
-  std::string word;  // 31 letters
+  std::string word;  // 31 letters; empty: searched over the dictionary only
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const double budget = argc > 1 ? std::atof(argv[1]) : 2.0;
+std::vector<Case> Cases() {
   const std::string a31(31, 'a');
   std::string ab31;
   for (int i = 0; i < 31; ++i) ab31 += "ab"[i % 2];
-  std::string alphabet31 = "abcdefghijklmnopqrstuvwxyzabcde";
+  std::string abc31;
+  for (int i = 0; i < 31; ++i) abc31 += "abc"[i % 3];
   const std::string all26 = "[abcdefghijklmnopqrstuvwxyz]";
-  const std::vector<Case> cases = {
+  return {
       {"stars before a missing letter", Repeat("*a", 15) + "*b", a31},
-      {"the most stars", Repeat("*", 98) + "b", a31},
+      {"98 stars in a row", Repeat("*", 98) + "b", a31},
+      {"100 stars in a row", Repeat("*", 100) + "b", a31},
       {"variable sub-patterns", Repeat("(a*)", 10) + "b", a31},
       {"stars in variable sub-patterns", Repeat("(*a*)", 8) + "b", a31},
       {"nested stars", "((((a*)*)*)*)*b", a31},
+      {"stars nested 6 deep", "(*(*(*(*(*(*z))))))", a31},
+      {"stars nested 11 deep", Repeat("(*", 10) + "(*a*)" + Repeat("*)", 10), a31},
+      {"stars nested 45 deep", Repeat("(*", 44) + "(*a*)" + Repeat("*)", 44), a31},
+      {"(**) 33 times", Repeat("(**)", 33) + "q", a31},
+      {"(*) 49 times", Repeat("(*)", 49) + "b", a31},
       // Sub-patterns nested as deep as allowed, each variable through the one inside.
       {"deepest variable sub-patterns", Repeat("(", 98) + "*)" + Repeat(")", 97) + "b", a31},
       {"deepest, placed in an anagram", ";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), a31},
       {"deep, beside an empty sub-pattern", ";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), a31},
+      {"optional letters", Repeat("(*;.)", 10) + "b", a31},
+      {"stars and anagrams nested", "(*(*(*(*(*(*z;.);.);.);.);.);.)", a31},
+      {"bounded sub-pattern, repeated", "(.*;ab)*", ab31},
+      {"bounded sub-pattern after a star", "*(.*;ab)", ab31},
       {"choice lists in an anagram", std::string(31, '.') + ";" + Repeat("[ab]", 30) + "c", ab31},
       {"negated lists in an anagram", std::string(31, '.') + ";" + Repeat("[^z]", 30) + "z", ab31},
       {"wide lists in an anagram", ";" + Repeat(all26, 30) + "[z]", a31},
@@ -70,40 +86,98 @@ int main(int argc, char** argv) {
       {"variable sub-patterns in an anagram", ";" + Repeat("(a*)", 2) + std::string(27, '.') + "z", a31},
       {"variable sub-patterns, wide spare", ";(a*)(.*)z", a31},
       {"sub-patterns in nested anagrams", ";" + Repeat("(;(.)(.)z)", 2) + "*", a31},
-      // The costliest placements found among the accepted patterns of up to
-      // five sub-patterns.
       {"costliest accepted placements", ";(...)" + Repeat("(.;..)", 3) + std::string(24, '.') + "z", a31},
-      {"most variable sub-patterns", Repeat("(*)", 49) + "b", a31},
+      {"anagram inside a sub-pattern", "(;a(b*c))", abc31},
+      {"anagram after a letter", "x(;a(b*))", abc31},
+      {"anagram sub-pattern, repeated", "(;(a*)b)*", ab31},
+      {"two variable sub-patterns", ";(a*)(b*)", ab31},
+      {"two longer variable sub-patterns", ";(ab*)(cd*)", ab31},
+      {"a variable and two fixed", ";(a*)(bc)(de)", abc31},
+      {"two variable and a letter", ";(a*)(b*)c", ab31},
+      {"three variable, twelve letters", std::string(12, '.') + ";(a*)(b*)(c*)", ""},
+      {"choice lists and variable sub-patterns", ";[ab][bc][ca](a*)(b*)", abc31},
+      {"nested pair with a letter, repeated", "(;(.*)(.*)e)*", ""},
+      {"three variable sub-patterns", ";(a*)(b*)(c*)", abc31},
+      {"nested pair on every stretch", "*(;(a*)(b*))*", ab31},
   };
-  const lom::Alphabet alphabet = Letters();
-  for (const Case& c : cases) {
+}
+
+// Processor time of the fastest of up to three searches, so that other work
+// on the machine counts as little as it can.
+double SearchSeconds(lom::MatchEngine& engine, long& matches) {
+  lom::InputEngine reader(engine);
+  double best = 1e9;
+  double spent = 0;
+  for (int run = 0; run < 3 && spent < 2; ++run) {
+    const std::clock_t start = std::clock();
+    matches = 0;
+    lom::bench::ScanDictionary(engine, reader, matches);
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    best = seconds < best ? seconds : best;
+    spent += seconds;
+  }
+  return best;
+}
+
+double WordMilliseconds(lom::MatchEngine& engine, const std::vector<lom::LetterCode>& word, double budget,
+                        bool& matched, long& calls) {
+  const Clock::time_point start = Clock::now();
+  double seconds = 0;
+  calls = 0;
+  do {
+    matched = engine.MatchWord(word.data());
+    ++calls;
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (seconds < budget && calls < 1000000);
+  return seconds * 1000 / static_cast<double>(calls);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double budget = argc > 1 ? std::atof(argv[1]) : 1.0;
+  const char* dictionary = argc > 2 ? argv[2] : LOM_DEFAULT_DICTIONARY;
+  if (!lom::LoadDictionary(dictionary)) {
+    std::fprintf(stderr, "cannot load the dictionary %s\n", dictionary);
+    return 1;
+  }
+  const lom::Alphabet letters = Letters();
+  std::printf("%-40s %10s %8s   %s\n", "", "search", "matches", "31-letter word");
+  double worst = 0;
+  std::string worstName;
+  for (const Case& c : Cases()) {
     lom::MatchEngine engine;
-    engine.Compile(c.pattern, alphabet);
+    engine.Compile(c.pattern);
     if (!engine.IsCompiled()) {
-      std::printf("%-36s refused: %s\n", c.name.c_str(), engine.ErrorText());
+      std::printf("%-40s refused: %s\n", c.name.c_str(), engine.ErrorText());
       continue;
     }
+    long matches = 0;
+    const double seconds = SearchSeconds(engine, matches);
+    if (seconds > worst) {
+      worst = seconds;
+      worstName = c.name;
+    }
+    std::printf("%-40s %8.3f s %8ld", c.name.c_str(), seconds, matches);
+    std::fflush(stdout);
+
+    // Per word, against a plain a to z alphabet.
+    engine.Compile(c.pattern, letters);
     std::vector<lom::LetterCode> word;
-    for (char ch : c.word) word.push_back(alphabet.letterCodes[static_cast<unsigned char>(ch)]);
+    for (char ch : c.word) word.push_back(letters.letterCodes[static_cast<unsigned char>(ch)]);
     const int length = static_cast<int>(word.size());
     word.push_back(lom::kCodeWordEnd);
-    if (length < engine.LowestLength() || length > engine.HighestLength()) {
-      std::printf("%-36s length %d not searched\n", c.name.c_str(), length);
+    if (c.word.empty() || length < engine.LowestLength() || length > engine.HighestLength()) {
+      std::printf("   -\n");
       continue;
     }
     engine.SetLength(length);
-    long calls = 0;
     bool matched = false;
-    const Clock::time_point start = Clock::now();
-    double seconds = 0;
-    do {
-      matched = engine.MatchWord(word.data());
-      ++calls;
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < budget && calls < 1000000);
-    std::printf("%-36s %s %10.4f ms a word (%ld calls)\n", c.name.c_str(), matched ? "match" : "none ",
-                seconds * 1000 / calls, calls);
+    long calls = 0;
+    const double milliseconds = WordMilliseconds(engine, word, budget, matched, calls);
+    std::printf("   %s %9.4f ms (%ld calls)\n", matched ? "match" : "none ", milliseconds, calls);
     std::fflush(stdout);
   }
+  std::printf("worst search: %.3f s (%s)\n", worst, worstName.c_str());
   return 0;
 }

@@ -3,8 +3,10 @@
 // bytes from which code words are made. A pattern that compiles is run on a
 // few words of every length it can match: the matcher the compiler chose must
 // answer as the general matcher on the same code, MatchWord through the engine
-// must give that answer too, the memo and the shortcut for a variable
-// sub-pattern that takes all the slack must not change an answer,
+// must give that answer too, the memo and the shortcuts (a variable
+// sub-pattern that takes all the slack, placements given up early) must not
+// change an answer, nor may compiling the pattern as written rather than
+// simplified,
 // and no call may leave the code word changed. Any disagreement traps, so the
 // fuzzer keeps it as a crash.
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternMatcher.h"
+#include "pattern/PatternSimplifier.h"
 
 namespace lom::fuzz {
 namespace {
@@ -53,8 +56,11 @@ const Alphabet& TheAlphabet() {
 // disagreement. The word sits in a buffer of exactly length + 1 bytes, so a
 // read past its end mark is a sanitizer report. The general matcher runs with
 // the engine's memo and shortcuts, as MatchWord runs it; where trying every
-// path is cheap it also runs with neither, which must not change the answer.
-void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int length, bool cheap) {
+// path is cheap it also runs with neither, which must not change the answer,
+// and so does `asWritten`, the pattern compiled without simplifying it, when
+// given.
+void CheckWord(MatchEngine& engine, MatchEngine* asWritten, const std::vector<LetterCode>& letters, int length,
+               bool cheap) {
   std::unique_ptr<LetterCode[]> word(new LetterCode[length + 1]);
   std::memcpy(word.get(), letters.data(), static_cast<std::size_t>(length));
   word[length] = kCodeWordEnd;
@@ -77,11 +83,20 @@ void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int 
   const bool viaEngine = engine.MatchWord(word.get());
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
-  if (cheap && context.memo) {
-    const MatchContext everyPathContext{context.alphabetSize, nullptr};
+  if (cheap) {
+    // Without the memo and shortcuts, but with the notes' limits, which are
+    // part of what the code means.
+    MatchContext everyPathContext = context;
+    everyPathContext.memo = nullptr;
+    everyPathContext.shortcuts = false;
     const bool everyPath = MatchGroupBody(body, word.get(), length, slack, everyPathContext) != nullptr;
     if (!unchanged()) __builtin_trap();
     if (everyPath != general) __builtin_trap();
+  }
+  if (asWritten) {
+    const bool written = asWritten->MatchWord(word.get());
+    if (!unchanged()) __builtin_trap();
+    if (written != chosen) __builtin_trap();
   }
 }
 
@@ -100,6 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MatchEngine* const engine = new MatchEngine;
   engine->Compile(pattern, TheAlphabet());
   if (!engine->IsCompiled()) return 0;
+  // The pattern as written, where simplifying changed it and it compiles.
+  static MatchEngine* const written = new MatchEngine;
+  MatchEngine* asWritten = nullptr;
+  if (SimplifyPattern(pattern, TheAlphabet()) != pattern) {
+    written->CompileAsWritten(pattern, TheAlphabet());
+    if (written->IsCompiled()) asWritten = written;
+  }
 
   std::vector<LetterCode> patternLetters;
   int variableElements = 0;
@@ -115,20 +137,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine->SetLength(length);
     // Without the memo the matcher tries every share of the slack among the
     // variable elements: few enough only for short words and few elements.
+    // So does the code as written, where stars have not been merged.
     const bool cheap = length <= 12 && variableElements <= 5;
+    MatchEngine* const compared = cheap ? asWritten : nullptr;
+    if (compared) compared->SetLength(length);
     if (!wordBytes.empty()) {
       for (int w = 0; w < kWordsFromBytes; ++w) {
         for (int i = 0; i < length; ++i) {
           const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
           letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
         }
-        CheckWord(*engine, letters, length, cheap);
+        CheckWord(*engine, compared, letters, length, cheap);
       }
     }
     for (int i = 0; i < length; ++i) {
       letters[i] = patternLetters.empty() ? 0 : patternLetters[i % patternLetters.size()];
     }
-    CheckWord(*engine, letters, length, cheap);
+    CheckWord(*engine, compared, letters, length, cheap);
   }
   return 0;
 }

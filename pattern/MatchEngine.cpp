@@ -1,6 +1,7 @@
 // MatchEngine: compiling, the length range, and the choice of matcher entry.
 #include "pattern/MatchEngine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dictionary/CurrentDictionary.h"
@@ -15,15 +16,23 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
   code_[2] = OP_END;
   code_[3] = OP_STOP;
   context_.code = code_;
-  context_.takesAllSlack = takesAllSlack_;
+  context_.notes = notes_;
 }
 
 void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
 
 void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize), alphabet);
+}
+
+void MatchEngine::CompileAsWritten(std::string_view text, const Alphabet& alphabet) {
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize, Simplification::kAsWritten), alphabet);
+}
+
+// Takes what the compiler wrote into code_.
+void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabet) {
   compiled_ = false;
   errorText_ = errors::kNoError;
-  const CompiledPattern result = CompilePatternCode(text, alphabet, code_, kCodeSize);
   if (result.error) {
     errorText_ = result.error;
     return;
@@ -32,16 +41,23 @@ void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
   const long longest = static_cast<long>(result.fixedLength) + result.extraLength;
   patternMaximum_ = longest > kMaxLength ? kMaxLength : static_cast<int>(longest);
   context_.alphabetSize = alphabet.alphabetSize;
-  std::memset(takesAllSlack_, 0, sizeof takesAllSlack_);
-  for (int at : result.lastVariableGroups) takesAllSlack_[at] = true;
+  std::memset(notes_, 0, sizeof notes_);
+  // A stretch holds at most kMaxLength letters: any larger limit binds nothing.
+  for (const auto& [at, extra] : result.variableGroups) notes_[at] = static_cast<CodeNote>(std::min(extra, kMaxLength));
+  for (int at : result.lastVariableGroups) notes_[at] |= kTakesAllSlack;
+  for (const auto& [at, tests] : result.anagramTests) notes_[at] = static_cast<CodeNote>(tests - at);
   compiled_ = true;
   ChooseMatcher(result);
 }
 
 void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // A pattern that is a single run or a single letter test skips the interpreter.
+  // Nothing of an earlier compile may survive into it: SetLength would start
+  // the memo for every word.
   matcher_ = MatchGroupBody;
   context_.memo = nullptr;
+  sharers_ = 0;
+  placesGroups_ = false;
   if (result.opcodeCount == 2) {
     if (result.lastOpcode == OP_RUN) matcher_ = MatchRunEntry;
     if (result.lastOpcode == OP_LETTERS) matcher_ = QuickLetters;
@@ -51,11 +67,10 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // Calls repeat only below a `*` or variable sub-pattern that tries each
   // share, or among the placements of an anagram part's sub-patterns. Opcodes
   // are the only bytes of 240 and above, so a plain scan finds them.
-  sharers_ = 0;
   int groups = 0;
   bool anagram = false;
   for (const PatternByte* at = code_; *at != OP_STOP; ++at) {
-    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !takesAllSlack_[at - code_])) ++sharers_;
+    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !(notes_[at - code_] & kTakesAllSlack))) ++sharers_;
     if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) ++groups;
     if (*at == OP_ANAGRAM) anagram = true;
   }

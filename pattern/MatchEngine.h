@@ -43,6 +43,9 @@ class MatchEngine {
   void Compile(std::string_view text);
   // Compiles against the given alphabet, whose letter codes are below 128.
   void Compile(std::string_view text, const Alphabet& alphabet);
+  // Compiles the text without simplifying it first: for tests and fuzzers
+  // that check the simplifier.
+  void CompileAsWritten(std::string_view text, const Alphabet& alphabet);
   bool IsCompiled() const { return compiled_; }
   const char* ErrorText() const { return errorText_; }
 
@@ -69,12 +72,12 @@ class MatchEngine {
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= kMaxLength ? kMaxLength : n; }
+  void Install(const CompiledPattern& result, const Alphabet& alphabet);
   void ChooseMatcher(const CompiledPattern& result);
 
   PatternByte code_[kCodeSize];
-  // Beside each byte of the code: the variable sub-patterns that take all the
-  // slack left in their level (MatchContext::takesAllSlack).
-  bool takesAllSlack_[kCodeSize] = {};
+  // Beside each byte of the code, what the code does not say (CodeNote).
+  CodeNote notes_[kCodeSize] = {};
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;

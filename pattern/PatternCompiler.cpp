@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "pattern/PatternErrors.h"
+#include "pattern/PatternSimplifier.h"
+#include "pattern/PlacementCost.h"
 
 namespace lom {
 namespace {
@@ -40,10 +42,10 @@ struct Level {
   }
 };
 
-// A sub-pattern nested in an anagram part, as the placement count sees it.
+// A sub-pattern nested in an anagram part, as the placement estimate sees it.
 struct NestedGroup {
   int fixed = 0;
-  bool variable = false;
+  int extra = 0;
   int codeStart = 0;  // its code: header to END
   int codeEnd = 0;
 };
@@ -60,14 +62,20 @@ class Compiler {
     CompiledPattern result;
     int extra = 0;
     int fixed = 0;
-    if (ParseGroup(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
+    // The whole pattern is the level the others nest in: it is not counted.
+    if (ParseGroupAtDepth(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
     if (!error_ && !Emit(OP_STOP)) error_ = errors::kPatternTooLong;
+    // Only the word lengths the pattern allows are searched.
+    const int highest = extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord);
+    if (!error_ && !placementCost_.WithinLimits(fixed, highest)) error_ = errors::kTooManyPlacements;
     result.error = error_;
     result.fixedLength = fixed;
     result.extraLength = extra;
     result.lastOpcode = lastOpcode_;
     result.opcodeCount = opcodeCount_;
     result.lastVariableGroups = std::move(lastVariableGroups_);
+    result.variableGroups = std::move(variableGroups_);
+    result.anagramTests = std::move(anagramTests_);
     return result;
   }
 
@@ -107,7 +115,9 @@ class Compiler {
   bool ParseSequence(int& extra, Level& level, int& fixed);
   bool ParseRest(int& extra, Level& level, int& fixed);
   bool ParseAnagramPart(int& elements, int& extra, std::vector<NestedGroup>& nested);
-  bool CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest);
+  void AddPlacementCost(const std::vector<NestedGroup>& nested, int elements, int fixed, int extra,
+                        bool startsWithTheWord);
+  bool NeedsALetter(const NestedGroup& group) const;
   bool SameCode(const NestedGroup& a, const NestedGroup& b) const;
   bool EmitChoiceList(std::size_t& i, bool emit = true);
   void DropUnmixablePairs(int runAt);
@@ -125,8 +135,14 @@ class Compiler {
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
   std::vector<int> lastVariableGroups_;
-  int depth_ = 0;
-  long placements_ = 0;
+  std::vector<std::pair<int, int>> variableGroups_;
+  std::vector<std::pair<int, int>> anagramTests_;
+  int depth_ = 0;  // levels below the whole pattern
+  // Set just before a sub-pattern is parsed that stands in the whole
+  // pattern's ordered part with nothing variable before it: it starts where
+  // the word starts.
+  bool nextStartsWithTheWord_ = false;
+  PlacementCost placementCost_;
 };
 
 bool Compiler::ParseGroup(int& callerExtra, int& fixed) {
@@ -138,6 +154,8 @@ bool Compiler::ParseGroup(int& callerExtra, int& fixed) {
 
 // Starts after the `(` and leaves the position on the `)` that ends the sub-pattern.
 bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
+  const bool startsWithTheWord = nextStartsWithTheWord_;
+  nextStartsWithTheWord_ = false;
   const int header = written_;
   if (!EmitCounted(OP_GROUP) || !Emit(0)) return false;
 
@@ -155,6 +173,7 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     if (!Emit(OP_ANAGRAM)) return false;
     elementsAt = written_;
     if (!Emit(0) || !ParseAnagramPart(elements, anagramExtra, nested)) return false;
+    if (!nested.empty()) anagramTests_.emplace_back(elementsAt - 1, nested.back().codeEnd);
   }
 
   if (fixed == 0 && extra == 0) {
@@ -167,11 +186,9 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     code_[header] = level.hasStar ? OP_STAR_GROUP : OP_VAR_GROUP;
     Count(code_[header]);
     callerExtra += extra;
+    variableGroups_.emplace_back(header, extra);
   }
-  if (!nested.empty()) {
-    const long longest = std::min(static_cast<long>(fixed) + extra, static_cast<long>(kLongestStretch));
-    if (!CountPlacements(nested, elements, fixed, static_cast<int>(longest))) return false;
-  }
+  if (!nested.empty()) AddPlacementCost(nested, elements, fixed, extra, startsWithTheWord);
   level.Finish(code_);
   if (level.lastVariable >= 0 && code_[level.lastVariable] == OP_VAR_GROUP) {
     lastVariableGroups_.push_back(level.lastVariable);
@@ -221,6 +238,10 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
       const int header = written_;
       int groupExtra = 0;
       int groupFixed = 0;
+      // The rest of a level after a `*` or a variable sub-pattern is parsed
+      // one level deeper: at the whole pattern's own level nothing variable
+      // has come before.
+      nextStartsWithTheWord_ = depth_ == 0;
       if (!ParseGroup(groupExtra, groupFixed)) return false;
       fixed += groupFixed;
       ++pos_;  // the sub-pattern's `)`
@@ -386,12 +407,10 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
       pos_ = i + 1;
       NestedGroup group;
       group.codeStart = written_;
-      int groupExtra = 0;
-      if (!ParseGroup(groupExtra, group.fixed)) return false;
+      if (!ParseGroup(group.extra, group.fixed)) return false;
       group.codeEnd = written_;
-      group.variable = groupExtra > 0;
       nested.push_back(group);
-      extra += groupExtra;
+      extra += group.extra;
       elements += group.fixed;
       i = pos_ + 1;
     } else {
@@ -469,33 +488,47 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
   return true;
 }
 
-// The matcher tries each sub-pattern of an anagram part on each free block of
-// the stretch for each placement of the ones before it; a variable one tries
-// each length its share of the spare allows. A run of identical neighbours is
-// placed in one order only, so it counts its blocks once per set. A nested
-// anagram part is tried at most once per stretch of the word: 561 of them.
-bool Compiler::CountPlacements(const std::vector<NestedGroup>& nested, int elements, int shortest, int longest) {
-  constexpr long kStretchesOfAWord = (kLongestStretch + 1) * (kLongestStretch + 2) / 2;
-  const long weight = depth_ == 1 ? 1 : kStretchesOfAWord;
-  // While the stretch holds every element, the variable ones share only the
-  // spare; below that each may take the whole stretch.
-  const int spare = shortest >= elements ? longest - elements : longest;
-  long ways = 1;
-  int free = longest;
-  int run = 0;
+// The sub-patterns of an anagram part just parsed, for the estimate of what
+// placing them costs (PlacementCost.h).
+void Compiler::AddPlacementCost(const std::vector<NestedGroup>& nested, int elements, int fixed, int extra,
+                                bool startsWithTheWord) {
+  std::vector<PlacedGroup> groups;
   for (std::size_t i = 0; i < nested.size(); ++i) {
-    const NestedGroup& group = nested[i];
-    const int mostExtra = group.variable ? std::min(spare, std::max(free - group.fixed, 0)) : 0;
-    long blocks = 0;
-    for (int extra = 0; extra <= mostExtra; ++extra) blocks += std::max(free - group.fixed - extra + 1, 1);
-    run = i > 0 && SameCode(nested[i - 1], group) ? run + 1 : 1;
-    ways = ways * blocks / run;
-    if (ways * weight > kMaxPlacements) return Fail(errors::kTooManyPlacements);
-    free = std::max(free - group.fixed, 0);
+    PlacedGroup group;
+    group.fixed = nested[i].fixed;
+    group.mostExtra = std::min(nested[i].extra, kLongestStretch);
+    group.needsALetter = NeedsALetter(nested[i]);
+    group.sameAsPrevious = i > 0 && SameCode(nested[i - 1], nested[i]);
+    groups.push_back(group);
   }
-  placements_ += ways * weight;
-  if (placements_ > kMaxPlacements) return Fail(errors::kTooManyPlacements);
-  return true;
+  // After the sub-patterns' code come the part's choice lists and letter test.
+  PartTests tests;
+  for (int at = nested.back().codeEnd; at < written_; ++at) {
+    if (code_[at] == OP_CHOICE || code_[at] == OP_NOT_CHOICE) ++tests.choiceLists;
+    if (code_[at] == OP_LETTERS || code_[at] == OP_LETTER_COUNTS) tests.needsALetter = true;
+  }
+  const PartStretches stretches = depth_ == 0         ? PartStretches::kWholeWord
+                                  : startsWithTheWord ? PartStretches::kFixedStart
+                                                      : PartStretches::kAnywhere;
+  placementCost_.AddAnagramPart(groups, tests, elements, fixed, std::min(extra, kLongestStretch), stretches);
+}
+
+// Whether the sub-pattern's code holds a letter of a run or a letter test.
+// Opcodes are the only bytes of 240 and above, so a plain scan finds them.
+bool Compiler::NeedsALetter(const NestedGroup& group) const {
+  for (int at = group.codeStart; at < group.codeEnd; ++at) {
+    const PatternByte opcode = code_[at];
+    if (opcode == OP_LETTERS || opcode == OP_LETTER_COUNTS) return true;
+    // A run's pairs, if any, follow its length.
+    if (opcode == OP_RUN && !IsOpcode(code_[at + 2])) return true;
+    if (opcode != OP_MIXED_RUN) continue;
+    // Letter entries are pairs; choice entries carry their letters.
+    for (int entry = at + 2; !IsOpcode(code_[entry]);) {
+      if (!(code_[entry] & kChoiceEntry)) return true;
+      entry += 2 + code_[entry + 1];
+    }
+  }
+  return false;
 }
 
 bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
@@ -507,11 +540,30 @@ bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
   return true;
 }
 
+// Limits that folding can bring a pattern within: its code grows with its
+// sub-patterns and stars, its depth with their nesting, and the placements
+// with the sub-patterns of its anagram parts.
+bool SimplifyingMayHelp(const char* error) {
+  return error == errors::kPatternTooLong || error == errors::kNestedTooDeeply || error == errors::kTooManyPlacements;
+}
+
 }  // namespace
 
-CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity) {
+CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
+                                   Simplification simplification) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  // Compiling the text as written first reports its syntax errors exactly as
+  // they stand in it.
+  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity).Run();
+  if (simplification == Simplification::kAsWritten) return asWritten;
+  if (asWritten.error && !SimplifyingMayHelp(asWritten.error)) return asWritten;
+  const std::string simpler = SimplifyPattern(text, alphabet);
+  if (simpler == text) return asWritten;
+  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity).Run();
+  if (!simplified.error || asWritten.error) return simplified;
+  // Joining a sub-pattern to the run before it can carry a letter past the
+  // last run position, in a pattern longer than any word: keep it as written.
   return Compiler(text, alphabet, code, capacity).Run();
 }
 

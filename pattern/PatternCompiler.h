@@ -10,6 +10,7 @@
 #define LOM_PATTERN_PATTERNCOMPILER_H
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/LetterCode.h"
@@ -26,16 +27,31 @@ struct CompiledPattern {
   // Code positions of the OP_VAR_GROUPs that are the last variable element of
   // their level: the rest of the level takes no slack, so they take it all.
   std::vector<int> lastVariableGroups;
+  // Each variable sub-pattern: the code position of its opcode, and its
+  // extra length, the most letters it may take beyond its fixed length.
+  std::vector<std::pair<int, int>> variableGroups;
+  // Each anagram part with nested sub-patterns: the code position of its
+  // OP_ANAGRAM, and that of the opcode after its sub-patterns.
+  std::vector<std::pair<int, int>> anagramTests;
 };
 
+// Whether the text is simplified (PatternSimplifier.h) before it is compiled.
+// Tests and fuzzers compile patterns as written to check the simplifier.
+enum class Simplification { kSimplify, kAsWritten };
+
 // Writes the code of `text` into `code` (capacity bytes), ending it with
-// OP_STOP on success.
-CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity);
+// OP_STOP on success. A text that does not compile as written is refused
+// with its own error, unless the error is a limit that its simplified form
+// keeps within.
+CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
+                                   Simplification simplification = Simplification::kSimplify);
 
 // The extra length that stands for "any number of letters".
 inline constexpr int kUnboundedExtra = 15000;
-// How deeply sub-patterns and `*`s may nest: the compiler and the matcher
-// recurse once per level.
+// How deeply sub-patterns and `*`s may nest below the whole pattern: the
+// compiler and the matcher recurse once per level. Each sub-pattern is a
+// level inside the one around it, and so is the rest of an ordered part after
+// a `*` or a variable sub-pattern; stars side by side are one `*`.
 inline constexpr int kMaxNesting = 100;
 // Counts that the code keeps in a data byte.
 inline constexpr int kMaxListedLetters = 239;
@@ -44,13 +60,6 @@ inline constexpr int kMaxAnagramElements = 239;
 inline constexpr int kMaxRunPosition = 239;
 // The longest stretch a search can hand the matcher: the longest word length.
 inline constexpr int kLongestStretch = 32;
-// The most placements of anagram parts' sub-patterns a word may cost the
-// matcher, summed over the pattern: the ways to lay the sub-patterns on
-// blocks of the longest stretch, identical neighbours counted once per set of
-// blocks, and a nested anagram part counted once for each stretch it can be
-// tried on. Each placement costs some tens of nanoseconds, so this keeps a
-// word within a few milliseconds.
-inline constexpr long kMaxPlacements = 100000;
 
 }  // namespace lom
 

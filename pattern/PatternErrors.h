@@ -20,9 +20,10 @@ inline constexpr const char kNestedTooDeeply[] = "Pattern Syntax Error: subpatte
 inline constexpr const char kTooManyChoices[] = "Pattern Syntax Error: too many letters in choice list (limit is 239)";
 inline constexpr const char kTooManyElements[] = "Pattern Syntax Error: too many elements in anagram part (limit is 239)";
 // The work of placing an anagram part's sub-patterns grows with the power of
-// their number; past this a word could take seconds.
+// their number and of the word length (PlacementCost.h).
 inline constexpr const char kTooManyPlacements[] =
-    "Pattern Syntax Error: too many ways to place subpatterns in anagram part (limit is 100000)";
+    "Pattern Syntax Error: too many ways to place subpatterns in anagram part "
+    "(limit is 20 million tries a word, 300 million a search)";
 
 }  // namespace lom::errors
 

@@ -9,9 +9,13 @@
 // tests on the counts of the letters left through the LetterTests table.
 #include "pattern/PatternMatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictionary/QdxFormat.h"
 #include "pattern/ChoiceListSolver.h"
@@ -24,6 +28,28 @@ namespace {
 // Letter codes lie below the largest alphabet's size; a constant size clears
 // in a few stores.
 constexpr std::size_t kLetterCodeCount = qdx::kMaxAlphabetSize;
+
+// Clears the counts of every letter code. The compiler turns a memset of
+// this size into `rep stos`, slow to start for so few bytes, and it is done
+// for every stretch an anagram part is tried on: eight vector stores instead.
+inline void ClearLetterCounts(LetterCounts& counts) {
+#if defined(__SSE2__)
+  // Written out: a loop of them is turned back into the memset.
+  static_assert(kLetterCodeCount == 8 * sizeof(__m128i), "eight vectors");
+  const __m128i zero = _mm_setzero_si128();
+  auto* vectors = reinterpret_cast<__m128i*>(counts);
+  _mm_storeu_si128(vectors + 0, zero);
+  _mm_storeu_si128(vectors + 1, zero);
+  _mm_storeu_si128(vectors + 2, zero);
+  _mm_storeu_si128(vectors + 3, zero);
+  _mm_storeu_si128(vectors + 4, zero);
+  _mm_storeu_si128(vectors + 5, zero);
+  _mm_storeu_si128(vectors + 6, zero);
+  _mm_storeu_si128(vectors + 7, zero);
+#else
+  std::memset(counts, 0, kLetterCodeCount);
+#endif
+}
 using LetterTest = CodePosition (*)(CodePosition at, LetterCounts& counts, int spare, int alphabetSize);
 
 CodePosition EndTests(CodePosition at, LetterCounts&, int, int) { return at - 1; }
@@ -149,9 +175,12 @@ struct Layout {
   int length;
   std::uint64_t taken = 0;
   LetterCounts counts;
+  // The part's letter test, when placements are given up as soon as the
+  // letters left could not pass it; else null.
+  CodePosition letterTest = nullptr;
 
   Layout(const LetterCode* s, int n) : stretch(s), length(n) {
-    std::memset(counts, 0, sizeof counts);
+    ClearLetterCounts(counts);
     for (int i = 0; i < n; ++i) ++counts[s[i]];
   }
   void Take(int start, int size, std::uint64_t bits) {
@@ -168,6 +197,29 @@ struct Layout {
 // Blocks end at or before `limit`.
 CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int limit, const MatchContext& context);
 
+// The letter test of the anagram part at `anagram` (its OP_ANAGRAM), if it
+// places sub-patterns: after them come its choice lists, then at most one
+// letter test. Null without one, or without shortcuts.
+CodePosition FindLetterTest(CodePosition anagram, const MatchContext& context) {
+  const CodeNote distance = context.Note(anagram);
+  if (!context.shortcuts || distance == 0) return nullptr;
+  CodePosition at = anagram + distance;
+  while (*at == OP_CHOICE || *at == OP_NOT_CHOICE) at += 2 + at[1];
+  return *at == OP_LETTERS || *at == OP_LETTER_COUNTS ? at : nullptr;
+}
+
+// Whether the letters that no sub-pattern has taken could still pass the
+// letter test once the rest are placed. Placing them only takes letters away,
+// which never helps, and lowers the spare by the extra letters they take,
+// which may let elements stay unused: so the test runs on the letters left
+// with the lowest spare the placements could leave. A spare of 0 or more
+// stays so, and then every element is needed whatever its value. Skipping the
+// choice lists only makes the test easier to pass.
+bool LettersMayPass(Layout& layout, int spare, const MatchContext& context) {
+  const int lowest = spare >= 0 ? 0 : spare - layout.length;
+  return RunLetterTest(layout.letterTest, layout.counts, lowest, context.alphabetSize) != nullptr;
+}
+
 // Whether the sub-pattern whose code runs from `at` to `next` is followed by
 // one with the same code. Stops at the first difference, so it never reads
 // past the code: the sub-pattern holds no STOP.
@@ -179,11 +231,15 @@ bool SameCodeFollows(CodePosition at, CodePosition next) {
 }
 
 CodePosition PlaceNestedGroup(CodePosition at, Layout& layout, int spare, int limit, const MatchContext& context) {
+  // Without it, a word that lacks a letter the test needs would try every
+  // placement before failing.
+  if (layout.letterTest && !LettersMayPass(layout, spare, context)) return nullptr;
   const int fixed = at[1];
   CodePosition body = at + 2;
   // Letters a variable sub-pattern takes beyond its fixed length come out of
-  // the spare; while every element must be used it may not take more.
-  int mostExtra = *at == OP_GROUP ? 0 : layout.length - fixed;
+  // the spare; while every element must be used it may not take more. Nor
+  // may it take more than it can match on its own.
+  int mostExtra = *at == OP_GROUP ? 0 : std::min(layout.length - fixed, context.ExtraLimit(at));
   if (spare >= 0 && mostExtra > spare) mostExtra = spare;
   // Identical neighbours would try every order of the same blocks: the next
   // one is placed only left of this one.
@@ -231,12 +287,14 @@ CodePosition MatchAnagramPart(CodePosition at, Layout& layout, int spare, int li
 // another, try every share at every depth.
 CodePosition MatchVariableGroup(CodePosition at, const LetterCode* stretch, int slack, const MatchContext& context) {
   const bool takesAll = context.TakesAllSlack(at - 1);
+  const int mostExtra = context.ExtraLimit(at - 1);
   const int fixed = *at++;
   if (takesAll) {
+    if (slack > mostExtra) return nullptr;
     at = MatchGroupBody(at, stretch, fixed + slack, slack, context);
     return at ? MatchSequence(at, stretch + fixed + slack, 0, true, context) : nullptr;
   }
-  for (int extra = 0; extra <= slack; ++extra) {
+  for (int extra = 0; extra <= slack && extra <= mostExtra; ++extra) {
     CodePosition after = MatchBlock(at, stretch, fixed + extra, extra, context);
     if (!after) continue;
     if (CodePosition end = MatchRest(after, stretch + fixed + extra, slack - extra, context)) {
@@ -294,6 +352,7 @@ CodePosition MatchSequence(CodePosition at, const LetterCode* stretch, int slack
         break;
       }
       case OP_STAR_GROUP: {
+        if (slack > context.ExtraLimit(at - 1)) return nullptr;
         const int taken = *at++ + slack;
         at = MatchGroupBody(at, stretch + w, taken, slack, context);
         if (!at) return nullptr;
@@ -323,6 +382,7 @@ CodePosition MatchGroupBody(CodePosition at, const LetterCode* stretch, int leng
       case OP_ANAGRAM: {
         assert(length <= kLongestStretch);
         Layout layout(stretch, length);
+        layout.letterTest = FindLetterTest(at, context);
         CodePosition end = MatchAnagramPart(at + 2, layout, length - at[1], length, context);
         return end ? end + 1 : nullptr;
       }
@@ -339,7 +399,7 @@ namespace {
 
 // The letter counts of a whole word that no sub-pattern has marked.
 void CountLetters(const LetterCode* word, LetterCounts& counts) {
-  std::memset(counts, 0, kLetterCodeCount);
+  ClearLetterCounts(counts);
   for (; *word != kCodeWordEnd; ++word) ++counts[*word];
 }
 

@@ -201,6 +201,29 @@ TEST(FindArgumentsTest, AcceptsOrExplains) {
   }
 }
 
+// A length out of range, however far, is clamped; only what is not a number is
+// refused.
+TEST(FindArgumentsTest, ClampsLengthsOutOfRange) {
+  const struct {
+    const char* text;
+    int value;  // 0: refused
+  } cases[] = {{"1001", 32}, {"33", 32}, {"0", 1}, {"-5", 1}, {"99999999999999999999999", 32},
+               {"-99999999999999999999999", 1}, {"7", 7}, {"7x", 0}, {"", 0}, {"seven", 0}};
+  for (const auto& c : cases) {
+    for (const char* option : {"-s", "-l"}) {
+      FindOptions options;
+      std::string error;
+      const bool parsed = ParseFindArguments({option, c.text, "*"}, "", options, error);
+      EXPECT_EQ(parsed, c.value != 0) << option << " " << c.text << ": " << error;
+      if (parsed) {
+        EXPECT_EQ(option[1] == 's' ? options.shortest : options.longest, c.value) << option << " " << c.text;
+      } else {
+        EXPECT_EQ(error, std::string(option) + " needs a number, not '" + c.text + "'");
+      }
+    }
+  }
+}
+
 // The program itself, on the default dictionary beside it.
 TEST(FindProgramTest, FindsThreeLetterWordsInTheDefaultDictionary) {
   std::FILE* pipe = popen(LOM_FIND " 'c?t'", "r");

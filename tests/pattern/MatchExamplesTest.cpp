@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct WordCase {
   bool matches;
 };
 
+void PrintTo(const WordCase& c, std::ostream* out) { *out << c.pattern << " on " << c.word; }
+
 class PatternWordTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(PatternWordTest, MatchesOrNot) {
@@ -100,6 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"(;ab*)c", "abcx", false}, WordCase{"(;ab*)c", "bxac", true}, WordCase{"(;ab*)c", "abc", true},
         WordCase{"....;(a*z).", "abcz", false}, WordCase{"....;(a*z).", "abzq", true},
         WordCase{".....;(a*z).", "qabcz", true}));
+
+// A sub-pattern whose anagram part bounds its length takes no more letters
+// than that bound wherever it stands: `(.*;ab)` is one or two letters from a
+// and b, so `(.*;ab)*` means the same as `[ab]*`.
+INSTANTIATE_TEST_SUITE_P(
+    BoundedSubPatterns, PatternWordTest,
+    ::testing::Values(WordCase{"(.*;ab)*", "bat", true}, WordCase{"(.*;ab)*", "cab", false},
+                      WordCase{"(.*;ab)*", "cxab", false}, WordCase{"*(.*;ab)", "cab", true},
+                      WordCase{"*(.*;ab)", "abc", false}, WordCase{"*(.*;ab)", "xxab", true},
+                      WordCase{"x(a*;bc)*", "xabcd", false}, WordCase{"x(.*;bc)*", "xcbq", true},
+                      WordCase{"x(.*;bc)*", "xabc", false}, WordCase{"((.*;ab))*", "cab", false},
+                      WordCase{";c(.*;ab)", "cab", true}, WordCase{";c(.*;ab)", "cbxa", false},
+                      WordCase{";c(.*;ab)*", "cbxa", true}, WordCase{"(.*;ab)(.*;ab)*", "acab", false},
+                      WordCase{"(.*;ab)(.*;ab)*", "aab", true}));
 
 }  // namespace
 }  // namespace lom::test

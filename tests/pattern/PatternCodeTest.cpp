@@ -50,8 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the last variable element of a level takes all the slack: a `*`
         // or a sub-pattern with its own `*` followed by another variable
         // element tries each share instead.
-        CodeCase{"(a*)b*", {251, 2, 250, 1, 240, 1, 0, 0, 243, 0, 252, 252, 252, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 253}},
-        CodeCase{"a*(b*)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 252, 252, 252, 253}},
+        CodeCase{"(a*;a)b*", {251, 2, 250, 1, 240, 1, 0, 0, 243, 0, 252, 252, 244, 1, 245, 1, 0, 252, 240, 1, 0, 1, 243,
+                              0, 252, 252, 252, 252, 253}},
+        CodeCase{"a*(b*;b)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 244, 1, 245, 1, 1,
+                              252, 252, 252, 252, 252, 253}},
+        // A variable sub-pattern without an anagram part only groups: it joins
+        // its level, and stars side by side become one. `(a*)b*` is `a*b*`,
+        // `(*(*z))` is `*z`, and `()` is the empty pattern.
+        CodeCase{"(a*)b*", {251, 2, 240, 1, 0, 0, 242, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 253}},
+        CodeCase{"(*(*z))", {251, 1, 243, 1, 240, 1, 0, 25, 252, 252, 252, 253}},
+        CodeCase{"()", {249, 0, 252, 253}},
         // A mixed run keeps entries only below position 48, where a negated
         // choice would reach the opcodes' bytes; past that it is longer than
         // any word anyway. Entries from there on are left out, also those
@@ -124,6 +132,25 @@ TEST(MatcherChoiceTest, PlainRunsAndPlainAnagramsGetAQuickMatcher) {
     engine.Compile(c.pattern, LowerCaseAlphabet());
     ASSERT_TRUE(engine.IsCompiled()) << c.pattern;
     EXPECT_EQ(engine.Matcher(), c.matcher) << c.pattern;
+  }
+}
+
+// The memo is started for every word while it is in use; a pattern with no
+// call that could repeat must not inherit it from the compile before.
+TEST(MatcherChoiceTest, APatternKeepsNoMemoFromTheOneBefore) {
+  const char* const general[] = {";(ab)(cd)e", "*a*b*c*d*e"};
+  const char* const plain[] = {"abcdefghij", ";abcdefghij", "a*", "abcde[fg]hij"};
+  for (const char* before : general) {
+    for (const char* after : plain) {
+      MatchEngine engine;
+      engine.Compile(before, LowerCaseAlphabet());
+      engine.SetLength(30);
+      ASSERT_NE(engine.Context().memo, nullptr) << before;
+      engine.Compile(after, LowerCaseAlphabet());
+      ASSERT_TRUE(engine.IsCompiled()) << after;
+      engine.SetLength(10);
+      EXPECT_EQ(engine.Context().memo, nullptr) << before << " then " << after;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
+#include "pattern/PlacementCost.h"
 #include "tests/pattern/PatternTestSupport.h"
 
 namespace lom::test {
@@ -16,12 +17,6 @@ struct ErrorCase {
   std::string pattern;
   const char* error;  // null: compiles
 };
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 class PatternErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -68,31 +63,48 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{";" + std::string(239, 'a'), nullptr}, ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
         ErrorCase{"*;" + Repeat("[ab]", 240), errors::kTooManyElements},
         ErrorCase{".;(" + std::string(240, '.') + ")", errors::kTooManyElements},
-        // Nesting: sub-patterns and `*`s.
-        ErrorCase{Repeat("(", 99) + Repeat(")", 99), nullptr},
-        ErrorCase{Repeat("(", 100) + Repeat(")", 100), errors::kNestedTooDeeply},
-        ErrorCase{Repeat("a*", 99), nullptr}, ErrorCase{Repeat("a*", 100), errors::kNestedTooDeeply},
-        ErrorCase{Repeat(";(", 100), errors::kNestedTooDeeply},
+        // Nesting: 100 levels below the whole pattern, sub-patterns and `*`s.
+        ErrorCase{Repeat("(", 100) + "a" + Repeat(")", 100), nullptr},
+        ErrorCase{Repeat("(", 101) + "a" + Repeat(")", 101), errors::kNestedTooDeeply},
+        ErrorCase{Repeat("a*", 100), nullptr}, ErrorCase{Repeat("a*", 101), errors::kNestedTooDeeply},
+        ErrorCase{Repeat(";(", 101), errors::kNestedTooDeeply},
+        // What folds away is not nesting: a row of stars is one `*`, and
+        // sub-patterns that hold only stars or nothing join the level around.
+        ErrorCase{Repeat("*", 1000) + "b", nullptr}, ErrorCase{Repeat("(", 150) + Repeat(")", 150), nullptr},
+        ErrorCase{Repeat("(*", 150) + Repeat(")", 150), nullptr},
         // The code buffer: 32000 bytes.
         ErrorCase{Repeat("(a)", 2000), nullptr}, ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
         ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong}));
 
-// Placing an anagram part's sub-patterns: the ways the matcher may try on the
-// longest stretch, with identical neighbours counted once per set of blocks.
+// Placing an anagram part's sub-patterns: the tries the matcher may make, for
+// the worst word and over a search of a typical dictionary, at the word
+// lengths the pattern allows.
 INSTANTIATE_TEST_SUITE_P(
     Placements, PatternErrorTest,
     ::testing::Values(
+        // Cheap enough, and nothing like the limits.
+        ErrorCase{"(;a(b*c))", nullptr}, ErrorCase{"x(;a(b*))", nullptr}, ErrorCase{"(;(a*)b)*", nullptr},
+        ErrorCase{";(a*)(b*)", nullptr}, ErrorCase{";(ab*)(cd*)", nullptr}, ErrorCase{";(a*)(bc)(de)", nullptr},
+        ErrorCase{";(a*)(b*)z", nullptr}, ErrorCase{"(x(;(.)(..)*z))", nullptr},
         ErrorCase{";(ab)(cd)(ef)(gh)", nullptr}, ErrorCase{";(ab)(cd)(ef)*", nullptr},
-        ErrorCase{";" + Repeat("(.)", 4) + std::string(26, '.') + "z", nullptr},
-        ErrorCase{";" + Repeat("(.)", 5) + std::string(25, '.') + "z", errors::kTooManyPlacements},
-        // Variable sub-patterns share the spare: little of it here, all of the stretch there.
-        ErrorCase{";(a*)(a*)" + std::string(27, '.') + "z", nullptr},
-        ErrorCase{";(a*)(b*)z", errors::kTooManyPlacements},
-        // A nested anagram part counts once for each stretch it may be tried on.
-        ErrorCase{"((;(.)(.)(.)z))", nullptr}, ErrorCase{"(x(;(.)(..)*z))", errors::kTooManyPlacements}));
+        ErrorCase{";" + Repeat("(.)", 5) + std::string(25, '.') + "z", nullptr},
+        // Three sub-patterns that may take any length cost a long word
+        // millions of tries, a nested pair tried on every stretch of every
+        // word costs a search billions.
+        ErrorCase{";(a*)(b*)(c*)", errors::kTooManyPlacements}, ErrorCase{";(.*)(.*)(.*)z", errors::kTooManyPlacements},
+        ErrorCase{"*(;(a*)(b*))*", errors::kTooManyPlacements},
+        // Only the lengths searched count: twelve letters are few enough.
+        ErrorCase{"............;(a*)(b*)(c*)", nullptr}));
 
-TEST(PatternErrorTextTest, ThePlacementLimitTextNamesTheLimit) {
-  EXPECT_NE(std::string(errors::kTooManyPlacements).find("(limit is " + std::to_string(kMaxPlacements) + ")"),
+TEST(PatternErrorTextTest, ThePlacementLimitTextNamesTheLimits) {
+  EXPECT_EQ(kMaxPlacementTriesPerWord, 20e6);
+  EXPECT_EQ(kMaxPlacementTriesPerSearch, 300e6);
+  EXPECT_NE(std::string(errors::kTooManyPlacements).find("(limit is 20 million tries a word, 300 million a search)"),
+            std::string::npos);
+}
+
+TEST(PatternErrorTextTest, TheNestingLimitTextNamesTheLimit) {
+  EXPECT_NE(std::string(errors::kNestedTooDeeply).find("(limit is " + std::to_string(kMaxNesting) + ")"),
             std::string::npos);
 }
 

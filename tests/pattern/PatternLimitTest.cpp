@@ -17,12 +17,6 @@
 namespace lom::test {
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 // `count` letters taken from the first `letters` of the alphabet over and
 // over, so that long runs and lists are not one letter repeated.
 std::string Cycle(int count, int letters = 26) {
@@ -48,6 +42,7 @@ struct LimitCase {
   bool searchesNothing = false;  // no word length can match: nothing is read
   std::vector<std::string> matches = {};
   std::vector<std::string> misses = {};
+  bool asWritten = false;  // compiled without folding it first
 };
 
 void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
@@ -58,7 +53,11 @@ TEST_P(PatternLimitTest, CompilesOrIsRefusedAndNeverAnswersWrongly) {
   const LimitCase& c = GetParam();
   const Alphabet alphabet = LowerCaseAlphabet();
   MatchEngine engine;
-  engine.Compile(c.pattern, alphabet);
+  if (c.asWritten) {
+    engine.CompileAsWritten(c.pattern, alphabet);
+  } else {
+    engine.Compile(c.pattern, alphabet);
+  }
   if (c.error) {
     EXPECT_FALSE(engine.IsCompiled());
     EXPECT_STREQ(engine.ErrorText(), c.error);
@@ -81,7 +80,7 @@ TEST_P(PatternLimitTest, CompilesOrIsRefusedAndNeverAnswersWrongly) {
 // Thirty-one letters, the longest word a dictionary holds.
 const std::string kLongWord = Cycle(31);
 
-// The code buffer. Each "()" writes GROUP 0 END (3 bytes) and adds no length;
+// The code buffer. As written, each "()" writes GROUP 0 END (3 bytes) and adds no length;
 // each "(a)" writes GROUP 1, RUN 1 0 a, END, END (8 bytes). A choice list in a
 // run writes its entry, its count and its letters after the run's MIXED_RUN R;
 // in an anagram part, CHOICE k and its letters. Around them the whole pattern
@@ -91,9 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 2 + 3 * 10662 + (4 + 5) + END END STOP = 32000, and it still searches.
         LimitCase{"EmptySubPatternsFillTheBuffer", Repeat("()", 10662) + "[aeiou]", nullptr, 32000, false,
-                  {"e", "u"}, {"b", "z"}},
+                  {"e", "u"}, {"b", "z"}, true},
         LimitCase{"EmptySubPatternsAndOneMoreListedLetter", Repeat("()", 10662) + "[aeiouy]",
-                  errors::kPatternTooLong},
+                  errors::kPatternTooLong, 0, false, {}, {}, true},
+        // Folded, they take no code at all: GROUP 1, MIXED_RUN 1, the list
+        // entry, its count and letters, END, END, STOP.
+        LimitCase{"EmptySubPatternsFoldAway", Repeat("()", 20000) + "[aeiouy]", nullptr, 15, false, {"e", "y"},
+                  {"b", "z"}},
         // 2 + 8 * 3970 + (4 + 231) + 3 = 32000.
         LimitCase{"SubPatternsFillTheBuffer", Repeat("(a)", 3970) + "[" + Cycle(231) + "]", nullptr, 32000, true},
         LimitCase{"SubPatternsAndOneMoreListedLetter", Repeat("(a)", 3970) + "[" + Cycle(232) + "]",
@@ -112,21 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"HundredThousandWildcards", std::string(100000, '.'), nullptr, 7, true}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-// Nesting: the whole pattern is level 1; each sub-pattern and each `*` (whose
-// rest of the level is parsed and matched one level deeper) adds one.
+// Nesting: 100 levels below the whole pattern. Each sub-pattern, and the rest
+// of an ordered part after each `*` (parsed and matched one level deeper),
+// adds one; stars side by side count once.
 INSTANTIATE_TEST_SUITE_P(
     Nesting, PatternLimitTest,
     ::testing::Values(
-        LimitCase{"DeepestSubPatterns", Repeat("(", 99) + "a" + Repeat(")", 99), nullptr, 0, false, {"a"}, {"b"}},
-        LimitCase{"DeepestStars", Repeat("*", 99) + "a", nullptr, 0, false, {"a", "ba", "cba"}, {"b", "ab", "abc"}},
-        LimitCase{"DeepestAnagramSubPatterns", Repeat(";(", 99) + "a" + Repeat(")", 99), nullptr, 0, false, {"a"},
+        LimitCase{"DeepestSubPatterns", Repeat("(", 100) + "a" + Repeat(")", 100), nullptr, 0, false, {"a"}, {"b"}},
+        LimitCase{"DeepestStars", Repeat("*a", 50) + Repeat("*b", 50), nullptr, 0, true},
+        LimitCase{"StarsOneLevelMore", "*" + Repeat("*a", 50) + Repeat("*b", 50), nullptr, 0, true},
+        LimitCase{"StarsOneLevelMoreApart", "*c" + Repeat("*a", 50) + Repeat("*b", 50), errors::kNestedTooDeeply},
+        LimitCase{"AThousandStarsInARow", Repeat("*", 1000) + "a", nullptr, 0, false, {"a", "ba", "cba"},
+                  {"b", "ab", "abc"}},
+        LimitCase{"DeepestAnagramSubPatterns", Repeat(";(", 100) + "a" + Repeat(")", 100), nullptr, 0, false, {"a"},
                   {"b", "ab"}},
-        LimitCase{"AnagramSubPatternsOneLevelMore", Repeat(";(", 100) + "a" + Repeat(")", 100),
+        LimitCase{"AnagramSubPatternsOneLevelMore", Repeat(";(", 101) + "a" + Repeat(")", 101),
                   errors::kNestedTooDeeply},
-        // The `*` takes level 2; each "(;(" a sub-pattern and one in its anagram part.
-        LimitCase{"DeepestMixed", "*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), nullptr, 0, false, {"a", "ba"},
-                  {"b", "ab"}},
-        LimitCase{"MixedOneLevelMore", "**" + Repeat("(;(", 49) + "a" + Repeat("))", 49), errors::kNestedTooDeeply}),
+        // Two stars take a level each; each "(;(" a sub-pattern and one in its anagram part.
+        LimitCase{"DeepestMixed", "*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), nullptr, 0, false,
+                  {"aa", "aba", "bacca"}, {"a", "ab", "baab"}},
+        LimitCase{"MixedOneLevelMore", "*a*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49),
+                  errors::kNestedTooDeeply}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // The element count of an anagram part, kept in a data byte: letters,

@@ -50,4 +50,10 @@ std::string DescribeCode(const MatchEngine& engine) {
   return "code: " + DisassemblePattern(engine.PatternCode(), MatchEngine::kCodeSize);
 }
 
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 }  // namespace lom::test

@@ -26,6 +26,9 @@ bool EngineMatchesCodeWord(MatchEngine& engine, std::vector<LetterCode> codeWord
 
 std::string DescribeCode(const MatchEngine& engine);
 
+// `piece` written `times` times over: long and deeply nested patterns.
+std::string Repeat(const std::string& piece, int times);
+
 }  // namespace lom::test
 
 #endif

@@ -1,6 +1,7 @@
 // The engine against the reference matcher, which works from what the pattern
 // language means rather than from the pattern code: every short pattern over a
-// tiny alphabet, and many longer random ones, on every short word.
+// tiny alphabet, and many longer random ones, on every short word. The same
+// check holds the simplifier to the meaning of the text as written.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "pattern/MatchEngine.h"
+#include "pattern/PatternSimplifier.h"
 #include "tests/pattern/PatternTestSupport.h"
 #include "tests/pattern/ReferenceMatcher.h"
 
@@ -26,12 +28,12 @@ ReferenceAlphabet ToReference(const Alphabet& alphabet) {
   return reference;
 }
 
-std::vector<std::vector<LetterCode>> AllWords(int longest) {
+std::vector<std::vector<LetterCode>> AllWords(int letters, int longest) {
   std::vector<std::vector<LetterCode>> words, shorter = {{}};
   for (int length = 1; length <= longest; ++length) {
     std::vector<std::vector<LetterCode>> longer;
     for (const auto& stem : shorter) {
-      for (int letter = 0; letter < kLetters; ++letter) {
+      for (int letter = 0; letter < letters; ++letter) {
         longer.push_back(stem);
         longer.back().push_back(static_cast<LetterCode>(letter));
       }
@@ -42,44 +44,26 @@ std::vector<std::vector<LetterCode>> AllWords(int longest) {
   return words;
 }
 
-// A sub-pattern whose ordered part can vary in length and which also has an
-// anagram part is capped by its anagram part only where it is the whole
-// pattern; nested, its length is not capped. What such a pattern should mean is
-// not plain, so the cross-check leaves it out.
-bool MeaningIsPlain(const std::string& pattern) {
-  struct Open {
-    bool variableOrdered = false;
-    bool inAnagram = false;
-  };
-  std::vector<Open> open(1);
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '(') {
-      if (!open.back().inAnagram) open.back().variableOrdered = true;  // may be variable: be cautious
-      open.emplace_back();
-    } else if (c == ')') {
-      if (open.size() > 1) open.pop_back();
-    } else if (c == '*' && !open.back().inAnagram) {
-      open.back().variableOrdered = true;
-    } else if (c == ';') {
-      if (open.size() > 1 && open.back().variableOrdered) return false;
-      open.back().inAnagram = true;
-    }
-  }
-  return true;
-}
-
 class CrossCheck {
  public:
-  CrossCheck() : alphabet_(SmallAlphabet(kLetters)), reference_(ToReference(alphabet_)), words_(AllWords(5)) {}
+  // Every word of up to `longest` letters from the first `letters` of the alphabet.
+  explicit CrossCheck(int letters = kLetters, int longest = 5)
+      : alphabet_(SmallAlphabet(letters)), reference_(ToReference(alphabet_)), words_(AllWords(letters, longest)) {}
 
+  // The engine, which compiles the simplified text, and the engine compiling
+  // the text as written both answer as the reference does on the text as
+  // written; so does the reference on the simplified text.
   void Check(const std::string& pattern) {
     MatchEngine engine;
     engine.Compile(pattern, alphabet_);
-    if (!engine.IsCompiled() || !MeaningIsPlain(pattern)) return;
+    MatchEngine asWritten;
+    asWritten.CompileAsWritten(pattern, alphabet_);
+    if (asWritten.IsCompiled()) {
+      ASSERT_TRUE(engine.IsCompiled()) << pattern << ": " << engine.ErrorText();
+    }
+    if (!engine.IsCompiled()) return;
     ++checked_;
+    const std::string simpler = SimplifyPattern(pattern, alphabet_);
     int minimum = 0, maximum = 0;
     ASSERT_TRUE(ReferenceLengths(pattern, reference_, minimum, maximum)) << pattern;
     ASSERT_EQ(engine.PatternMinimum(), minimum) << pattern;
@@ -89,6 +73,14 @@ class CrossCheck {
       ASSERT_NE(expected, ReferenceResult::Unsupported) << pattern;
       ASSERT_EQ(EngineMatchesCodeWord(engine, word), expected == ReferenceResult::Match)
           << "pattern " << pattern << " on " << Spell(word) << ", " << DescribeCode(engine);
+      if (asWritten.IsCompiled()) {
+        ASSERT_EQ(EngineMatchesCodeWord(asWritten, word), expected == ReferenceResult::Match)
+            << "pattern " << pattern << " as written on " << Spell(word) << ", " << DescribeCode(asWritten);
+      }
+      if (simpler != pattern) {
+        ASSERT_EQ(ReferenceMatch(simpler, reference_, word), expected)
+            << "pattern " << pattern << " simplified to " << simpler << " on " << Spell(word);
+      }
     }
   }
 
@@ -160,6 +152,65 @@ TEST(ReferenceCrossCheckTest, RandomAnagramParts) {
   }
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 10000);
+}
+
+// Random patterns built from nested sub-patterns, most with an anagram part of
+// their own, so that the shapes single tokens rarely build are common: a
+// sub-pattern whose anagram part bounds its length, nested beside or inside
+// stars, other sub-patterns and anagram parts.
+class NestedPatterns {
+ public:
+  explicit NestedPatterns(unsigned seed) : rng_(seed) {}
+
+  std::string Pattern() { return Part(0) + (Below(3) == 0 ? ";" + Anagram(0) : ""); }
+
+ private:
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  std::string Element(int depth) {
+    static const char* const kSimple[] = {"a", "b", ".", "*", "[ab]", "[^a]", "()"};
+    if (depth < 3 && Below(3) == 0) {
+      std::string group = "(" + Part(depth + 1);
+      if (Below(3) != 0) group += ";" + Anagram(depth + 1);
+      return group + ")";
+    }
+    return kSimple[Below(7)];
+  }
+  std::string Part(int depth) {
+    std::string part;
+    for (int n = Below(4); n > 0; --n) part += Element(depth);
+    return part;
+  }
+  std::string Anagram(int depth) {
+    static const char* const kElements[] = {"a", "b", "c", ".", "[bc]", "*"};
+    std::string part;
+    for (int n = Below(4); n > 0; --n) part += depth < 3 && Below(5) == 0 ? Element(depth) : kElements[Below(6)];
+    return part;
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(ReferenceCrossCheckTest, RandomNestedSubPatterns) {
+  CrossCheck check;
+  NestedPatterns patterns(4711);
+  for (int trial = 0; trial < 30000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(patterns.Pattern());
+  std::printf("checked %d\n", check.checked());
+  EXPECT_GT(check.checked(), 15000);
+}
+
+// Anagram parts with several variable sub-patterns, or one inside a
+// sub-pattern, and sub-patterns bounded by their anagram parts, over six
+// letters: each compiles and answers as the reference does.
+TEST(ReferenceCrossCheckTest, VariableSubPatternsInAndAroundAnagramParts) {
+  const char* const patterns[] = {"(;a(b*c))", "f(;a(b*))", "(;(a*)b)*", ";(a*)(b*)",   ";(ab*)(cd*)",
+                                  ";(a*)(bc)(de)", ";(a*)(b*)f", "(.*;ab)*", "*(.*;ab)", "f(.*;bc)*"};
+  CrossCheck check(6, 5);
+  for (const char* pattern : patterns) {
+    check.Check(pattern);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(check.checked(), 10) << "a pattern did not compile";
 }
 
 }  // namespace

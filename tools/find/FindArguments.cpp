@@ -1,21 +1,23 @@
 // Reads lom-find's command line, over the defaults lom.ini gives.
-#include <cerrno>
 #include <cstdlib>
 
 #include "dictionary/Windows1252.h"
+#include "pattern/MatchEngine.h"
 #include "tools/find/FindCommand.h"
 #include "tools/find/FindSettings.h"
 
 namespace lom {
 namespace {
 
+// Any whole number is a length: one out of range, however far, is clamped to
+// the lengths a search can ask for. Only what is not a number is refused.
 bool ParseLength(const std::string& text, int& value) {
   if (text.empty()) return false;
   char* end = nullptr;
-  errno = 0;
+  // Beyond the range of a long, strtol gives its largest or smallest: clamped too.
   const long n = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || n < -1000 || n > 1000) return false;
-  value = static_cast<int>(n);
+  if (*end != '\0') return false;
+  value = n < 1 ? 1 : n > MatchEngine::kMaxLength ? MatchEngine::kMaxLength : static_cast<int>(n);
   return true;
 }
 

@@ -1,0 +1,30 @@
+// Scans the current dictionary with a compiled pattern exactly as a search
+// does: every length of the pattern's range, batch by batch. Shared by the
+// benchmarks that time whole searches.
+#ifndef LOM_BENCH_DICTIONARYSCAN_H
+#define LOM_BENCH_DICTIONARYSCAN_H
+
+#include "dictionary/InputEngine.h"
+#include "pattern/MatchEngine.h"
+
+namespace lom::bench {
+
+// Returns the words examined; adds the matches to `matches`.
+inline long ScanDictionary(MatchEngine& matcher, InputEngine& reader, long& matches) {
+  long words = 0;
+  for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
+    if (!reader.SeekLength(length)) continue;
+    matcher.SetLength(length);
+    for (;;) {
+      const InputEngine::Result result = reader.NextMatch();
+      if (result == InputEngine::Result::Matched) ++matches;
+      if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) break;
+    }
+    words += reader.WordsRead();
+  }
+  return words;
+}
+
+}  // namespace lom::bench
+
+#endif
