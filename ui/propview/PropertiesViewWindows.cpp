@@ -64,6 +64,9 @@ void PropertiesViewWindows::Create() {
 
 int PropertiesViewWindows::Execute() {
   Create();
+  // Modal to the window it belongs to, not to the whole program: the help
+  // window, opened from here or before, must stay usable beside it.
+  if (parentWidget()) setWindowModality(Qt::WindowModal);
   return exec();
 }
 
