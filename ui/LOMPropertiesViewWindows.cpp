@@ -116,6 +116,8 @@ void LOMPropertiesViewWindows::ShowDictionaryInfo() {
     const Dictionary& dictionary = CurrentDictionary();
     const DictionarySummary summary = SummarizeDictionary(dictionary);
     descriptionEdit_->SetText(FromWindows1252(dictionary.description));
+    // A description longer than the field reads from its start.
+    descriptionEdit_->setCursorPosition(0);
     entriesEdit_->SetLong(summary.entries);
     shortestEdit_->SetLong(summary.shortest);
     longestEdit_->SetLong(summary.longest);
