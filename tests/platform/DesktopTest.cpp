@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -145,6 +146,7 @@ class DesktopTest : public QObject {
   void helpRefusesAFileItCannotRead_data();
   void helpRefusesAFileItCannotRead();
 
+  void helpFitsTheWindowsWidth();
   void helpFileLinksAndAnchorsPair();
   void helpFileQuotesTheProgramsTexts_data();
   void helpFileQuotesTheProgramsTexts();
@@ -374,6 +376,18 @@ void DesktopTest::helpFileLinksAndAnchorsPair() {
   }
   // Every link leads somewhere, and every topic can be reached by a link.
   QCOMPARE(targets, anchors);
+}
+
+// At the window's first size every line of help wraps or fits: nothing needs
+// scrolling sideways to be read.
+void DesktopTest::helpFitsTheWindowsWidth() {
+  HelpWindow help;
+  QVERIFY(help.Show(nullptr, helpFile_, HelpCommand::Contents, 0));
+  QVERIFY(QTest::qWaitForWindowExposed(&help));
+  QTextBrowser* browser = help.browser();
+  QApplication::processEvents();
+  QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(browser->document()->size().width() <= browser->viewport()->width());
 }
 
 void DesktopTest::helpFileQuotesTheProgramsTexts_data() {
