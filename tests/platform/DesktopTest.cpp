@@ -146,6 +146,7 @@ class DesktopTest : public QObject {
   void helpRefusesAFileItCannotRead_data();
   void helpRefusesAFileItCannotRead();
 
+  void helpFitsTheWindowsWidth_data();
   void helpFitsTheWindowsWidth();
   void helpFileLinksAndAnchorsPair();
   void helpFileQuotesTheProgramsTexts_data();
@@ -380,12 +381,26 @@ void DesktopTest::helpFileLinksAndAnchorsPair() {
 
 // At the window's first size every line of help wraps or fits: nothing needs
 // scrolling sideways to be read.
+void DesktopTest::helpFitsTheWindowsWidth_data() {
+  QTest::addColumn<int>("topic");
+  QTest::newRow("contents") << 0;
+  QTest::newRow("main window") << 4250;
+  QTest::newRow("properties dialog") << 4310;
+  QTest::newRow("About box") << 4010;
+}
+
 void DesktopTest::helpFitsTheWindowsWidth() {
+  QFETCH(int, topic);
   HelpWindow help;
-  QVERIFY(help.Show(nullptr, helpFile_, HelpCommand::Contents, 0));
+  QVERIFY(help.Show(nullptr, helpFile_, HelpCommand::Context, topic));
   QVERIFY(QTest::qWaitForWindowExposed(&help));
   QTextBrowser* browser = help.browser();
-  QApplication::processEvents();
+  // The browser lays a long document out bit by bit as it is read: read it
+  // to the end.
+  for (int pass = 0; pass < 3; ++pass) {
+    QTest::qWait(100);
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+  }
   QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
   QVERIFY(browser->document()->size().width() <= browser->viewport()->width());
 }
