@@ -27,7 +27,6 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPersistentModelIndex;
 
 namespace lom {
 
