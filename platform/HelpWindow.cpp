@@ -121,11 +121,12 @@ bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile,
   if (!HasAnchor(document, anchor)) anchor = kContentsAnchor;
 
   // Shown first: the browser scrolls to an anchor only once it has its size.
-  // A window already open may sit behind the program's: bring it forward.
-  const bool wasOpen = isVisible();
+  // Help is asked for to be read: it comes in front of every window of the
+  // program, a dialog it was asked from included (dialogs are modal to their
+  // own window only, so this one stays usable beside them).
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
-  if (wasOpen) raise();
+  raise();
   activateWindow();
 
   const QUrl file = QUrl::fromLocalFile(path);

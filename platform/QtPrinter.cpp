@@ -38,7 +38,11 @@ class QtPrintDevice : public PrintDevice {
   QPainter* painter_ = nullptr;
 };
 
-bool RunModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+// Modal to the window it belongs to only: the help window stays usable.
+bool RunModal(QDialog& dialog) {
+  if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
+  return dialog.exec() == QDialog::Accepted;
+}
 
 const OwnerWindow* OwnerOf(QWidget* parent) { return dynamic_cast<const OwnerWindow*>(parent); }
 

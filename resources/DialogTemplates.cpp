@@ -34,7 +34,7 @@ const DialogTemplate kTemplates[] = {
          {781, K::GroupBox, "Dictionary", 4, 1, 254, 58, false},
          {kNoId, K::Label, "File:", 8, 11, 45, 10, false},
          {2270, K::ReadOnlyEdit, "", 55, 10, 156, 12, false},
-         {2260, K::PushButton, "C&hange...", 211, 10, 44, 12, true},
+         {2260, K::PushButton, "Ch&ange...", 211, 10, 44, 12, true},
          {kNoId, K::Label, "Description:", 8, 27, 45, 10, false},
          {4400, K::ReadOnlyEdit, "", 55, 26, 200, 12, false},
          {kNoId, K::Label, "Entries:", 8, 43, 44, 10, false},

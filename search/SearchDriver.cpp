@@ -37,6 +37,9 @@ void SearchDriver::SetSearchState(SearchState state) {
                                                                                          : kStartCaption;
   view_.ShowStartButton(caption, state != SearchState::NotReady);
   view_.EnablePatternBox(state != SearchState::Searching);
+  // The length shows only while it is searched or a stopped search can go
+  // on there; a search given up leaves no figure behind.
+  if (state == SearchState::Ready || state == SearchState::NotReady) view_.ShowLength("");
 }
 
 void SearchDriver::Cancel() {
@@ -87,7 +90,6 @@ void SearchDriver::RunLoop() {
   int total = 0;
   for (;;) {
     if (length_ > lastLength_) {
-      view_.ShowLength("");
       SetSearchState(SearchState::Ready);
       view_.FocusPatternBox();
       break;

@@ -84,9 +84,25 @@ std::string VornViewWindows::LoadResourceText(int id) const {
 bool VornViewWindows::OpenDictionary(const char* fileName) { return LoadDictionary(fileName); }
 
 bool VornViewWindows::CheckDictionary() {
-  if (DictionaryLoaded()) return true;
-  desktop_.messages.Show(ownerView_, kNoDictionaryText, kNoDictionaryCaption, MessageIcon::Exclamation);
+  if (DictionaryLoaded()) {
+    toldReason_.clear();
+    return true;
+  }
+  std::string reason = NoDictionaryReason();
+  if (reason != toldReason_) {
+    toldReason_ = reason;
+    desktop_.messages.Show(ownerView_, std::string(kNoDictionaryText) + "\n\n" + reason + ".", kNoDictionaryCaption,
+                           MessageIcon::Exclamation);
+  }
   return false;
+}
+
+std::string VornViewWindows::NoDictionaryReason() const {
+  // The same words lom-find uses; a file name is UTF-8, the texts shown are
+  // Windows-1252.
+  const char* fileName = DictionaryFileName();
+  const std::string file = fileName && *fileName ? " " + Utf8ToWindows1252Lossy(fileName) : std::string();
+  return "Cannot load the dictionary" + file + ": " + DescribeLoadResult(DictionaryLoadResult());
 }
 
 void VornViewWindows::LookupWord(std::string_view word) {

@@ -82,8 +82,12 @@ class VornViewWindows {
   std::string LoadResourceText(int id) const;
 
   bool OpenDictionary(const char* fileName);
-  // True when a dictionary is loaded; otherwise tells the user, every time.
+  // True when a dictionary is loaded. Otherwise tells the user which file
+  // failed and why, once for each file and reason: the pattern is compiled at
+  // every keystroke, and the same box at each would stop all typing.
   bool CheckDictionary();
+  // Which file failed to load and why (Windows-1252), while none is loaded.
+  std::string NoDictionaryReason() const;
 
   // Hands a word (Windows-1252, as listed) to every configured route of every
   // target; tells the user when none of them reached a program.
@@ -100,6 +104,8 @@ class VornViewWindows {
   std::string programDirectory_;
   const OwnerWindow* ownerView_ = nullptr;
   std::string settingsWarning_;  // from ReadSettings, until shown
+  // The reason last told by CheckDictionary; empty once a dictionary loads.
+  std::string toldReason_;
   LookupTarget targets_[kLookupTargets];
   DesktopServices desktop_;
 };

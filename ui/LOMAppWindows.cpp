@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <algorithm>
 
 #include "platform/DesktopLookupRoutes.h"
 #include "platform/HelpWindow.h"
@@ -21,6 +22,22 @@ namespace lom {
 namespace {
 
 constexpr char kHelpFileName[] = "lom.hlp";
+
+// A placement stored on a larger screen, or written by hand, may not fit the
+// screen the frame opens on: the frame shrinks to that screen and moves onto
+// it whole, so that the menu, Start and the buttons can always be reached.
+// The placement written at the close is then the one that fitted.
+Placement KeepOnScreen(Placement placement) {
+  const QScreen* screen = QGuiApplication::screenAt(QPoint(placement.x, placement.y));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return placement;
+  const QRect area = screen->availableGeometry();
+  placement.width = std::min(placement.width, area.width());
+  placement.height = std::min(placement.height, area.height());
+  placement.x = std::clamp(placement.x, area.left(), area.left() + area.width() - placement.width);
+  placement.y = std::clamp(placement.y, area.top(), area.top() + area.height() - placement.height);
+  return placement;
+}
 
 }  // namespace
 
@@ -75,8 +92,9 @@ void LOMAppWindows::InitMainWindow() {
     const QRect desktop = screen->geometry();
     usable = PlacementIsUsable(placement, desktop.width(), desktop.height());
   }
-  frame_ = std::make_unique<LOMFrameWindow>(*services_, view_, !usable);
-  if (usable) frame_->SetPlacement(placement);
+  frame_ = std::make_unique<LOMFrameWindow>(*services_, view_);
+  placed_ = usable;
+  if (usable) frame_->SetPlacement(KeepOnScreen(placement));
   QObject::connect(frame_.get(), &LOMFrameWindow::Closed, [this] { FrameClosed(); });
 
 #if QT_CONFIG(sessionmanager)
@@ -90,6 +108,7 @@ void LOMAppWindows::InitMainWindow() {
 
 void LOMAppWindows::InitInstance() {
   view_->Create();
+  if (!placed_) frame_->PlaceByDefault();
   frame_->show();
   view_->Show();
   services_->ShowSettingsWarning();

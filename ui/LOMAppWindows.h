@@ -2,8 +2,9 @@
 // beside the program itself (and its settings where ProfileLocation.h says),
 // builds the application services, the main
 // search view and the frame around it in that order, places the frame where
-// the profile says (or fits it to the view when the stored placement is of
-// no use), shows the windows and runs the event loop until the frame closes.
+// the profile says, kept on the screen (or, when the stored placement is of
+// no use, at the view's default size in the middle of the screen), shows the
+// windows and runs the event loop until the frame closes.
 // On the way out the frame goes first, taking the view with it, and then the
 // services, which forget the current dictionary.
 //
@@ -39,10 +40,12 @@ class LOMAppWindows {
   int Run();
 
   // The steps of Run, for tests that act between them.
-  // Builds the services, the view and the frame, and places the frame.
+  // Builds the services, the view and the frame, and places the frame where
+  // the profile says, kept on the screen.
   void InitMainWindow();
-  // Creates the view's controls, shows the frame and then the view, which
-  // puts the focus in the pattern box.
+  // Creates the view's controls, places the frame by default if the profile
+  // did not, shows the frame and then the view, which puts the focus in the
+  // pattern box.
   void InitInstance();
   // Runs the event loop until the frame has closed.
   int MessageLoop();
@@ -79,6 +82,7 @@ class LOMAppWindows {
   LOMViewWindows* view_ = nullptr;  // owned by the frame, as its central widget
   std::unique_ptr<LOMFrameWindow> frame_;
   bool looping_ = false;
+  bool placed_ = false;  // the profile's placement was used
 };
 
 }  // namespace lom

@@ -2,10 +2,13 @@
 #include "ui/LOMFrameWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "resources/MainMenu.h"
 #include "ui/LOMViewWindows.h"
 #include "ui/ProgramIcon.h"
+#include "ui/StatusLine.h"
 #include "ui/VornAboutBoxViewWindows.h"
 
 namespace lom {
@@ -23,24 +27,34 @@ constexpr int kMainWindowHelpContext = kMainViewTemplate;
 
 }  // namespace
 
-LOMFrameWindow::LOMFrameWindow(VornViewWindows& services, LOMViewWindows* view, bool fitToClient)
-    : services_(services), view_(view), helpKeys_(this) {
+LOMFrameWindow::LOMFrameWindow(VornViewWindows& services, LOMViewWindows* view)
+    : services_(services), view_(view), statusLine_(new StatusLine), helpKeys_(this) {
   setObjectName(QStringLiteral("LOMMainWindow"));
   setWindowTitle(QStringLiteral("LOM Word Search"));
   setWindowIcon(ProgramIcon());
   setCentralWidget(view_);
   BuildMenus();
-
-  if (fitToClient) {
-    // The view has its template size already; the frame adds the menu bar,
-    // at the height the layout will give it for that width.
-    const QSize client = view_->size();
-    int menuHeight = menuBar()->heightForWidth(client.width());
-    if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
-    resize(client.width(), client.height() + menuHeight);
-  }
+  statusBar()->addWidget(statusLine_, 1);
+  statusLine_->SetText(view_->StatusText());
+  connect(view_, &LOMViewWindows::StatusChanged, statusLine_, &StatusLine::SetText);
   restored_ = frameGeometry();
   helpKeys_.Install();
+}
+
+void LOMFrameWindow::PlaceByDefault() {
+  // The frame adds the menu bar, at the height the layout will give it for
+  // that width, and the status bar.
+  const QSize client = view_->DefaultSize();
+  int menuHeight = menuBar()->heightForWidth(client.width());
+  if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
+  QSize size(client.width(), client.height() + menuHeight + statusBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size());
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  resize(size);
+  restored_ = QRect(pos(), size);
 }
 
 LOMFrameWindow::~LOMFrameWindow() { helpKeys_.Remove(); }

@@ -1,5 +1,6 @@
 // LOMFrameWindow: the program's main window. It holds the main search view
-// as its only content (no toolbar, no status bar), carries the menu of
+// and, under it, a status bar with the view's status line (how many matches,
+// or why no search can start); it carries the menu of
 // resources/MainMenu and sends its commands to the view and the services,
 // answers F1 for itself and its menus (HelpKeyFilter), and decides whether
 // it may close: never while a search runs (the search is asked to close the
@@ -26,17 +27,21 @@ class QMenu;
 namespace lom {
 
 class LOMViewWindows;
+class StatusLine;
 
 class LOMFrameWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // The view becomes the frame's central widget, so Qt deletes it with the
-  // frame; the services are not owned. With `fitToClient` the frame takes
-  // the size that holds the view at its template size, at the position the
-  // platform chooses; otherwise the caller places it with SetPlacement.
-  LOMFrameWindow(VornViewWindows& services, LOMViewWindows* view, bool fitToClient);
+  // frame; the services are not owned. The caller places the frame, with
+  // SetPlacement or PlaceByDefault.
+  LOMFrameWindow(VornViewWindows& services, LOMViewWindows* view);
   ~LOMFrameWindow() override;
+
+  // The first start's placement: the size that holds the view at its default
+  // size, in the middle of the screen. Once the view's controls exist.
+  void PlaceByDefault();
 
   // Puts the frame's top left corner at x, y and makes its outer size
   // width by height. The window frame's margins are known only once the
@@ -46,6 +51,7 @@ class LOMFrameWindow : public QMainWindow {
   Placement RestoredPlacement() const;
 
   LOMViewWindows* View() const { return view_; }
+  StatusLine* Status() const { return statusLine_; }
   // The menu command of a resources/MainMenu id; null for an unknown id.
   QAction* CommandAction(int id) const;
   // Enables the commands for the view's state; each menu asks before it opens.
@@ -70,6 +76,7 @@ class LOMFrameWindow : public QMainWindow {
 
   VornViewWindows& services_;
   LOMViewWindows* view_;  // the central widget, owned by Qt as the frame's child
+  StatusLine* statusLine_;  // owned by Qt, in the frame's status bar
   HelpKeyFilter helpKeys_;
   std::map<int, QAction*> actions_;  // owned by their menus
   QRect restored_;                   // frame geometry, outer size included

@@ -30,12 +30,16 @@ const QColor kSampleBackground = Qt::white;
 
 bool RunFileDialog(QString& path, const QString& title, const QString& directory, const QString& filters,
                    QWidget* parent) {
-  // getOpenFileName only accepts a file that exists. A name typed without an
+  // ExistingFile only accepts a file that exists. A name typed without an
   // extension is taken as it is: on Linux a dictionary may be called
   // anything, and guessing ".QDX" would miss the usual lower-case files.
-  const QString chosen = QFileDialog::getOpenFileName(parent, title, directory, filters);
-  if (chosen.isEmpty()) return false;
-  path = chosen;
+  QFileDialog dialog(parent, title, directory, filters);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Modal to the properties dialog only: help stays usable.
+  dialog.setWindowModality(Qt::WindowModal);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().constFirst();
   return true;
 }
 
@@ -112,6 +116,8 @@ void LOMPropertiesViewWindows::ShowDictionaryInfo() {
     const Dictionary& dictionary = CurrentDictionary();
     const DictionarySummary summary = SummarizeDictionary(dictionary);
     descriptionEdit_->SetText(FromWindows1252(dictionary.description));
+    // A description longer than the field reads from its start.
+    descriptionEdit_->setCursorPosition(0);
     entriesEdit_->SetLong(summary.entries);
     shortestEdit_->SetLong(summary.shortest);
     longestEdit_->SetLong(summary.longest);

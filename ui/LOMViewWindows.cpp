@@ -8,8 +8,13 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
+#include <QPersistentModelIndex>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 #include "dictionary/CurrentDictionary.h"
@@ -108,21 +113,32 @@ void LOMViewWindows::SetupWindow() {
           &LOMViewWindows::UpdateMatchButtons);
   // Enter in the pattern box needs no handler of its own: the line edit leaves
   // the key to the dialog, which presses the default button, Start, once.
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->buddy() == patternBox_) patternLabel_ = label;
+  }
 
-  ApplyFonts();
-  driver_->CompilePattern();
-  UpdateMatchButtons();
   MeasureLayout();
+  ApplyFonts();
+  Recompile();
+  UpdateMatchButtons();
 }
 
 void LOMViewWindows::Show() {
   PropertiesViewWindows::Show();
   patternBox_->setFocus();
+  // Until the view was shown the dictionary check kept quiet: a message box
+  // before the window it belongs to would stand alone on the desktop.
+  if (!DictionaryLoaded()) Recompile();
+}
+
+void LOMViewWindows::Recompile() {
+  driver_->CompilePattern();
+  UpdateStatus();
 }
 
 void LOMViewWindows::PatternEdited(const QString& text) {
   driver_->SetPattern(ToWindows1252(text));
-  driver_->CompilePattern();
+  Recompile();
 }
 
 // A pick from the history compiles the picked entry, whatever the edit field
@@ -134,7 +150,7 @@ void LOMViewWindows::PatternPicked(int index) {
   std::string picked = ToWindows1252(patternBox_->itemText(index));
   if (picked == driver_->Pattern()) return;
   driver_->SetPattern(std::move(picked));
-  driver_->CompilePattern();
+  Recompile();
 }
 
 void LOMViewWindows::ControlCommand(QWidget*, int id) {
@@ -188,6 +204,63 @@ void LOMViewWindows::ApplyFonts() {
   listFont_ = FontFromSetting(outputFontSetting_);
   patternBox_->setFont(patternFont_);
   matchList_->setFont(listFont_);
+  FitToFonts();
+  FitHistoryWidth();
+}
+
+void LOMViewWindows::FitToFonts() {
+  if (!layoutMeasured_) return;
+  const int boxHeight = std::max(layout_.patternBoxHeight0, patternBox_->sizeHint().height());
+  patternBox_->resize(patternBox_->width(), boxHeight);
+  rowGrowth_ = boxHeight - layout_.patternBoxHeight0;
+  // Narrower than the template, the bottom buttons would run into each other;
+  // the list keeps a few rows in view.
+  const int fewRows = 4 * ListRowHeight() + 2 * matchList_->frameWidth();
+  setMinimumSize(layout_.clientWidth0, layout_.listBottomGap + rowGrowth_ + fewRows);
+  Arrange();
+}
+
+// The height of one match in the list, in its font.
+int LOMViewWindows::ListRowHeight() const {
+  if (matches_->Count() > 0) return std::max(1, matchList_->sizeHintForRow(0));
+  QStyleOptionViewItem option;
+  option.initFrom(matchList_);
+  option.widget = matchList_;
+  option.font = matchList_->font();
+  option.fontMetrics = QFontMetrics(option.font);
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Wg");
+  const QSize size = matchList_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), matchList_);
+  return std::max(1, size.height());
+}
+
+QSize LOMViewWindows::DefaultSize() const {
+  // About 20 matches, and a pattern of about 40 characters whole in the box.
+  constexpr int kRowsInView = 20;
+  constexpr int kPatternCharacters = 40;
+  const int list = kRowsInView * ListRowHeight() + 2 * matchList_->frameWidth();
+  QStyleOptionComboBox box;
+  box.initFrom(patternBox_);
+  box.editable = true;
+  const QRect field =
+      patternBox_->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, patternBox_);
+  const int text = kPatternCharacters * patternBox_->fontMetrics().averageCharWidth();
+  const int width = layout_.patternBoxRightGap + text + (box.rect.width() - field.width());
+  return {std::max(minimumWidth(), width), layout_.listBottomGap + rowGrowth_ + list};
+}
+
+// The history lists whole patterns, however narrow the box: its drop-down is
+// as wide as the longest entry needs, up to the screen's width.
+void LOMViewWindows::FitHistoryWidth() {
+  QAbstractItemView* popup = patternBox_->view();
+  int widest = 0;
+  for (int i = 0; i < patternBox_->count(); ++i) {
+    widest = std::max(widest, popup->fontMetrics().horizontalAdvance(patternBox_->itemText(i)));
+  }
+  const int margins = 4 * popup->fontMetrics().averageCharWidth() + popup->verticalScrollBar()->sizeHint().width();
+  const QScreen* screen = this->screen();
+  const int limit = screen ? screen->availableGeometry().width() : 1024;
+  popup->setMinimumWidth(std::min(widest + margins, limit));
 }
 
 void LOMViewWindows::EditProperties() {
@@ -209,11 +282,11 @@ void LOMViewWindows::EditProperties() {
     // Undoes a dictionary changed inside the dialog.
     Services().OpenDictionary(dictionaryPath_.c_str());
   }
-  driver_->CompilePattern();
+  Recompile();
 }
 
 void LOMViewWindows::SelectAllMatches() {
-  matches_->Flush();
+  ListFoundMatches();
   matchList_->selectAll();
   UpdateMatchButtons();
 }
@@ -281,28 +354,45 @@ void LOMViewWindows::MeasureLayout() {
              lookupButton_->x(),
              printButton_->x(),
              copyButton_->x(),
-             right};
+             right,
+             patternBox_->height(),
+             patternLabel_ ? patternLabel_->y() : 0,
+             startButton_->y(),
+             progressBar_->y(),
+             lengthDisplay_->y(),
+             group.y(),
+             list.y()};
   layoutMeasured_ = true;
 }
 
 void LOMViewWindows::resizeEvent(QResizeEvent* event) {
   PropertiesViewWindows::resizeEvent(event);
+  Arrange();
+}
+
+void LOMViewWindows::Arrange() {
   if (!layoutMeasured_) return;
   const int right = width();
   const int bottom = height();
   const Layout& l = layout_;
+  const int growth = rowGrowth_;
   // A very small view would make sizes negative: they stop at nothing.
   auto atLeast = [](int value) { return std::max(0, value); };
-  startButton_->move(right - l.startRightOffset, startButton_->y());
+  // The label and the Start button stay centred on a taller pattern box.
+  if (patternLabel_) patternLabel_->move(patternLabel_->x(), l.labelTop0 + growth / 2);
+  startButton_->move(right - l.startRightOffset, l.startTop0 + growth / 2);
   patternBox_->resize(atLeast(right - l.patternBoxRightGap), patternBox_->height());
   if (const QScreen* screen = this->screen()) {
     const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
     patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));
   }
-  progressBar_->resize(atLeast(right - l.barRightGap), progressBar_->height());
-  lengthDisplay_->move(right - l.lengthRightOffset, lengthDisplay_->y());
-  matchList_->resize(atLeast(right - l.listRightGap), atLeast(bottom - l.listBottomGap));
-  matchesGroup_->resize(atLeast(right - l.groupRightGap), atLeast(bottom - l.groupBottomGap));
+  progressBar_->setGeometry(progressBar_->x(), l.barTop0 + growth, atLeast(right - l.barRightGap),
+                            progressBar_->height());
+  lengthDisplay_->move(right - l.lengthRightOffset, l.lengthTop0 + growth);
+  matchList_->setGeometry(matchList_->x(), l.listTop0 + growth, atLeast(right - l.listRightGap),
+                          atLeast(bottom - l.listBottomGap - growth));
+  matchesGroup_->setGeometry(matchesGroup_->x(), l.groupTop0 + growth, atLeast(right - l.groupRightGap),
+                             atLeast(bottom - l.groupBottomGap - growth));
   const int top = bottom - l.buttonsBottomOffset;
   const int lefts[] = {l.lookupLeft0, l.printLeft0, l.copyLeft0};
   PVWPushButton* buttons[] = {lookupButton_, printButton_, copyButton_};
@@ -313,14 +403,19 @@ void LOMViewWindows::resizeEvent(QResizeEvent* event) {
   update();
 }
 
-bool LOMViewWindows::CheckDictionary() { return Services().CheckDictionary(); }
+// Quiet until the view is shown (see Show); the status line gives the reason
+// all the same.
+bool LOMViewWindows::CheckDictionary() { return Shown() ? Services().CheckDictionary() : DictionaryLoaded(); }
 
 void LOMViewWindows::ShowStartButton(const char* caption, bool enabled) {
   startButton_->setText(QString::fromUtf8(caption));
   startButton_->setEnabled(enabled);
   // Matches found before the search stopped or ended are all listed.
-  matches_->Flush();
-  unlistedMatches_ = 0;
+  ListFoundMatches();
+  const SearchState state = driver_->State();
+  if (shownState_ == SearchState::Searching && state == SearchState::Ready) listed_ = ListedSearch::Complete;
+  shownState_ = state;
+  UpdateStatus();
 }
 
 void LOMViewWindows::EnablePatternBox(bool enabled) { patternBox_->setEnabled(enabled); }
@@ -332,10 +427,12 @@ void LOMViewWindows::AddToHistory(const std::string& pattern) {
   patternBox_->insertItem(0, FromWindows1252(pattern));
   patternBox_->setCurrentIndex(-1);
   patternBox_->setEditText(text);
+  FitHistoryWidth();
 }
 
 void LOMViewWindows::ClearMatches() {
   matches_->Clear();
+  listed_ = ListedSearch::Partial;
   UpdateMatchButtons();
 }
 
@@ -346,6 +443,56 @@ void LOMViewWindows::AddMatch(const char* text, bool sorted) {
 
 void LOMViewWindows::ShowLength(const std::string& text) { lengthDisplay_->setText(QString::fromStdString(text)); }
 
+void LOMViewWindows::ListFoundMatches() {
+  unlistedMatches_ = 0;
+  if (!matches_->HasPending()) return;
+  // Sorted matches arrive all over the list: a user who has scrolled keeps
+  // the words in view that he was reading.
+  QPersistentModelIndex topRow;
+  if (matchList_->verticalScrollBar()->value() > 0) topRow = matchList_->indexAt(QPoint(1, 1));
+  matches_->Flush();
+  // A list view forgets where its rows stand whenever rows are inserted, and
+  // works them out again only at a timer of its own; the paint that the
+  // coming round of events brings would find no rows to draw, and the list
+  // would stay blank for as long as the search runs. Laying it out now lets
+  // that paint show the matches.
+  matchList_->doItemsLayout();
+  if (topRow.isValid()) matchList_->scrollTo(topRow, QAbstractItemView::PositionAtTop);
+}
+
+void LOMViewWindows::UpdateStatus() {
+  const QLocale numbers(QLocale::English);
+  const int count = matches_->Count();
+  auto matches = [&](bool capital) {
+    if (count == 0) return QString(capital ? "No matches" : "no matches");
+    return numbers.toString(count) + (count == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
+  };
+  QString text;
+  switch (driver_->State()) {
+    case SearchState::NotReady:
+      if (!DictionaryLoaded()) {
+        text = FromWindows1252(Services().NoDictionaryReason());
+      } else if (!driver_->Matcher().IsCompiled()) {
+        text = FromWindows1252(driver_->Matcher().ErrorText());
+      }
+      break;
+    case SearchState::Searching:
+      text = QStringLiteral("Searching: %1 so far").arg(matches(false));
+      break;
+    case SearchState::Stopped:
+    case SearchState::Closing:
+      text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
+      break;
+    default:
+      if (listed_ == ListedSearch::Complete) text = matches(true);
+      if (listed_ == ListedSearch::Partial) text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
+      break;
+  }
+  if (text == statusText_) return;
+  statusText_ = text;
+  emit StatusChanged(statusText_);
+}
+
 void LOMViewWindows::ShowProgress(int position, int total) { progressBar_->SetProgress(position, total); }
 
 // Events run in rounds: after each stretch of searching, the matches found
@@ -355,8 +502,8 @@ void LOMViewWindows::ProcessEvents() {
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kRoundMilliseconds && unlistedMatches_ < kRoundMatches) {
     return;
   }
-  matches_->Flush();
-  unlistedMatches_ = 0;
+  ListFoundMatches();
+  UpdateStatus();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceEvents_.start();
 }

@@ -6,7 +6,9 @@
 // the settings that belong to searching, and carries out the Export menu's
 // commands. A search runs inside the Start command; the view lets waiting
 // events run between rounds of reading, so the window stays live and every
-// command works on the matches found so far.
+// command works on the matches found so far. It also words the status line
+// the frame shows: how many matches the list holds, or why Start is greyed
+// out.
 #ifndef LOM_UI_LOMVIEWWINDOWS_H
 #define LOM_UI_LOMVIEWWINDOWS_H
 
@@ -61,6 +63,8 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
                                       const std::string& dictionary, const FontSetting& patternFont,
                                       const FontSetting& outputFont, bool sorted);
 
+  // Shows the view; the first dictionary message, if any, comes now, over the
+  // window it concerns.
   void Show() override;
   void UpdateMatchButtons();
   void ApplyFonts();
@@ -93,11 +97,20 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   LOMProgressBar* ProgressBar() const { return progressBar_; }
   QLabel* LengthDisplay() const { return lengthDisplay_; }
 
+  // What the status line says now.
+  const QString& StatusText() const { return statusText_; }
+  // The size the view first opens at: the pattern box and about 20 matches
+  // in view. Known once the controls exist.
+  QSize DefaultSize() const;
+
   // A round of events comes after this long of searching, or sooner once this
   // many matches wait to be listed: a sorted list takes them in one merge per
   // round, which must stay short however fast they are found.
   static constexpr int kRoundMilliseconds = 30;
   static constexpr int kRoundMatches = 10000;
+
+ signals:
+  void StatusChanged(const QString& text);
 
  protected:
   QWidget* CreateControl(const ControlTemplate& control) override;
@@ -123,17 +136,29 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   void CloseView() override;
 
  private:
-  // Measured once the controls exist; every resize keeps the controls' gaps
-  // to the right and bottom edges, and the bottom buttons' centres in
-  // proportion to the width.
+  // Measured once the controls exist, at the template's sizes; every resize
+  // keeps the controls' gaps to the right and bottom edges, and the bottom
+  // buttons' centres in proportion to the width. A pattern box taller than
+  // the template made it (a larger font) moves everything below it down.
   struct Layout {
     int patternBoxRightGap, startRightOffset, barRightGap, lengthRightOffset;
     int listBottomGap, listRightGap, groupBottomGap, groupRightGap;
     int buttonsBottomOffset, lookupLeft0, printLeft0, copyLeft0, clientWidth0;
+    int patternBoxHeight0, labelTop0, startTop0, barTop0, lengthTop0, groupTop0, listTop0;
   };
   void MeasureLayout();
+  void Arrange();
+  // The pattern box takes the height its font needs; the view's minimum size follows.
+  void FitToFonts();
+  int ListRowHeight() const;
   void PatternEdited(const QString& text);
   void PatternPicked(int index);
+  // Compiles the pattern as it stands and words the status line.
+  void Recompile();
+  // Brings the matches found so far into the list, laid out for painting.
+  void ListFoundMatches();
+  void UpdateStatus();
+  void FitHistoryWidth();
 
   std::string profilePath_;
   std::string dictionaryPath_;
@@ -144,8 +169,15 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   QFont listFont_;
   Layout layout_ = {};
   bool layoutMeasured_ = false;
+  int rowGrowth_ = 0;  // how much taller the pattern box is than the template made it
   QElapsedTimer sinceEvents_;
   int unlistedMatches_ = 0;
+  // What the list holds: matches of no search yet, of a search that ran to
+  // its end, or of one that was stopped on the way.
+  enum class ListedSearch { None, Complete, Partial };
+  ListedSearch listed_ = ListedSearch::None;
+  SearchState shownState_ = static_cast<SearchState>(-1);
+  QString statusText_;
   Printer printer_;
 
   // Controls, owned by Qt as children of the view.
@@ -157,6 +189,7 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   LOMProgressBar* progressBar_ = nullptr;
   QLabel* lengthDisplay_ = nullptr;
   QGroupBox* matchesGroup_ = nullptr;
+  QLabel* patternLabel_ = nullptr;
   PVWList* matchList_ = nullptr;
   MatchListModel* matches_ = nullptr;  // owned by the view as a QObject child
 };

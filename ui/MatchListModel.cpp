@@ -164,6 +164,11 @@ void MatchListModel::Clear() {
 
 int MatchListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
+QModelIndex MatchListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || column != 0 || row < 0 || row >= Count()) return {};
+  return createIndex(row, 0);
+}
+
 QVariant MatchListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.row() >= Count()) return {};
   return FromWindows1252(texts_[static_cast<std::size_t>(index.row())]);

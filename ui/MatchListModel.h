@@ -44,6 +44,10 @@ class MatchListModel : public QAbstractListModel {
   bool HasPending() const { return !pendingSorted_.empty() || !pendingUnsorted_.empty(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The list view asks for every row's index at each layout of hundreds of
+  // thousands of rows: answered without the three virtual calls of the
+  // general check.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:

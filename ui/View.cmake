@@ -1,4 +1,5 @@
 target_sources(lom_ui PRIVATE
   LOMProgressBar.cpp
   LOMViewWindows.cpp
+  StatusLine.cpp
 )

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -147,6 +148,8 @@ class DesktopTest : public QObject {
   void helpRefusesAFileItCannotRead_data();
   void helpRefusesAFileItCannotRead();
 
+  void helpFitsTheWindowsWidth_data();
+  void helpFitsTheWindowsWidth();
   void helpFileLinksAndAnchorsPair();
   void helpFileQuotesTheProgramsTexts_data();
   void helpFileQuotesTheProgramsTexts();
@@ -394,6 +397,32 @@ void DesktopTest::helpFileLinksAndAnchorsPair() {
   }
   // Every link leads somewhere, and every topic can be reached by a link.
   QCOMPARE(targets, anchors);
+}
+
+// At the window's first size every line of help wraps or fits: nothing needs
+// scrolling sideways to be read.
+void DesktopTest::helpFitsTheWindowsWidth_data() {
+  QTest::addColumn<int>("topic");
+  QTest::newRow("contents") << 0;
+  QTest::newRow("main window") << 4250;
+  QTest::newRow("properties dialog") << 4310;
+  QTest::newRow("About box") << 4010;
+}
+
+void DesktopTest::helpFitsTheWindowsWidth() {
+  QFETCH(int, topic);
+  HelpWindow help;
+  QVERIFY(help.Show(nullptr, helpFile_, HelpCommand::Context, topic));
+  QVERIFY(QTest::qWaitForWindowExposed(&help));
+  QTextBrowser* browser = help.browser();
+  // The browser lays a long document out bit by bit as it is read: read it
+  // to the end.
+  for (int pass = 0; pass < 3; ++pass) {
+    QTest::qWait(100);
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+  }
+  QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(browser->document()->size().width() <= browser->viewport()->width());
 }
 
 void DesktopTest::helpFileQuotesTheProgramsTexts_data() {

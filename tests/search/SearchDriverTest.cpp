@@ -101,6 +101,7 @@ TEST_F(SearchDriverTest, WithoutADictionaryEveryCompileAsksTheCheckAndStaysNotRe
 
 TEST_F(SearchDriverTest, ASearchListsEveryLengthInDictionaryOrder) {
   Prepare("c*t");
+  view_.lengthTexts.clear();
   driver_.SearchCommand();
   EXPECT_EQ(view_.matches, WordsOfCStarT());
   EXPECT_EQ(view_.lengthTexts, (std::vector<std::string>{"(3)", "(4)", "(5)", "(6)", ""}));
@@ -203,10 +204,14 @@ TEST_F(SearchDriverTest, EditingThePatternWhileStoppedStartsOver) {
   ASSERT_EQ(driver_.State(), SearchState::Stopped);
   view_.onEvents = nullptr;
 
+  ASSERT_FALSE(view_.lengthTexts.empty());
+  EXPECT_NE(view_.lengthTexts.back(), "") << "the stopped search can go on at its length";
+
   driver_.SetPattern("d*");
   driver_.CompilePattern();
   EXPECT_EQ(driver_.State(), SearchState::Ready);
   EXPECT_EQ(view_.caption, kStartCaption);
+  EXPECT_EQ(view_.lengthTexts.back(), "") << "nothing can go on there now";
   driver_.SearchCommand();
   EXPECT_EQ(view_.matches, Uninterrupted("d*"));
   EXPECT_EQ(view_.history, (std::vector<std::string>{"d*", "c*t"}));

@@ -2,6 +2,7 @@
 #ifndef LOM_TESTS_SERVICES_FAKEDESKTOP_H
 #define LOM_TESTS_SERVICES_FAKEDESKTOP_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
   void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption,
             MessageIcon icon) override {
     boxes.push_back({owner, text, caption, icon});
+    if (onBox) onBox(boxes.back());
   }
   bool SetText(const OwnerWindow*, std::string_view text) override {
     clipboard = text;
@@ -61,6 +63,8 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
   DesktopServices Services() { return {*this, *this, *this, *this}; }
 
   std::vector<Box> boxes;
+  // Called as each box is shown, for tests that look at the windows then.
+  std::function<void(const Box&)> onBox;
   std::string clipboard;
   std::vector<Help> helps;
   std::vector<std::string> calls;

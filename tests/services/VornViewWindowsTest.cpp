@@ -80,24 +80,38 @@ TEST(PlacementTest, IsUsedOnlyWithASizeAndACornerOnTheScreen) {
   }
 }
 
-TEST_F(VornViewWindowsTest, TheDictionaryCheckTellsTheUserEveryTime) {
+// The check is made at every keystroke: it tells which file failed and why,
+// once for each file and reason.
+TEST_F(VornViewWindowsTest, TheDictionaryCheckTellsEachCauseOnce) {
   VornViewWindows services = MakeServices();
   services.ReadSettings(&owner_);
   LoadDictionary(nullptr);
   EXPECT_FALSE(services.CheckDictionary());
   EXPECT_FALSE(services.CheckDictionary());
-  ASSERT_EQ(desktop_.boxes.size(), 2u);
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text,
             "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select "
-            "a new dictionary.");
+            "a new dictionary.\n\nCannot load the dictionary: no dictionary file named.");
   EXPECT_EQ(desktop_.boxes[0].caption, "No Dictionary Available");
   EXPECT_EQ(desktop_.boxes[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(desktop_.boxes[0].owner, &owner_);
 
+  // File names are UTF-8; the box's text is Windows-1252.
+  EXPECT_FALSE(services.OpenDictionary("/nonexistent/w\xc3\xb6rter.qdx"));
+  EXPECT_FALSE(services.CheckDictionary());
+  EXPECT_FALSE(services.CheckDictionary());
+  ASSERT_EQ(desktop_.boxes.size(), 2u);
+  const std::string reason = "Cannot load the dictionary /nonexistent/w\xf6rter.qdx: the file cannot be opened";
+  EXPECT_EQ(services.NoDictionaryReason(), reason);
+  EXPECT_NE(desktop_.boxes[1].text.find("\n\n" + reason + "."), std::string::npos);
+
   ASSERT_TRUE(services.OpenDictionary(WriteTestDictionary({"cat"}).c_str()));
   EXPECT_TRUE(services.CheckDictionary());
   EXPECT_EQ(desktop_.boxes.size(), 2u);
-  EXPECT_FALSE(services.OpenDictionary("/nonexistent.qdx"));
+  // The same failure after a dictionary that loaded is told again.
+  EXPECT_FALSE(services.OpenDictionary("/nonexistent/w\xc3\xb6rter.qdx"));
+  EXPECT_FALSE(services.CheckDictionary());
+  EXPECT_EQ(desktop_.boxes.size(), 3u);
 }
 
 TEST_F(VornViewWindowsTest, DestroyingTheServicesForgetsTheDictionary) {

@@ -1,8 +1,10 @@
 // Tests of the whole desktop program, built in-process by LOMAppWindows from
 // a temporary program directory (its own lom.ini and words.qdx) with fake
-// desktop services: where the frame opens and what placement it writes when
-// it closes, the menu's commands and their enabling, closing during a
-// search, the help key in the main window, its menus and the dialogs, and
+// desktop services: where the frame opens, its smallest size and what
+// placement it writes when it closes, the menu's commands and their
+// enabling, the status line, closing during a search, the help key in the
+// main window, its menus and the dialogs, help opened from a dialog, the
+// mnemonics of every window, the message when there is no dictionary, and
 // the About box. Searches run through the view's Start button over a test
 // dictionary large enough that a search takes many rounds of events.
 // Modal dialogs are answered from timers, so no test waits for a user.
@@ -13,10 +15,12 @@
 #include "tests/support/TestDictionaries.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +29,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -35,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HelpWindow.h"
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
 #include "search/SearchDriver.h"
@@ -48,6 +54,7 @@
 #include "ui/LOMFrameWindow.h"
 #include "ui/LOMPropertiesViewWindows.h"
 #include "ui/LOMViewWindows.h"
+#include "ui/StatusLine.h"
 #include "ui/VornAboutBoxViewWindows.h"
 #include "ui/propview/DialogUnits.h"
 #include "ui/propview/PVWControls.h"
@@ -97,7 +104,8 @@ QString g_dictionary;  // written once, copied into every program directory
 // The whole program, with the commands of its menu and the help it opened.
 class Program : public test::TestProgram {
  public:
-  explicit Program(const QByteArray& profile = QByteArray()) : TestProgram(g_dictionary, profile) {}
+  explicit Program(const QByteArray& profile = QByteArray(), HelpViewer* help = nullptr)
+      : TestProgram(g_dictionary, profile, help) {}
 
   QAction* Command(int id) const { return Frame().CommandAction(id); }
 
@@ -121,6 +129,7 @@ QByteArray PlacementProfile(int x, int y, int width, int height) {
 }
 
 QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // Placements compare, and show a difference, as rectangles.
 QRect AsRect(const Placement& p) { return QRect(p.x, p.y, p.width, p.height); }
@@ -190,11 +199,16 @@ class FrameTest : public QObject {
 
   void startsFromItsProgramDirectory();
   void theFrameAndItsMenu();
-  void unusablePlacementFitsTheView_data();
-  void unusablePlacementFitsTheView();
-  void usablePlacementIsUsedUnchanged_data();
-  void usablePlacementIsUsedUnchanged();
+  void unusablePlacementOpensInTheMiddle_data();
+  void unusablePlacementOpensInTheMiddle();
+  void theHistoryDropDownShowsWholePatterns();
+  void usablePlacementIsKeptOnTheScreen_data();
+  void usablePlacementIsKeptOnTheScreen();
+  void anOversizedPlacementIsNotWrittenBack();
+  void theFrameKeepsEveryControlUsable_data();
+  void theFrameKeepsEveryControlUsable();
   void maximisedCloseWritesTheRestoredPlacement();
+  void theStatusBarShowsTheViewsStatus();
   void matchCommandsFollowTheSelection_data();
   void matchCommandsFollowTheSelection();
   void setupIsGreyedDuringASearch();
@@ -209,6 +223,11 @@ class FrameTest : public QObject {
   void helpKeyInAMenu();
   void helpKeyInModalWindows_data();
   void helpKeyInModalWindows();
+  void helpOpenedFromADialogIsUsable_data();
+  void helpOpenedFromADialogIsUsable();
+  void everyMnemonicHasOneOwner();
+  void altHInThePropertiesDialogOpensHelp();
+  void withoutADictionaryTheMessageStandsOverTheWindowOnce();
   void aboutBoxShowsVersionAndCloses_data();
   void aboutBoxShowsVersionAndCloses();
 };
@@ -255,7 +274,7 @@ void FrameTest::theFrameAndItsMenu() {
   QVERIFY(!frame.windowIcon().isNull());
   QCOMPARE(frame.centralWidget(), static_cast<QWidget*>(&program.View()));
   QVERIFY(frame.findChildren<QToolBar*>().isEmpty());
-  QVERIFY(frame.findChildren<QStatusBar*>().isEmpty());
+  QCOMPARE(frame.Status()->parentWidget(), static_cast<QWidget*>(frame.statusBar()));
 
   // The menu bar holds the menus in order, Help last, with every text as it
   // is written; the key names after a tab are shown, never made shortcuts.
@@ -277,7 +296,7 @@ void FrameTest::theFrameAndItsMenu() {
   QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard\tCtrl+C"));
 }
 
-void FrameTest::unusablePlacementFitsTheView_data() {
+void FrameTest::unusablePlacementOpensInTheMiddle_data() {
   const QSize screen = ScreenSize();
   QTest::addColumn<QByteArray>("profile");
   QTest::newRow("no profile") << QByteArray();
@@ -288,42 +307,143 @@ void FrameTest::unusablePlacementFitsTheView_data() {
   QTest::newRow("WindowY at the screen height") << PlacementProfile(40, screen.height(), 400, 400);
 }
 
-void FrameTest::unusablePlacementFitsTheView() {
+// Without a placement to use, the frame opens in the middle of the screen,
+// with about 20 matches and a long pattern in view.
+void FrameTest::unusablePlacementOpensInTheMiddle() {
   QFETCH(QByteArray, profile);
   Program program(profile);
   QVERIFY(program.Ready());
   program.Start();
   LOMFrameWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
-  // The platform chose the position: the frame was never moved.
-  QVERIFY(!frame.testAttribute(Qt::WA_Moved));
-  const DialogTemplate& view = *FindDialogTemplate(kMainViewTemplate);
-  const DialogUnits units(program.View().font());
-  QTRY_COMPARE(program.View().size(), QSize(units.X(view.width), units.Y(view.height)));
+  // The window frame's margins are known only once it is shown: the middle
+  // is the client area's, within them.
+  const QPoint middle = ScreenArea().center();
+  const QPoint off = frame.frameGeometry().center() - middle;
+  const QSize margins = frame.frameGeometry().size() - frame.geometry().size();
+  QVERIFY2(std::abs(off.x()) <= margins.width() / 2 + 1 && std::abs(off.y()) <= margins.height() / 2 + 1,
+           qPrintable(QStringLiteral("frame %1 px, %2 px off the middle").arg(off.x()).arg(off.y())));
+  QVERIFY(frame.frameGeometry().top() >= ScreenArea().top());
+
+  LOMViewWindows& view = program.View();
+  SearchToTheEnd(view, QStringLiteral("a??"));
+  const int rowsInView = view.MatchListView()->viewport()->height() / view.MatchListView()->sizeHintForRow(0);
+  QVERIFY2(rowsInView >= 19 && rowsInView <= 22, qPrintable(QString::number(rowsInView)));
+  QLineEdit* field = view.PatternBox()->lineEdit();
+  QVERIFY(field->width() >= 40 * field->fontMetrics().averageCharWidth());
+  QVERIFY(view.rect().contains(view.PatternBox()->geometry()));
+  QVERIFY(view.rect().contains(view.StartButton()->geometry()));
 }
 
-void FrameTest::usablePlacementIsUsedUnchanged_data() {
-  const QSize screen = ScreenSize();
+// The history's drop-down is as wide as a long pattern, whatever the box's width.
+void FrameTest::theHistoryDropDownShowsWholePatterns() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMViewWindows& view = program.View();
+  const QString pattern = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh");
+  SearchToTheEnd(view, pattern);
+  QComboBox* box = view.PatternBox();
+  QCOMPARE(box->itemText(0), pattern);
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  QTRY_VERIFY(list->isVisible());
+  const int needed = list->fontMetrics().horizontalAdvance(pattern);
+  QVERIFY2(list->viewport()->width() > needed,
+           qPrintable(QStringLiteral("%1 for %2").arg(list->viewport()->width()).arg(needed)));
+  QVERIFY(list->window()->width() > box->width());
+  box->hidePopup();
+}
+
+void FrameTest::usablePlacementIsKeptOnTheScreen_data() {
+  const QRect area = ScreenArea();
   QTest::addColumn<Placement>("stored");
-  QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380};
-  QTest::newRow("negative y") << Placement{20, -30, 400, 450};
-  QTest::newRow("corner on the last pixel") << Placement{screen.width() - 1, screen.height() - 1, 300, 260};
+  QTest::addColumn<QRect>("placed");
+  QTest::newRow("on the screen") << Placement{30, 40, 420, 380} << QRect(30, 40, 420, 380);
+  QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380} << QRect(area.left(), 40, 420, 380);
+  QTest::newRow("negative y") << Placement{20, -30, 400, 450} << QRect(20, area.top(), 400, 450);
+  QTest::newRow("corner on the last pixel")
+      << Placement{area.right(), area.bottom(), 300, 260}
+      << QRect(area.right() + 1 - 300, area.bottom() + 1 - 260, 300, 260);
+  QTest::newRow("larger than the screen") << Placement{0, 0, 2000, 1500} << area;
+  QTest::newRow("absurdly large") << Placement{0, 0, 99999, 99999} << area;
+  QTest::newRow("wider than the screen, moved")
+      << Placement{100, 50, area.width() + 10, 300} << QRect(area.left(), 50, area.width(), 300);
 }
 
-void FrameTest::usablePlacementIsUsedUnchanged() {
+// A stored placement is used as far as it fits the screen: the frame shrinks
+// to the screen and moves onto it, whole.
+void FrameTest::usablePlacementIsKeptOnTheScreen() {
   QFETCH(Placement, stored);
-  if (QGuiApplication::platformName() == QLatin1String("offscreen") && (stored.x < 0 || stored.y < 0)) {
-    // Resizing a framed window pushes its client area back onto the screen
-    // there; the run on an X server (frame_x11_tests) checks these rows.
-    QSKIP("the offscreen platform keeps a framed window's client area on the screen");
-  }
+  QFETCH(QRect, placed);
   Program program(PlacementProfile(stored.x, stored.y, stored.width, stored.height));
   QVERIFY(program.Ready());
   program.Start();
   QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
-  QTRY_COMPARE(program.Frame().frameGeometry(), AsRect(stored));
+  QTRY_COMPARE(program.Frame().frameGeometry(), placed);
+  // Start, the list and the buttons lie within the screen.
+  for (int id : {view::kStartButton, view::kMatchList, view::kCopyButton}) {
+    QWidget* control = program.View().ControlWidget(id);
+    const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+    QVERIFY2(ScreenArea().contains(onScreen), qPrintable(QString::number(id)));
+  }
 }
 
+// What is written at the close is the placement that fitted, not the one read.
+void FrameTest::anOversizedPlacementIsNotWrittenBack() {
+  Program program(PlacementProfile(0, 0, 99999, 99999));
+  QVERIFY(program.Ready());
+  program.Start();
+  QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
+  QTRY_COMPARE(program.Frame().frameGeometry(), ScreenArea());
+  QVERIFY(program.Frame().close());
+  QCOMPARE(AsRect(program.Written()), ScreenArea());
+}
+
+void FrameTest::theFrameKeepsEveryControlUsable_data() {
+  QTest::addColumn<QSize>("asked");
+  QTest::newRow("60x40") << QSize(60, 40);
+  QTest::newRow("120x150") << QSize(120, 150);
+  QTest::newRow("1x1") << QSize(1, 1);
+}
+
+// However small the user makes the frame, every control keeps room to be
+// seen and used: nothing overlaps, the pattern box can hold a pattern and
+// the list a few matches.
+void FrameTest::theFrameKeepsEveryControlUsable() {
+  QFETCH(QSize, asked);
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  LOMViewWindows& view = program.View();
+  SearchToTheEnd(view, QStringLiteral("a??"));
+  frame.resize(asked);
+  QApplication::processEvents();
+  QVERIFY(frame.width() > asked.width() && frame.height() > asked.height());
+
+  const int patternWidth = view.PatternBox()->lineEdit()->width();
+  QVERIFY2(patternWidth >= 8 * view.PatternBox()->fontMetrics().averageCharWidth(),
+           qPrintable(QString::number(patternWidth)));
+  QVERIFY(view.MatchListView()->viewport()->height() >= 3 * view.MatchListView()->sizeHintForRow(0));
+  const int controls[] = {view::kPatternBox, view::kStartButton, view::kProgressBar, view::kLengthDisplay,
+                          view::kMatchList, view::kLookupButton, view::kPrintButton, view::kCopyButton};
+  for (int a : controls) {
+    const QRect rect = view.ControlWidget(a)->geometry();
+    QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
+    for (int b : controls) {
+      if (b == a) continue;
+      const bool listAndButton = a == view::kMatchList || b == view::kMatchList;
+      const QRect other = view.ControlWidget(b)->geometry();
+      // The template lets the buttons stand a dialog unit into the list's frame.
+      const QRect overlap = rect & other;
+      QVERIFY2(overlap.isEmpty() || (listAndButton && overlap.height() <= 3),
+               qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows").arg(a).arg(b).arg(overlap.height())));
+    }
+  }
+  QVERIFY(frame.Status()->isVisible());
+}
 // The offscreen platform maximises a window to the whole screen, as a
 // window manager would.
 void FrameTest::maximisedCloseWritesTheRestoredPlacement() {
@@ -343,6 +463,34 @@ void FrameTest::maximisedCloseWritesTheRestoredPlacement() {
 
   QVERIFY(frame.close());
   QCOMPARE(AsRect(program.Written()), QRect(120, 90, 430, 400));
+}
+
+// The status line in the frame's status bar says what the view says, drawn;
+// a line too long for the window is cut short, and whole in the tool tip.
+void FrameTest::theStatusBarShowsTheViewsStatus() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  LOMFrameWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  StatusLine* status = frame.Status();
+  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  QCOMPARE(status->text(), QStringLiteral("3 matches"));
+  QCOMPARE(status->ShownText(), QStringLiteral("3 matches"));
+  const QImage drawn = status->grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) ink += qGray(drawn.pixel(x, y)) < 96;
+  }
+  QVERIFY(ink > 20);
+
+  program.View().PatternBox()->setEditText(QStringLiteral("ab)"));
+  const QString message = QStringLiteral("Pattern Syntax Error: subpattern terminator without matching (");
+  QCOMPARE(status->text(), message);
+  frame.resize(frame.minimumSizeHint().width(), frame.height());
+  QTRY_VERIFY(status->ShownText() != message);
+  QVERIFY(status->ShownText().endsWith(QChar(0x2026)));
+  QCOMPARE(status->toolTip(), message);
 }
 
 void FrameTest::matchCommandsFollowTheSelection_data() {
@@ -591,6 +739,175 @@ void FrameTest::helpKeyInModalWindows() {
       });
   QVERIFY(opened);
   QCOMPARE(seen, topics);
+}
+
+void FrameTest::helpOpenedFromADialogIsUsable_data() {
+  QTest::addColumn<int>("commandId");
+  QTest::addColumn<QString>("topic");
+  QTest::newRow("About box") << command::kAbout << QStringLiteral("topic-4010");
+  QTest::newRow("properties dialog") << command::kSetup << QStringLiteral("topic-4310");
+}
+
+// Help asked for in a modal dialog opens in front and answers the user while
+// the dialog stays open: a click on its Contents button, through the window
+// system as a real click comes, reaches it.
+void FrameTest::helpOpenedFromADialogIsUsable() {
+  QFETCH(int, commandId);
+  QFETCH(QString, topic);
+  HelpWindow help;
+  Program program(QByteArray(), &help);
+  QVERIFY(program.Ready());
+  QFile file(QString::fromStdString(program.app.HelpPath()));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("<html><body><h1><a name=\"contents\"></a>Contents</h1>"
+             "<h2><a name=\"topic-4010\"></a>About</h2><h2><a name=\"topic-4310\"></a>Properties</h2>"
+             "</body></html>");
+  file.close();
+  program.Start();
+  QString shown;
+  QString afterClick;
+  bool inFront = false;
+  bool dialogOpen = false;
+  const bool opened = WhileModal(
+      [&](QWidget& modal) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &modal ? focus : &modal, Qt::Key_F1);
+        DeliverPosted();
+        if (!QTest::qWaitForWindowExposed(&help)) return;
+        shown = help.currentAnchor();
+        inFront = QTest::qWaitFor([&] { return QApplication::activeWindow() == &help; }, 2000);
+        auto* contents = help.findChild<QPushButton*>(QStringLiteral("contentsButton"));
+        const QPoint at = contents->mapTo(&help, contents->rect().center());
+        QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, at);
+        afterClick = help.currentAnchor();
+        dialogOpen = modal.isVisible();
+      },
+      [&] { program.Command(commandId)->trigger(); });
+  QVERIFY(opened);
+  QCOMPARE(shown, topic);
+  QVERIFY(inFront);
+  QVERIFY(dialogOpen);
+  QCOMPARE(afterClick, QStringLiteral("contents"));
+  help.close();
+}
+
+// The texts with a mnemonic in a window: the buttons, the labels that name a
+// control, the group boxes, and the menu bar's titles.
+QMap<QChar, QStringList> Mnemonics(QWidget& window) {
+  QMap<QChar, QStringList> owners;
+  auto add = [&](const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    if (at >= 0 && at + 1 < text.size()) owners[text[at + 1].toLower()] << text;
+  };
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->window() != &window) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) add(button->text());
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy()) add(label->text());
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) add(group->title());
+    if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+      for (QAction* title : bar->actions()) add(title->text());
+    }
+  }
+  return owners;
+}
+
+QStringList Clashes(const QMap<QChar, QStringList>& owners) {
+  QStringList clashes;
+  for (auto it = owners.begin(); it != owners.end(); ++it) {
+    if (it.value().size() > 1) clashes << it.value().join(QStringLiteral(" / "));
+  }
+  return clashes;
+}
+
+// Every window, every menu: no two mnemonics on one letter, and every label
+// that shows one names a control.
+void FrameTest::everyMnemonicHasOneOwner() {
+  HelpWindow help;
+  Program program(QByteArray(), &help);
+  QVERIFY(program.Ready());
+  program.Start();
+  QMap<QString, QStringList> clashes;
+  clashes[QStringLiteral("main window")] = Clashes(Mnemonics(program.Frame()));
+  for (QAction* title : program.Frame().menuBar()->actions()) {
+    QMap<QChar, QStringList> owners;
+    for (QAction* item : title->menu()->actions()) {
+      const qsizetype at = item->text().indexOf('&');
+      if (at >= 0) owners[item->text()[at + 1].toLower()] << item->text();
+    }
+    clashes[title->text()] = Clashes(owners);
+  }
+  for (int id : {command::kSetup, command::kAbout}) {
+    WhileModal([&](QWidget& modal) { clashes[modal.windowTitle()] = Clashes(Mnemonics(modal)); },
+               [&] { program.Command(id)->trigger(); });
+  }
+  clashes[QStringLiteral("help")] = Clashes(Mnemonics(help));
+  QCOMPARE(clashes.size(), 7);
+  for (auto it = clashes.begin(); it != clashes.end(); ++it) {
+    QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + ": " + it.value().join(", ")));
+  }
+
+  for (QLabel* label : program.View().findChildren<QLabel*>()) {
+    if (label->text().contains('&')) QVERIFY2(label->buddy(), qPrintable(label->text()));
+  }
+}
+
+// Alt+H has one owner in the properties dialog: Help.
+void FrameTest::altHInThePropertiesDialogOpensHelp() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  QList<int> topics;
+  const bool opened = WhileModal(
+      [&](QWidget& modal) {
+        QVERIFY(QTest::qWaitForWindowActive(&modal));
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == &modal ? focus : &modal;
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_H, QStringLiteral("h"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_H, QStringLiteral("h"), Qt::AltModifier);
+        // A mnemonic presses its button as a click would be seen: a moment later.
+        (void)QTest::qWaitFor([&] { return !program.HelpTopics().isEmpty(); }, 1000);
+        topics = program.HelpTopics();
+      },
+      [&] { program.Command(command::kSetup)->trigger(); });
+  QVERIFY(opened);
+  QCOMPARE(topics, QList<int>{kPropertiesTemplate});
+}
+
+// With no dictionary, the message comes once the window is there, over it;
+// it names the file and the reason; typing brings it no more, and only
+// another failed file brings it again.
+void FrameTest::withoutADictionaryTheMessageStandsOverTheWindowOnce() {
+  Program program("[Files]\nDictionary=/nonexistent/first.qdx\n");
+  QVERIFY(program.Ready());
+  QList<bool> frameShown;
+  program.desktop.onBox = [&](const test::FakeDesktop::Box&) { frameShown << program.Frame().isVisible(); };
+  program.Start();
+  QCOMPARE(frameShown, QList<bool>{true});
+  const test::FakeDesktop::Box& box = program.desktop.boxes.front();
+  QCOMPARE(box.owner, static_cast<const OwnerWindow*>(&program.View()));
+  QCOMPARE(box.caption, std::string(kNoDictionaryCaption));
+  QVERIFY(box.text.find(kNoDictionaryText) == 0);
+  QVERIFY(box.text.find("/nonexistent/first.qdx: the file cannot be opened") != std::string::npos);
+
+  QTest::keyClicks(program.View().PatternBox()->lineEdit(), QStringLiteral("c?t"));
+  QCOMPARE(frameShown.size(), 1);
+
+  // Another file that fails is another cause.
+  const QString notADictionary = program.Folder() + QStringLiteral("/lom.ini");
+  LOMPropertiesViewWindows::SetFileChooser(
+      [&](QString& path, const QString&, const QString&, const QString&, QWidget*) {
+        path = notADictionary;
+        return true;
+      });
+  WhileModal<LOMPropertiesViewWindows>(
+      [&](LOMPropertiesViewWindows& dialog) {
+        qobject_cast<QPushButton*>(dialog.ControlWidget(properties::kChangeButton))->click();
+        dialog.Control<QPushButton>(kIdOk)->click();
+      },
+      [&] { program.Command(command::kSetup)->trigger(); });
+  LOMPropertiesViewWindows::SetFileChooser(nullptr);
+  QCOMPARE(frameShown.size(), 2);
+  QVERIFY(program.desktop.boxes.back().text.find(": not a QDX dictionary") != std::string::npos);
 }
 
 void FrameTest::aboutBoxShowsVersionAndCloses_data() {

@@ -139,6 +139,7 @@ class PropertiesDialogTest : public QObject {
   void setupShowsTheValues();
   void dictionarySummary_data();
   void dictionarySummary();
+  void aLongDescriptionShowsItsStart();
   void changeOpensTheChosenFile_data();
   void changeOpensTheChosenFile();
   void changeCancelledRefreshes();
@@ -256,6 +257,30 @@ void PropertiesDialogTest::dictionarySummary() {
   QCOMPARE(Text(*dialog, kEntriesEdit), entries);
   QCOMPARE(Text(*dialog, kShortestEdit), shortest);
   QCOMPARE(Text(*dialog, kLongestEdit), longest);
+}
+
+// A description longer than its field is drawn from its first word, as a
+// field holding only the words that fit would be drawn.
+void PropertiesDialogTest::aLongDescriptionShowsItsStart() {
+  const QString start = QStringLiteral("Begins here");
+  const QString description = start + QString(" and goes on").repeated(5) + " to end";
+  const std::string path = test::WriteTestDictionary({"cat"}, description.toStdString());
+  QVERIFY(!path.empty());
+  Harness harness(path);
+  const auto dialog = OpenDialog(harness);
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+  PVWEdit* field = Edit(*dialog, kDescriptionEdit);
+  QCOMPARE(field->GetText(), description);
+  QVERIFY(field->fontMetrics().horizontalAdvance(description) > field->width());
+
+  QLineEdit fits(dialog.get());
+  fits.setReadOnly(true);
+  fits.setGeometry(field->geometry());
+  fits.setText(start);
+  fits.setCursorPosition(0);
+  fits.show();
+  const QRect words(0, 0, field->fontMetrics().horizontalAdvance(start) + 4, field->height());
+  QCOMPARE(field->grab(words).toImage(), fits.grab(words).toImage());
 }
 
 void PropertiesDialogTest::changeOpensTheChosenFile_data() {

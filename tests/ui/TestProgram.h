@@ -1,7 +1,8 @@
 // The whole desktop program in-process, for the tests that drive it as a user
-// would: LOMAppWindows on fake desktop services, in a temporary program
-// directory of its own that holds a copy of the test dictionary as words.qdx
-// and, when one is given, the profile.
+// would: LOMAppWindows on fake desktop services (or a real help viewer, when
+// one is given), in a temporary program directory of its own that holds a
+// copy of the test dictionary as words.qdx and, when one is given, the
+// profile.
 #ifndef LOM_TESTS_UI_TESTPROGRAM_H
 #define LOM_TESTS_UI_TESTPROGRAM_H
 
@@ -25,7 +26,8 @@ namespace lom::test {
 
 class TestProgram {
  public:
-  TestProgram(const QString& dictionary, const QByteArray& profile) : app(Directory(), desktop.Services()) {
+  TestProgram(const QString& dictionary, const QByteArray& profile, HelpViewer* help = nullptr)
+      : app(Directory(), DesktopServices{desktop, desktop, help ? *help : desktop, desktop}) {
     ready_ = dir_.isValid() && QFile::copy(dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
     if (!profile.isEmpty()) {
       QFile file(QString::fromStdString(app.ProfilePath()));
@@ -59,6 +61,9 @@ class TestProgram {
   std::string Directory() const { return dir_.path().toStdString() + "/"; }
 
  public:
+  // The program's directory, where its files are looked for.
+  QString Folder() const { return dir_.path(); }
+
   FakeDesktop desktop;
   LOMAppWindows app;
 };

@@ -1,13 +1,18 @@
 // The main search view: the pattern box and the Start button, the search in
 // the window with Stop, Continue and Escape, the history, the order of the
-// matches, the match buttons and keys, the layout on resizing, and the
-// progress bar's drawing.
+// matches, the match buttons and keys, the list as it is drawn while a
+// search runs, the status line, the layout on resizing and with large fonts,
+// and the progress bar's drawing.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 #include "dictionary/CurrentDictionary.h"
 #include "search/MatchOrder.h"
@@ -20,6 +25,57 @@
 #include "ui/propview/PVWControls.h"
 
 namespace lom::test {
+namespace {
+
+// What the window last put on the screen: its backing store, not a fresh
+// rendering, so a paint that found nothing to draw shows as nothing.
+QImage OnScreen(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A widget's rectangle in its window's image.
+QRect InWindow(const QWidget& widget) { return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()); }
+
+// Pixels much darker than a white ground: text.
+int InkIn(const QImage& image, QRect rect) {
+  rect &= image.rect();
+  int ink = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) ink += qGray(image.pixel(x, y)) < 96;
+  }
+  return ink;
+}
+
+int PixelsOf(const QImage& image, QRect rect, QColor colour) {
+  rect &= image.rect();
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixel(x, y) == colour.rgb();
+  }
+  return count;
+}
+
+// The first and last rows of a rectangle that hold text.
+std::pair<int, int> InkRows(const QImage& image, QRect rect) {
+  rect &= image.rect();
+  int first = -1;
+  int last = -1;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    if (InkIn(image, QRect(rect.left(), y, rect.width(), 1)) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return {first, last};
+}
+
+// Sends a key with the text a keyboard would give it, as an X server does for
+// Alt and Ctrl chords; the shortcuts of the window see it first.
+void Chord(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
+  QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
+}
+
+}  // namespace
 
 class ViewTest : public QObject {
   Q_OBJECT
@@ -27,23 +83,29 @@ class ViewTest : public QObject {
  private:
   FakeDesktop desktop_;
   QString dictionary_;
+  QString manyWords_;  // for searches of many rounds
   std::unique_ptr<VornViewWindows> services_;
   std::unique_ptr<LOMViewWindows> view_;
 
   // Words of 3 to 6 letters, the 6-letter ones many enough for a search of
-  // many rounds.
-  static std::vector<std::string> Words() {
+  // several rounds; with `length` 7, 279,936 words of 7 letters too, for a
+  // search of tens of rounds.
+  static std::vector<std::string> Words(int longest = 6) {
     std::vector<std::string> words = {"cat", "cot", "Cut", "act", "dog", "coat", "cast", "taco"};
     const char letters[] = "acdort";
-    for (int i = 0; i < 46656; ++i) {
-      std::string word;
-      for (int k = 0, n = i; k < 6; ++k, n /= 6) word += letters[n % 6];
-      words.push_back(word);
+    for (int length = 6; length <= longest; ++length) {
+      int count = 1;
+      for (int k = 0; k < length; ++k) count *= 6;
+      for (int i = 0; i < count; ++i) {
+        std::string word;
+        for (int k = 0, n = i; k < length; ++k, n /= 6) word += letters[n % 6];
+        words.push_back(word);
+      }
     }
     return words;
   }
 
-  void MakeView(const std::string& profileText = "") {
+  void MakeView(const std::string& profileText = "", const QString& dictionary = QString()) {
     const std::string profile = MakeTempPath("lom.ini");
     if (!profileText.empty()) {
       QFile file(QString::fromStdString(profile));
@@ -52,7 +114,8 @@ class ViewTest : public QObject {
     }
     view_.reset();
     services_ = std::make_unique<VornViewWindows>("lom.hlp", profile, "/", desktop_.Services());
-    view_ = std::make_unique<LOMViewWindows>(*services_, profile, dictionary_.toStdString());
+    view_ = std::make_unique<LOMViewWindows>(*services_, profile,
+                                             (dictionary.isEmpty() ? dictionary_ : dictionary).toStdString());
     services_->ReadSettings(view_.get());
     view_->Create();
     view_->Show();
@@ -80,10 +143,37 @@ class ViewTest : public QObject {
     for (int row : rows) selection->select(view_->Matches().index(row), QItemSelectionModel::Select);
   }
 
+  // Runs a search for `pattern`; `act` runs at each of its rounds of events
+  // (from 1) until it answers false, and then the search is stopped.
+  void SearchWhile(const QString& pattern, std::function<bool(int round)> act) {
+    Type(pattern);
+    int round = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, view_.get(), [&] {
+      if (!view_->IsSearching()) return;
+      if (!act(++round)) {
+        poll.stop();
+        view_->StartButton()->click();
+      }
+    });
+    poll.start();
+    view_->StartButton()->click();
+  }
+
+  // Stops a search of `*` at its first round: the Stopped state, with
+  // Continue on the button.
+  void StopASearch() {
+    SearchWhile("*", [](int) { return false; });
+    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+  }
+
  private slots:
   void initTestCase() {
     dictionary_ = QString::fromStdString(WriteTestDictionary(Words()));
     QVERIFY(!dictionary_.isEmpty());
+    manyWords_ = QString::fromStdString(WriteTestDictionary(Words(7)));
+    QVERIFY(!manyWords_.isEmpty());
   }
 
   void init() {
@@ -177,10 +267,205 @@ class ViewTest : public QObject {
     QTimer::singleShot(0, view_.get(), [&] { view_->StartButton()->click(); });
     view_->StartButton()->click();
     QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
+    QVERIFY(!view_->LengthDisplay()->text().isEmpty());
     Type("c.t");
     QCOMPARE(view_->StartButton()->text(), QString("S&tart"));
+    // The figure was the stopped search's: nothing can continue there now.
+    QCOMPARE(view_->LengthDisplay()->text(), QString());
     view_->StartButton()->click();
     QCOMPARE(Listed(), QStringList({"cat", "cot", "Cut"}));
+  }
+
+  // The list draws what it holds at every round, sorted or not, and what the
+  // user selects there.
+  void theListIsDrawnWhileTheSearchRuns_data() {
+    QTest::addColumn<bool>("sorted");
+    QTest::newRow("sorted") << true;
+    QTest::newRow("unsorted") << false;
+  }
+
+  void theListIsDrawnWhileTheSearchRuns() {
+    QFETCH(bool, sorted);
+    MakeView(sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n", manyWords_);
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    PVWList* list = view_->MatchListView();
+    const QRect viewport = InWindow(*list->viewport());
+    int ink = 0;
+    int highlighted = 0;
+    int listed = 0;
+    SearchWhile("*", [&](int round) {
+      // A click on the third row, as the user sees it: by the rows' drawn places.
+      if (round == 3) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(view_->Matches().index(2)).center());
+      }
+      if (round < 6) return true;
+      const QImage shown = OnScreen(*view_);
+      ink = InkIn(shown, viewport);
+      highlighted = PixelsOf(shown, viewport, list->palette().color(QPalette::Active, QPalette::Highlight));
+      listed = view_->Matches().Count();
+      return false;
+    });
+    QVERIFY(listed > 0);
+    QVERIFY2(ink > 200, qPrintable(QString("ink %1").arg(ink)));
+    QVERIFY2(highlighted > 100, qPrintable(QString("highlight %1").arg(highlighted)));
+    QCOMPARE(view_->SelectedCount(), 1);
+  }
+
+  // Sorted matches arrive all over the list: one scrolled down keeps the
+  // words in view that the user was reading.
+  void aScrolledListKeepsItsWordsWhileSortedMatchesArrive() {
+    MakeView("", manyWords_);
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    PVWList* list = view_->MatchListView();
+    QString topWord;
+    QString topWordLater;
+    int rounds = 0;
+    SearchWhile("*", [&](int round) {
+      rounds = round;
+      if (list->verticalScrollBar()->maximum() < 100) return true;
+      if (topWord.isEmpty()) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        topWord = list->indexAt(QPoint(1, 1)).data().toString();
+        return true;
+      }
+      topWordLater = list->indexAt(QPoint(1, 1)).data().toString();
+      return round < 8;
+    });
+    QVERIFY(rounds >= 8);
+    QVERIFY(!topWord.isEmpty());
+    QCOMPARE(topWordLater, topWord);
+  }
+
+  // Alt+L, Alt+C, Alt+P name buttons greyed out with nothing selected; no
+  // chord may type its letter into the pattern, and a stopped search keeps
+  // its Continue.
+  void chordsTypeNothingIntoThePattern_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Alt+L") << int(Qt::Key_L) << int(Qt::AltModifier) << "l";
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << "c";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << "p";
+    QTest::newRow("Alt+Shift+Q") << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << "Q";
+    QTest::newRow("Ctrl+Alt+E") << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier) << "e";
+    QTest::newRow("Meta+K") << int(Qt::Key_K) << int(Qt::MetaModifier) << "k";
+  }
+
+  void chordsTypeNothingIntoThePattern() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    StopASearch();
+    QLineEdit* edit = view_->PatternBox()->lineEdit();
+    edit->deselect();
+    Chord(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(edit->text(), QString("*"));
+    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+    QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
+    // The editing chords still work.
+    Chord(edit, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QCOMPARE(edit->selectedText(), QString("*"));
+  }
+
+  // A label's mnemonic, and a group box's, focuses the control it names.
+  void mnemonicsFocusTheirControls() {
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    Search("c.t");
+    Chord(view_->PatternBox()->lineEdit(), Qt::Key_S, Qt::AltModifier, "s");
+    QVERIFY(view_->MatchListView()->hasFocus());
+    QCOMPARE(view_->Driver().Pattern(), std::string("c.t"));
+    Chord(view_->MatchListView(), Qt::Key_A, Qt::AltModifier, "a");
+    QVERIFY(view_->PatternBox()->lineEdit()->hasFocus());
+  }
+
+  void theStatusLineCountsTheMatches_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("none") << "zz" << "No matches";
+    QTest::newRow("one") << "dog" << "1 match";
+    QTest::newRow("three") << "c.t" << "3 matches";
+    QTest::newRow("thousands") << "*" << "46,664 matches";
+  }
+
+  void theStatusLineCountsTheMatches() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, status);
+    QCOMPARE(view_->StatusText(), QString());
+    Search(pattern);
+    QCOMPARE(view_->StatusText(), status);
+    // Editing the pattern leaves the list, and what is said of it.
+    Type("c");
+    QCOMPARE(view_->StatusText(), status);
+  }
+
+  void whileSearchingTheStatusLineCountsSoFar() {
+    MakeView("[View]\nSorted=0\n", manyWords_);
+    auto matches = [](int count) {
+      return QLocale(QLocale::English).toString(count) + (count == 1 ? " match" : " matches");
+    };
+    QStringList during;
+    QList<int> listed;
+    SearchWhile("*", [&](int round) {
+      during << view_->StatusText();
+      listed << view_->Matches().Count();
+      return round < 4;
+    });
+    QCOMPARE(during.size(), 4);
+    QVERIFY(listed.last() > 1000);
+    for (int i = 0; i < during.size(); ++i) QCOMPARE(during[i], "Searching: " + matches(listed[i]) + " so far");
+    QCOMPARE(view_->StatusText(), "Stopped: " + matches(view_->Matches().Count()) + " so far");
+    Type("c.");
+    QVERIFY(view_->StatusText().startsWith("Stopped: "));
+    view_->StartButton()->click();
+    QCOMPARE(view_->StatusText(), QString("No matches"));
+  }
+
+  // While the pattern does not compile, the status line says why, in the
+  // words lom-find prints.
+  void theStatusLineSaysWhyStartIsDisabled_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("open group") << "c(a" << "Pattern Syntax Error: subpattern not terminated by )";
+    QTest::newRow("stray close") << "ab)" << "Pattern Syntax Error: subpattern terminator without matching (";
+    QTest::newRow("open choice") << "a[bc" << "Pattern Syntax Error: choice list not terminated by ]";
+    QTest::newRow("two anagrams") << "a;b;c" << "Pattern Syntax Error: more than one ; in pattern";
+  }
+
+  void theStatusLineSaysWhyStartIsDisabled() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, status);
+    Search("c.t");
+    Type(pattern);
+    QVERIFY(!view_->StartButton()->isEnabled());
+    QCOMPARE(view_->StatusText(), status);
+    Type("c.t");
+    QCOMPARE(view_->StatusText(), QString("3 matches"));
+  }
+
+  // A pattern font far larger than the template's: the box grows to hold
+  // whole letters, descenders included, and the rest of the view makes room.
+  void aLargePatternFontIsDrawnWhole() {
+    MakeView("[Fonts]\nPattern=0,0,0,-40,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans\n");
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    Type("gjpqy");
+    QApplication::processEvents();
+    QLineEdit* edit = view_->PatternBox()->lineEdit();
+    const QFontMetrics metrics(edit->font());
+    QVERIFY(metrics.height() >= 40);
+    const QImage shown = view_->PatternBox()->grab().toImage();
+    const auto [top, bottom] = InkRows(shown, edit->geometry());
+    QVERIFY(top > edit->geometry().top());
+    // The letters' ink, and not only what the box left of it.
+    QVERIFY2(bottom - top + 1 >= metrics.tightBoundingRect("gjpqy").height() - 1,
+             qPrintable(QString("ink rows %1..%2").arg(top).arg(bottom)));
+    QVERIFY(bottom < edit->geometry().bottom());
+    const QRect box = view_->PatternBox()->geometry();
+    QVERIFY(view_->ProgressBar()->y() > box.bottom());
+    QVERIFY(view_->LengthDisplay()->y() > box.bottom());
+    QVERIFY(view_->ControlWidget(view::kMatchesGroup)->y() > box.bottom());
+    QVERIFY(view_->MatchListView()->y() > box.bottom());
+    QVERIFY(view_->MatchListView()->height() > 0);
   }
 
   void theHistoryKeepsEverySearchAndAPickCompilesTheEntry() {
@@ -237,16 +522,21 @@ class ViewTest : public QObject {
     QCOMPARE(desktop_.boxes[0].caption, std::string("Dictionary Lookup Failure"));
   }
 
-  void withoutADictionaryEveryEditBringsTheMessage() {
+  // The message names the file and the reason, once: at every keystroke it
+  // would stop all typing. The status line keeps saying it.
+  void withoutADictionaryTheMessageComesOnce() {
     const QString saved = dictionary_;
     dictionary_ = "/nonexistent/words.qdx";
     desktop_.boxes.clear();
     MakeView();
+    const QString reason = "Cannot load the dictionary /nonexistent/words.qdx: the file cannot be opened";
     QCOMPARE(int(desktop_.boxes.size()), 1);
     QCOMPARE(desktop_.boxes[0].caption, std::string("No Dictionary Available"));
+    QCOMPARE(desktop_.boxes[0].text, std::string(kNoDictionaryText) + "\n\n" + reason.toStdString() + ".");
     QVERIFY(!view_->StartButton()->isEnabled());
     QTest::keyClicks(view_->PatternBox()->lineEdit(), "ab");
-    QCOMPARE(int(desktop_.boxes.size()), 3);
+    QCOMPARE(int(desktop_.boxes.size()), 1);
+    QCOMPARE(view_->StatusText(), reason);
     dictionary_ = saved;
   }
 

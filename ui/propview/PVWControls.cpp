@@ -28,7 +28,7 @@ void PVWRadioButton::focusInEvent(QFocusEvent* event) {
 }
 
 PVWEdit::PVWEdit(PropertiesViewWindows& owner, int id, int textLimit)
-    : QLineEdit(&owner), owner_(owner), controlId_(id) {
+    : ChordSafeLineEdit(&owner), owner_(owner), controlId_(id) {
   SetTextLimit(textLimit);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (guard_) return;
@@ -95,6 +95,17 @@ void PVWArrows::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &painter,
                            this);
   }
+}
+
+PVWGroupBox::PVWGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+bool PVWGroupBox::event(QEvent* event) {
+  // The box's only shortcut is its mnemonic.
+  if (event->type() == QEvent::Shortcut && buddy_) {
+    if (buddy_->isEnabled()) buddy_->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
+  return QGroupBox::event(event);
 }
 
 PVWList::PVWList(PropertiesViewWindows& owner, int id) : QListView(&owner), owner_(owner), controlId_(id) {

@@ -5,9 +5,12 @@
 #define LOM_UI_PROPVIEW_PVWCONTROLS_H
 
 #include <QCheckBox>
-#include <QLineEdit>
+#include <QGroupBox>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+
+#include "ui/propview/ChordSafeLineEdit.h"
 
 namespace lom {
 
@@ -46,7 +49,7 @@ class PVWRadioButton : public QCheckBox {
 // A text field. A change the user makes reports EditChanged; text the program
 // writes never does: the setters raise the Guard around their change, and the
 // same guard keeps a change made while the owner answers one silent.
-class PVWEdit : public QLineEdit {
+class PVWEdit : public ChordSafeLineEdit {
   Q_OBJECT
  public:
   // The text limit counts the terminating zero, as the field's buffer size:
@@ -92,6 +95,23 @@ class PVWArrows : public QWidget {
   int controlId_;
   int pressed_ = 0;  // +1 up arrow, -1 down arrow, 0 none
   class QTimer* repeat_;
+};
+
+// A group box whose mnemonic gives the focus to the control it frames. The
+// templates place that control beside the box, not inside it, where Qt's own
+// group box looks for the control to focus and would find nothing.
+class PVWGroupBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  PVWGroupBox(const QString& title, QWidget* parent);
+  void SetBuddy(QWidget* buddy) { buddy_ = buddy; }
+  QWidget* Buddy() const { return buddy_; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QPointer<QWidget> buddy_;
 };
 
 // The list of matches: Ctrl+C reports ListCopyKey and Ctrl+Enter

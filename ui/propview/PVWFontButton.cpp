@@ -12,10 +12,13 @@ namespace lom {
 namespace {
 
 bool RunFontDialog(QFont& font, const QString& title, QWidget* parent) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font, parent, title);
-  if (ok) font = chosen;
-  return ok;
+  QFontDialog dialog(font, parent);
+  dialog.setWindowTitle(title);
+  // Modal to the dialog it belongs to only: help stays usable.
+  dialog.setWindowModality(Qt::WindowModal);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  font = dialog.selectedFont();
+  return true;
 }
 
 PVWFontButton::FontChooser& Chooser() {

@@ -64,15 +64,23 @@ void PropertiesViewWindows::Create() {
 
 int PropertiesViewWindows::Execute() {
   Create();
+  // Modal to the window it belongs to, not to the whole program: the help
+  // window, opened from here or before, must stay usable beside it.
+  if (parentWidget()) setWindowModality(Qt::WindowModal);
   return exec();
 }
 
-// A label's mnemonic moves to the control that follows it in the template.
+// The mnemonic of a label or a group box moves the focus to the control
+// that follows it in the template.
 void PropertiesViewWindows::ConnectMnemonics() {
   const std::vector<ControlTemplate>& controls = template_->controls;
   for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
-    auto* label = qobject_cast<QLabel*>(ordered_[i]);
-    if (label && controls[i].kind == ControlKind::Label && label->text().contains('&')) label->setBuddy(ordered_[i + 1]);
+    if (!QString::fromUtf8(controls[i].text).contains('&')) continue;
+    if (auto* label = qobject_cast<QLabel*>(ordered_[i]); label && controls[i].kind == ControlKind::Label) {
+      label->setBuddy(ordered_[i + 1]);
+    } else if (auto* group = qobject_cast<PVWGroupBox*>(ordered_[i])) {
+      group->SetBuddy(ordered_[i + 1]);
+    }
   }
 }
 
@@ -95,7 +103,7 @@ QWidget* PropertiesViewWindows::MakeStandardControl(const ControlTemplate& contr
     }
     case ControlKind::PatternBox: {
       auto* box = new QComboBox(this);
-      box->setEditable(true);
+      box->setLineEdit(new ChordSafeLineEdit(box));
       box->setInsertPolicy(QComboBox::NoInsert);
       box->setDuplicatesEnabled(true);
       // What is typed is the pattern: completing it from the history would
@@ -125,7 +133,7 @@ QWidget* PropertiesViewWindows::MakeStandardControl(const ControlTemplate& contr
       return button;
     }
     case ControlKind::GroupBox:
-      return new QGroupBox(text, this);
+      return new PVWGroupBox(text, this);
     case ControlKind::ListBox:
       return new PVWList(*this, control.id);
     case ControlKind::Edit:
