@@ -458,9 +458,12 @@ TEST(SymbolTableTest, RefusesATableTheReaderCannotHold) {
     if (c.tree != TreeResult::Built) {
       EXPECT_NE(error.find("decoding-tree nodes"), std::string::npos) << error;
     }
-    // The check answers as the reader does.
+    // The check answers as the reader does. (This table codes every byte, the
+    // control characters too, which the reader refuses for their own sake.)
     const std::string path = WriteTestContents(contents);
-    EXPECT_EQ(LoadDictionary(path.c_str()), c.tree == TreeResult::Built);
+    LoadDictionary(path.c_str());
+    EXPECT_EQ(DictionaryLoadResult() != LoadResult::BadSymbolTable, c.tree == TreeResult::Built)
+        << DescribeLoadResult(DictionaryLoadResult());
   }
 }
 
