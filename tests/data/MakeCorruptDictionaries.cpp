@@ -18,6 +18,7 @@
 #include "dictionary/QdxFormat.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tools/mkdict/QdxWriter.h"
+#include "tools/mkdict/ReplaceFile.h"
 
 namespace lom::test {
 namespace {
@@ -327,13 +328,13 @@ int main(int argc, char** argv) {
   std::string manifest = lom::test::kManifestHeader;
   std::string error;
   for (const lom::test::CorruptFile& file : lom::test::CorruptFiles()) {
-    if (!lom::WriteFileBytes(directory + "/" + file.name, file.bytes, error)) {
+    if (!lom::ReplaceFile(directory + "/" + file.name, file.bytes, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
     manifest += file.name + " " + file.outcome + "\n";
   }
-  if (!lom::WriteFileBytes(directory + "/corrupt-dictionaries.txt", manifest, error)) {
+  if (!lom::ReplaceFile(directory + "/corrupt-dictionaries.txt", manifest, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
