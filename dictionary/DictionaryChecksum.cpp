@@ -55,7 +55,7 @@ const char* DescribeChecksumState(ChecksumState state) {
     case ChecksumState::None: return "the file has no checksum";
     case ChecksumState::Correct: return "the checksum is correct";
     case ChecksumState::Wrong: return "the file does not match its checksum";
-    case ChecksumState::Missing: return "the file ends before its checksum: it is cut short";
+    case ChecksumState::Missing: return "the file ends before its checksum: it is incomplete";
     case ChecksumState::Unreadable: return "the file cannot be read to verify its checksum";
   }
   return "unknown";
@@ -75,17 +75,21 @@ ChecksumState VerifyChecksum(int fd, off_t size, std::int64_t recordOffset, std:
       return crc == GetU32(record + 12) ? ChecksumState::Correct : ChecksumState::Wrong;
     }
   }
-  // No record at the end. Where entry 0 points past the blocks at one,
-  // damaged or followed by other bytes, the file is not what was written.
-  if (recordOffset >= lastBlockOffset && recordOffset <= size - kMagic) {
-    if (ReadAt(fd, record, kMagic, recordOffset) != kMagic) return ChecksumState::Unreadable;
-    return NearlyTheMagic(record) ? ChecksumState::Wrong : ChecksumState::None;
+  // No record at the end. Entry 0 beyond every block is lom-mkdict's mark:
+  // the record was written, and the file has been cut, lengthened or
+  // shifted since.
+  if (recordOffset > lastBlockOffset) {
+    return recordOffset + kRecord > size ? ChecksumState::Missing : ChecksumState::Wrong;
   }
-  // Entry 0 points where the file has no room for the record, beyond every
-  // block: the record was there. (A dictionary without words, whose record
-  // directly follows the header, cut exactly there, reads as one written
+  // A dictionary without words has its record where the blocks would start,
+  // which is where older files point entry 0: only a magic within a few bits
+  // of ours tells it. (Cut exactly before its record, it reads as one written
   // without a record: it has nothing to lose.)
-  return recordOffset > lastBlockOffset ? ChecksumState::Missing : ChecksumState::None;
+  if (recordOffset == lastBlockOffset && recordOffset <= size - kMagic) {
+    if (ReadAt(fd, record, kMagic, recordOffset) != kMagic) return ChecksumState::Unreadable;
+    if (NearlyTheMagic(record)) return ChecksumState::Wrong;
+  }
+  return ChecksumState::None;
 }
 
 void AppendChecksumRecord(std::string& bytes) {

@@ -4,11 +4,13 @@
 // changed description) is still found.
 //
 // A reader finds the record in the last 16 bytes. Where they do not hold it,
-// block offset entry 0 tells a damaged or cut-short file from one written
-// without a record: lom-mkdict points it at the record, older files point it
-// at the first block. So a single flipped bit anywhere, the record's own
-// bytes included, and a file cut short anywhere after its header are
-// reported, while files written without a record are left as they are.
+// block offset entry 0 tells a damaged, cut or shifted file from one written
+// without a record: lom-mkdict points it at the record, beyond every block;
+// older files point it at the first block. So a single flipped bit anywhere,
+// the record's own bytes included, a byte added or lost, and a file cut short
+// anywhere after its header are reported, while files written without a
+// record are left as they are. (A file whose other writer put entry 0 beyond
+// every block, which no reader reads, would be taken for a damaged one.)
 #ifndef LOM_DICTIONARY_DICTIONARYCHECKSUM_H
 #define LOM_DICTIONARY_DICTIONARYCHECKSUM_H
 

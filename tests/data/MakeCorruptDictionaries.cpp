@@ -287,6 +287,10 @@ std::vector<CorruptFile> CorruptFiles() {
     files.push_back({"checksum-record-cut-off.qdx", bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize),
                      "checksum:Missing"});
     files.push_back({"checksum-bytes-after-record.qdx", bytes + "more", "checksum:Wrong"});
+    // A byte lost from the block's padding, or added after it, moves the record.
+    const long block = qdx::HeaderSize(n);
+    files.push_back({"checksum-byte-lost.qdx", std::string(bytes).erase(block + 1, 1), "checksum:Wrong"});
+    files.push_back({"checksum-byte-added.qdx", std::string(bytes).insert(block + 2, 1, '\0'), "checksum:Wrong"});
   }
   return files;
 }

@@ -3,6 +3,9 @@
 // without a record read as they always did.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -48,10 +51,18 @@ class DictionaryChecksumTest : public ::testing::Test {
   Outcome Load(const std::string& bytes, bool readBlocks = false) {
     // The same name over and over: forget it, so that each version is read.
     LoadDictionary(nullptr);
-    const std::string path = WriteTemporary(bytes, "variant.qdx");
-    if (!LoadDictionary(path.c_str())) return {false, ChecksumState::None, false};
+    // Written over in place: truncating a file to nothing and writing it
+    // again makes some file systems flush it on close, thousands of times.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+    ::close(fd);
+    if (!LoadDictionary(path_.c_str())) return {false, ChecksumState::None, false};
     return {true, DictionaryChecksum(), readBlocks && CheckCurrentDictionary().damaged.empty()};
   }
+
+  const std::string path_ = MakeTempPath("variant.qdx");
 
   static std::string ReadBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -91,6 +102,20 @@ TEST_F(DictionaryChecksumTest, EverySingleFlippedBitIsReported) {
     ++reported;
   }
   std::printf("%d flips refused, %d reported by the checksum\n", refused, reported);
+}
+
+// A byte lost or added anywhere moves the record: a file that still loads says so.
+TEST_F(DictionaryChecksumTest, EveryLostOrAddedByteIsReported) {
+  const std::string good = ReadBytes(WriteTestDictionary({"cat", "cot", "dog", "act", "coat", "taco", "émigré"}));
+  for (std::size_t at = 0; at <= good.size(); ++at) {
+    for (bool lost : {true, false}) {
+      if (lost && at == good.size()) continue;
+      const Outcome outcome = Load(lost ? std::string(good).erase(at, 1) : std::string(good).insert(at, 1, 'x'));
+      ASSERT_TRUE(!outcome.loaded || outcome.checksum == ChecksumState::Wrong ||
+                  outcome.checksum == ChecksumState::Missing)
+          << (lost ? "lost" : "added") << " at " << at << ": " << DescribeChecksumState(outcome.checksum);
+    }
+  }
 }
 
 // A file cut anywhere after its header says so, by its blocks or its checksum.

@@ -116,7 +116,7 @@ TEST_F(FindCommandTest, ReportsDamageAndPrintsWhatItRead) {
   const FindRun run = Find({"-d", cut, "--unsorted", "*"});
   EXPECT_EQ(run.status, kFindFailed);
   EXPECT_EQ(run.out, "a\ncot\ncat\nCut\nact\nit's\ncafé\ncafe\ncoat\ntaco\n");
-  EXPECT_EQ(run.err, "lom-find: " + cut + ": the file ends before its checksum: it is cut short\n" +
+  EXPECT_EQ(run.err, "lom-find: " + cut + ": the file ends before its checksum: it is incomplete\n" +
                          "lom-find: " + cut + ": the file ends inside the block of 6-letter words\n");
 
   // A letter turned into another: only the checksum can tell.
