@@ -5,8 +5,12 @@
 // answer as the general matcher on the same code, MatchWord through the engine
 // must give that answer too, the memo and the shortcut for a variable
 // sub-pattern that takes all the slack must not change an answer,
-// and no call may leave the code word changed. Any disagreement traps, so the
-// fuzzer keeps it as a crash.
+// and no call may leave the code word changed. On short words, the answer must
+// also be the reference matcher's (tests/pattern/ReferenceMatcher.h), which
+// works from what the language means rather than from the pattern code: the
+// chosen matcher of most patterns is the general one, so only the reference
+// can tell a wrong answer they share. Any disagreement traps, so the fuzzer
+// keeps it as a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternMatcher.h"
+#include "tests/pattern/ReferenceMatcher.h"
 
 namespace lom::fuzz {
 namespace {
@@ -49,12 +54,63 @@ const Alphabet& TheAlphabet() {
   return alphabet;
 }
 
+const test::ReferenceAlphabet& TheReferenceAlphabet() {
+  static const test::ReferenceAlphabet reference = [] {
+    test::ReferenceAlphabet r;
+    for (int c = 0; c < 256; ++c) r.letterCode[c] = TheAlphabet().letterCodes[c];
+    r.alphabetSize = TheAlphabet().alphabetSize;
+    return r;
+  }();
+  return reference;
+}
+
+// The reference tries every way of cutting a word: only short words, and
+// patterns with few variable parts, keep it within milliseconds.
+constexpr int kReferenceLetters = 6;
+constexpr int kReferenceVariableElements = 4;
+constexpr std::size_t kReferencePatternBytes = 48;
+
+// KNOWN FAULT, left out until the matcher's fix lands: a sub-pattern whose
+// ordered part can vary in length and that also has an anagram part is capped
+// by its anagram part only where it is the whole pattern; nested, as in
+// `(.*;ab)*` or `x(a*;b)`, it takes too many letters. Only that shape is left
+// out: a `;` inside parentheses after a `*` or a `(` at the same level. Lift
+// this once nested capped sub-patterns match as the reference says.
+bool NestsACappedVariableSubPattern(std::string_view pattern) {
+  struct Level {
+    bool variableOrdered = false;
+    bool inAnagram = false;
+  };
+  std::vector<Level> open(1);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      // A list holds letters only; `]` may be escaped inside it.
+      for (++i; i < pattern.size() && pattern[i] != ']'; ++i) i += pattern[i] == '\\';
+    } else if (c == '(') {
+      if (!open.back().inAnagram) open.back().variableOrdered = true;
+      open.emplace_back();
+    } else if (c == ')') {
+      if (open.size() > 1) open.pop_back();
+    } else if (c == '*' && !open.back().inAnagram) {
+      open.back().variableOrdered = true;
+    } else if (c == ';') {
+      if (open.size() > 1 && open.back().variableOrdered) return true;
+      open.back().inAnagram = true;
+    }
+  }
+  return false;
+}
+
 // Runs every matcher on one word of `length` letters and traps on any
 // disagreement. The word sits in a buffer of exactly length + 1 bytes, so a
 // read past its end mark is a sanitizer report. The general matcher runs with
 // the engine's memo and shortcuts, as MatchWord runs it; where trying every
 // path is cheap it also runs with neither, which must not change the answer.
-void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int length, bool cheap) {
+void CheckWord(MatchEngine& engine, std::string_view pattern, const std::vector<LetterCode>& letters, int length,
+               bool cheap, bool referenced) {
   std::unique_ptr<LetterCode[]> word(new LetterCode[length + 1]);
   std::memcpy(word.get(), letters.data(), static_cast<std::size_t>(length));
   word[length] = kCodeWordEnd;
@@ -83,6 +139,14 @@ void CheckWord(MatchEngine& engine, const std::vector<LetterCode>& letters, int 
     if (!unchanged()) __builtin_trap();
     if (everyPath != general) __builtin_trap();
   }
+  if (referenced) {
+    const std::vector<unsigned char> codes(word.get(), word.get() + length);
+    const test::ReferenceResult meant = test::ReferenceMatch(pattern, TheReferenceAlphabet(), codes,
+                                                             engine.MinimumLetters(), engine.MaximumLetters());
+    // A pattern the compiler takes is one the language allows.
+    if (meant == test::ReferenceResult::Unsupported) __builtin_trap();
+    if (viaEngine != (meant == test::ReferenceResult::Match)) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -108,6 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     variableElements += c == '*' || c == '(';
   }
 
+  const bool referenced = pattern.size() <= kReferencePatternBytes && variableElements <= kReferenceVariableElements &&
+                          !NestsACappedVariableSubPattern(pattern);
+
   // Words have at most 31 letters: the dictionary's slots end there.
   const int highest = engine->HighestLength() < 31 ? engine->HighestLength() : 31;
   std::vector<LetterCode> letters(31);
@@ -122,13 +189,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
           letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
         }
-        CheckWord(*engine, letters, length, cheap);
+        CheckWord(*engine, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
       }
     }
     for (int i = 0; i < length; ++i) {
       letters[i] = patternLetters.empty() ? 0 : patternLetters[i % patternLetters.size()];
     }
-    CheckWord(*engine, letters, length, cheap);
+    CheckWord(*engine, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
   }
   return 0;
 }
