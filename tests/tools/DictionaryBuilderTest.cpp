@@ -619,6 +619,12 @@ TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
   ASSERT_EQ(::stat(old.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_GT(ReadFile(old).size(), oldBytes.size());
+
+  // A pipe has nothing to keep and no folder to rename in: it is written as it is.
+  const std::string piped = MakeTempPath("piped.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o /dev/stdout " + small + " 2>/dev/null | cat >" + piped).c_str()),
+            0);
+  EXPECT_EQ(ReadFile(piped), oldBytes);
 }
 
 }  // namespace

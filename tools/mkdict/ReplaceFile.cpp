@@ -70,6 +70,12 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+  struct stat old;
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return Fail("cannot write ", path, errno, error);
+  if (exists && S_ISDIR(old.st_mode)) return Fail("cannot write ", path, EISDIR, error);
+  // /dev/stdout on a pipe is a link to no path at all.
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, bytes, error);
   std::string target = path;
   struct stat link;
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -78,11 +84,6 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     target = resolved;
     std::free(resolved);
   }
-  struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return Fail("cannot write ", path, errno, error);
-  if (exists && S_ISDIR(old.st_mode)) return Fail("cannot write ", path, EISDIR, error);
-  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, bytes, error);
 
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
