@@ -158,10 +158,11 @@ std::string InputEngine::DescribeDamage() const {
     case Damage::BadWord:
       return block + " holds bits that are no word of that length";
     case Damage::WordCount:
-      if (wordsFound_ > wordCount_) {
+      if (wordsFound_ > 0 && wordsFound_ > wordCount_) {
         return block + (wordCount_ > 0 ? " holds more than the " + counted + " words the header counts"
                                        : " holds words where the header counts " + counted);
       }
+      if (wordsFound_ == 0) return block + " holds no words; the header counts " + counted;
       return block + " ends after " + std::to_string(wordsFound_) + " words; the header counts " + counted;
     case Damage::ReadError:
       return block + " cannot be read: " + std::strerror(damageError_);

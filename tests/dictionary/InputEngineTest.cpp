@@ -285,6 +285,26 @@ TEST_F(InputEngineTest, OffsetsOutsideTheFileHaveNoBlock) {
   EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::None) << "nothing counted, nothing lost";
 }
 
+// A slot that takes the next one's offset is empty; where the header counts
+// words in it, they are lost.
+TEST_F(InputEngineTest, AnEmptySlotWithACountIsDamage) {
+  QdxContents contents = WorkedExample();
+  contents.slotCount = 4;
+  contents.words[3] = {"aba"};
+  std::string file = EncodeQdx(contents);
+  PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(qdx::HeaderSize(4) + 2));
+  for (const auto& [count, text] : std::vector<std::pair<int, std::string>>{
+           {0, ""},
+           {1, "the block of 2-letter words holds no words; the header counts 1"},
+           {-1, "the block of 2-letter words holds no words; the header counts -1"}}) {
+    PatchI32(file, qdx::WordCountsAt(4) + 8, count);
+    LoadDictionary(nullptr);
+    Load(file);
+    EXPECT_FALSE(Seek(2));
+    EXPECT_EQ(reader_.DescribeDamage(), text) << count;
+  }
+}
+
 // A dictionary rebuilt while it is loaded (lom-mkdict renames the new file
 // into place) is never read with the old header's offsets: an engine that
 // opens it says so, and loading the name again reads the new header.
