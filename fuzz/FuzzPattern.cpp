@@ -87,8 +87,10 @@ bool NestsACappedVariableSubPattern(std::string_view pattern) {
     if (c == '\\') {
       ++i;
     } else if (c == '[') {
-      // A list holds letters only; `]` may be escaped inside it.
-      for (++i; i < pattern.size() && pattern[i] != ']'; ++i) i += pattern[i] == '\\';
+      // A list that compiles holds only letters up to its `]`, which closes it
+      // escaped or not.
+      while (i + 1 < pattern.size() && pattern[i + 1] != ']') ++i;
+      ++i;
     } else if (c == '(') {
       if (!open.back().inAnagram) open.back().variableOrdered = true;
       open.emplace_back();
