@@ -3,10 +3,14 @@
 // once every check has passed.
 #include "dictionary/CurrentDictionary.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <string>
+
+#include "dictionary/Windows1252.h"
 
 namespace lom {
 namespace {
@@ -15,6 +19,9 @@ struct State {
   std::unique_ptr<std::string> fileName;  // null: no name recorded
   bool loaded = false;
   LoadResult result = LoadResult::NoFileName;
+  int error = 0;
+  ChecksumState checksum = ChecksumState::None;
+  FileIdentity identity;
   Dictionary dictionary;
 };
 
@@ -27,71 +34,76 @@ State& Current() {
   return *state;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+// The header as read, taken field by field; a field that runs past what was
+// read means the file ends inside the header.
+class HeaderBytes {
+ public:
+  HeaderBytes(const unsigned char* bytes, long size) : bytes_(bytes), size_(size) {}
+
+  bool Bytes(void* into, long size) {
+    if (at_ + size > size_) return false;
+    std::memcpy(into, bytes_ + at_, static_cast<std::size_t>(size));
+    at_ += size;
+    return true;
+  }
+  bool U16(std::uint16_t& value) {
+    unsigned char b[2];
+    if (!Bytes(b, 2)) return false;
+    value = static_cast<std::uint16_t>(b[0] | b[1] << 8);
+    return true;
+  }
+  bool I16(std::int16_t& value) {
+    std::uint16_t u;
+    if (!U16(u)) return false;
+    value = static_cast<std::int16_t>(u);
+    return true;
+  }
+  bool U32(std::uint32_t& value) {
+    unsigned char b[4];
+    if (!Bytes(b, 4)) return false;
+    value = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return true;
+  }
+  bool I32(std::int32_t& value) {
+    std::uint32_t u;
+    if (!U32(u)) return false;
+    value = static_cast<std::int32_t>(u);
+    return true;
+  }
+  bool Record(qdx::SymbolRecord& record) {
+    return Bytes(&record.character, 1) && Bytes(&record.codeLength, 1) && I16(record.letterCode) &&
+           U32(record.codeBits);
+  }
+
+ private:
+  const unsigned char* bytes_;
+  long size_;
+  long at_ = 0;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool ReadBytes(std::FILE* f, void* into, std::size_t size) {
-  return std::fread(into, 1, size, f) == size;
-}
-
-bool ReadU16(std::FILE* f, std::uint16_t& value) {
-  unsigned char b[2];
-  if (!ReadBytes(f, b, 2)) return false;
-  value = static_cast<std::uint16_t>(b[0] | b[1] << 8);
-  return true;
-}
-
-bool ReadI16(std::FILE* f, std::int16_t& value) {
-  std::uint16_t u;
-  if (!ReadU16(f, u)) return false;
-  value = static_cast<std::int16_t>(u);
-  return true;
-}
-
-bool ReadU32(std::FILE* f, std::uint32_t& value) {
-  unsigned char b[4];
-  if (!ReadBytes(f, b, 4)) return false;
-  value = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  return true;
-}
-
-bool ReadI32(std::FILE* f, std::int32_t& value) {
-  std::uint32_t u;
-  if (!ReadU32(f, u)) return false;
-  value = static_cast<std::int32_t>(u);
-  return true;
-}
-
-bool ReadRecord(std::FILE* f, qdx::SymbolRecord& record) {
-  return ReadBytes(f, &record.character, 1) && ReadBytes(f, &record.codeLength, 1) &&
-         ReadI16(f, record.letterCode) && ReadU32(f, record.codeBits);
-}
 
 // Reads the header fields up to the symbol table.
-LoadResult ReadHeader(std::FILE* f, Dictionary& d) {
+LoadResult ReadHeader(HeaderBytes& in, Dictionary& d) {
   char magic[4];
-  if (!ReadBytes(f, magic, sizeof magic)) return LoadResult::ShortHeader;
+  if (!in.Bytes(magic, sizeof magic)) return LoadResult::ShortHeader;
   if (std::memcmp(magic, qdx::kMagic, sizeof magic) != 0) return LoadResult::NotADictionary;
 
   std::uint16_t slots;
-  if (!ReadU16(f, slots)) return LoadResult::ShortHeader;
+  if (!in.U16(slots)) return LoadResult::ShortHeader;
   if (slots > qdx::kMaxSlots) return LoadResult::UnsupportedHeader;
   d.slotCount = slots;
   for (int i = 0; i < slots; ++i) {
-    if (!ReadI32(f, d.blockOffsets[i])) return LoadResult::ShortHeader;
+    if (!in.I32(d.blockOffsets[i])) return LoadResult::ShortHeader;
   }
   for (int i = 0; i < slots; ++i) {
-    if (!ReadI32(f, d.wordCounts[i])) return LoadResult::ShortHeader;
+    if (!in.I32(d.wordCounts[i])) return LoadResult::ShortHeader;
   }
   // A description without its NUL shows all its 80 bytes.
-  if (!ReadBytes(f, d.description, qdx::kDescriptionSize)) return LoadResult::ShortHeader;
+  if (!in.Bytes(d.description, qdx::kDescriptionSize)) return LoadResult::ShortHeader;
   d.description[qdx::kDescriptionSize] = '\0';
 
   std::int16_t alphabetSize, anagramBound;
-  if (!ReadI16(f, alphabetSize) || !ReadI16(f, anagramBound)) return LoadResult::ShortHeader;
+  if (!in.I16(alphabetSize) || !in.I16(anagramBound)) return LoadResult::ShortHeader;
   if (alphabetSize < 0 || alphabetSize > qdx::kMaxAlphabetSize || anagramBound < 0 ||
       anagramBound > qdx::kMaxAnagramBound) {
     return LoadResult::UnsupportedHeader;
@@ -101,10 +113,23 @@ LoadResult ReadHeader(std::FILE* f, Dictionary& d) {
   return LoadResult::Loaded;
 }
 
-LoadResult ReadSymbolTable(std::FILE* f, Dictionary& d) {
+bool HoldsControlCharacter(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const char* description) {
+  // Symbol 0 is the end of a word, never shown.
+  for (int j = 1; j < qdx::kSymbolCount; ++j) {
+    if (IsControl1252(static_cast<unsigned char>(j)) && (records[j].codeLength != 0 || records[j].letterCode >= 0)) {
+      return true;
+    }
+  }
+  for (const char* c = description; *c; ++c) {
+    if (IsControl1252(static_cast<unsigned char>(*c))) return true;
+  }
+  return false;
+}
+
+LoadResult ReadSymbolTable(HeaderBytes& in, Dictionary& d) {
   qdx::SymbolRecord records[qdx::kSymbolCount];
   for (auto& record : records) {
-    if (!ReadRecord(f, record)) return LoadResult::ShortHeader;
+    if (!in.Record(record)) return LoadResult::ShortHeader;
   }
   // Letter codes index the matcher's tables, sized for the largest alphabet;
   // every letter code must be counted by both the matcher and the compiler.
@@ -119,6 +144,7 @@ LoadResult ReadSymbolTable(std::FILE* f, Dictionary& d) {
   if (end.codeLength == 0 || end.letterCode >= 0) return LoadResult::BadSymbolTable;
 
   if (BuildDecodingTree(records, d.tree) != TreeResult::Built) return LoadResult::BadSymbolTable;
+  if (HoldsControlCharacter(records, d.description)) return LoadResult::ControlCharacter;
 
   std::memset(d.displayCharacters, '!', sizeof d.displayCharacters);
   for (int j = 0; j < qdx::kSymbolCount; ++j) {
@@ -130,12 +156,49 @@ LoadResult ReadSymbolTable(std::FILE* f, Dictionary& d) {
   return LoadResult::Loaded;
 }
 
-LoadResult ReadDictionary(const char* fileName, Dictionary& d) {
-  File file(std::fopen(fileName, "rb"));
-  if (!file) return LoadResult::CannotOpen;
-  LoadResult result = ReadHeader(file.get(), d);
+LoadResult ResultOfOpen(OpenResult result) {
+  switch (result) {
+    case OpenResult::Opened: return LoadResult::Loaded;
+    case OpenResult::NoSuchFile: return LoadResult::NoSuchFile;
+    case OpenResult::PermissionDenied: return LoadResult::PermissionDenied;
+    case OpenResult::IsADirectory: return LoadResult::IsADirectory;
+    case OpenResult::NotARegularFile: return LoadResult::NotARegularFile;
+    case OpenResult::TooManyFiles:
+    case OpenResult::Failed: break;
+  }
+  return LoadResult::CannotOpen;
+}
+
+struct FileCloser {
+  void operator()(const int* fd) const { ::close(*fd); }
+};
+
+LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state) {
+  const OpenedFile file = OpenDictionaryFile(fileName);
+  if (file.result != OpenResult::Opened) {
+    state.error = file.error;
+    return ResultOfOpen(file.result);
+  }
+  const std::unique_ptr<const int, FileCloser> closer(&file.fd);
+  state.identity = file.identity;
+
+  unsigned char header[qdx::HeaderSize(qdx::kMaxSlots)];
+  const long got = ReadSome(file.fd, header, sizeof header);
+  if (got < 0) {
+    state.error = errno;
+    return LoadResult::ReadFailed;
+  }
+  HeaderBytes in(header, got);
+  LoadResult result = ReadHeader(in, d);
+  if (result == LoadResult::Loaded) result = ReadSymbolTable(in, d);
   if (result != LoadResult::Loaded) return result;
-  return ReadSymbolTable(file.get(), d);
+
+  std::int64_t lastBlock = qdx::HeaderSize(d.slotCount);
+  for (int length = 1; length < d.slotCount; ++length) {
+    lastBlock = std::max<std::int64_t>(lastBlock, d.blockOffsets[length]);
+  }
+  state.checksum = VerifyChecksum(file.fd, file.identity.size, d.slotCount > 0 ? d.blockOffsets[0] : -1, lastBlock);
+  return LoadResult::Loaded;
 }
 
 }  // namespace
@@ -144,27 +207,39 @@ const char* DescribeLoadResult(LoadResult result) {
   switch (result) {
     case LoadResult::Loaded: return "loaded";
     case LoadResult::NoFileName: return "no dictionary file named";
+    case LoadResult::NoSuchFile: return "no such file";
+    case LoadResult::PermissionDenied: return "permission denied";
+    case LoadResult::IsADirectory: return "is a directory";
+    case LoadResult::NotARegularFile: return "is not a regular file";
     case LoadResult::CannotOpen: return "the file cannot be opened";
+    case LoadResult::ReadFailed: return "the file cannot be read";
     case LoadResult::NotADictionary: return "not a QDX dictionary";
     case LoadResult::ShortHeader: return "the dictionary header is incomplete";
     case LoadResult::UnsupportedHeader: return "the dictionary header holds values out of range";
     case LoadResult::BadSymbolTable: return "the dictionary's symbol table is damaged";
+    case LoadResult::ControlCharacter: return "the dictionary holds control characters";
   }
   return "unknown";
 }
 
 bool LoadDictionary(const char* fileName) {
   State& state = Current();
-  if (state.loaded && fileName && state.fileName && *state.fileName == fileName) return true;
+  if (state.loaded && fileName && state.fileName && *state.fileName == fileName) {
+    FileIdentity now;
+    if (IdentityOf(fileName, now) && now == state.identity) return true;
+  }
 
   state.loaded = false;
   state.fileName = fileName ? std::make_unique<std::string>(fileName) : nullptr;
+  state.error = 0;
+  state.checksum = ChecksumState::None;
+  state.identity = FileIdentity();
   if (!fileName) {
     state.result = LoadResult::NoFileName;
     return false;
   }
   auto fresh = std::make_unique<Dictionary>();
-  state.result = ReadDictionary(fileName, *fresh);
+  state.result = ReadDictionary(fileName, *fresh, state);
   if (state.result != LoadResult::Loaded) return false;
   state.dictionary = *fresh;
   state.loaded = true;
@@ -179,6 +254,21 @@ const char* DictionaryFileName() {
 }
 
 LoadResult DictionaryLoadResult() { return Current().result; }
+
+int DictionaryLoadError() { return Current().error; }
+
+std::string DescribeDictionaryLoad() {
+  const State& state = Current();
+  std::string text = DescribeLoadResult(state.result);
+  if (state.error != 0 && (state.result == LoadResult::CannotOpen || state.result == LoadResult::ReadFailed)) {
+    text += std::string(": ") + std::strerror(state.error);
+  }
+  return text;
+}
+
+ChecksumState DictionaryChecksum() { return Current().checksum; }
+
+const FileIdentity& DictionaryIdentity() { return Current().identity; }
 
 const Dictionary& CurrentDictionary() { return Current().dictionary; }
 

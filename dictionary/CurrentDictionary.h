@@ -11,13 +11,24 @@
 // anagram bound above 256 (or either not above a letter code in use), a letter
 // code from 128 up, a code longer than 32 bits, a symbol table that is not a
 // prefix code or that overflows the decoding tree, and an end-of-word symbol
-// that is uncoded or a letter.
+// that is uncoded or a letter. So is a control character among the symbols or
+// in the description: no dictionary this program writes holds one, and shown
+// on a terminal it would be obeyed rather than printed.
+//
+// Loading a name again costs nothing only while it names the same file
+// (DictionaryFile.h); a file replaced since is loaded afresh. The checksum
+// record (DictionaryChecksum.h) is verified at each load; a wrong one does not
+// refuse the file, whose words can still be read, but is kept for the tools
+// and windows to tell the user.
 #ifndef LOM_DICTIONARY_CURRENTDICTIONARY_H
 #define LOM_DICTIONARY_CURRENTDICTIONARY_H
 
 #include <cstdint>
+#include <string>
 
 #include "dictionary/DecodingTree.h"
+#include "dictionary/DictionaryChecksum.h"
+#include "dictionary/DictionaryFile.h"
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
 
@@ -27,11 +38,17 @@ namespace lom {
 enum class LoadResult {
   Loaded,
   NoFileName,
-  CannotOpen,
+  NoSuchFile,
+  PermissionDenied,
+  IsADirectory,
+  NotARegularFile,     // a FIFO, a device or a socket
+  CannotOpen,          // for another reason, in DictionaryLoadError()
+  ReadFailed,          // reading the header failed, as DictionaryLoadError() says
   NotADictionary,      // the magic is not "QDX0"
   ShortHeader,         // the file ends inside the header or the symbol table
   UnsupportedHeader,   // slot count, alphabet size, anagram bound or a letter code out of range
   BadSymbolTable,      // not a prefix code, too long a code, or too many nodes for the tree
+  ControlCharacter,    // a control character is a symbol, a letter, or in the description
 };
 
 const char* DescribeLoadResult(LoadResult result);
@@ -62,6 +79,14 @@ bool DictionaryLoaded();
 // The name given to the last LoadDictionary, or null.
 const char* DictionaryFileName();
 LoadResult DictionaryLoadResult();
+// The errno behind CannotOpen and ReadFailed, else 0.
+int DictionaryLoadError();
+// The load result's text, with the system's reason where there is one.
+std::string DescribeDictionaryLoad();
+// What the loaded file's checksum record says of it.
+ChecksumState DictionaryChecksum();
+// The file the loaded dictionary was read from; the reader reads only this one.
+const FileIdentity& DictionaryIdentity();
 // The loaded dictionary's tables; read them only while DictionaryLoaded().
 const Dictionary& CurrentDictionary();
 

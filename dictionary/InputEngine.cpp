@@ -7,9 +7,13 @@
 // end of the file inside a word, is a read failure.
 #include "dictionary/InputEngine.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 #include "dictionary/CurrentDictionary.h"
+#include "dictionary/DictionaryFile.h"
 #include "pattern/MatchEngine.h"
 
 namespace lom {
@@ -33,67 +37,137 @@ InputEngine::InputEngine(MatchEngine& matcher) : matcher_(matcher) {
 InputEngine::~InputEngine() {
   (previous_ ? previous_->next_ : firstEngine) = next_;
   (next_ ? next_->previous_ : lastEngine) = previous_;
-  if (file_) std::fclose(file_);
+  CloseFile();
+}
+
+void InputEngine::CloseFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
 }
 
 void InputEngine::ReleaseHandle() {
-  resumePosition_ = std::ftell(file_);
-  std::fclose(file_);
-  file_ = nullptr;
+  resumePosition_ = static_cast<long>(::lseek(fd_, 0, SEEK_CUR));
+  CloseFile();
 }
 
 bool InputEngine::OpenFile() {
   const char* name = DictionaryFileName();
   if (!name) return false;
+  OpenedFile file;
   for (;;) {
-    errno = 0;
-    file_ = std::fopen(name, "rb");
-    if (file_) break;
-    if (errno != EMFILE && errno != ENFILE) return false;
+    file = OpenDictionaryFile(name);
+    if (file.result != OpenResult::TooManyFiles) break;
     InputEngine* holder = firstEngine;
-    while (holder && !holder->file_) holder = holder->next_;
-    if (!holder) return false;
+    while (holder && holder->fd_ < 0) holder = holder->next_;
+    if (!holder) break;
     holder->ReleaseHandle();
   }
-  // Reads go straight into our own buffer.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (resumePosition_ != 0 && std::fseek(file_, resumePosition_, SEEK_SET) != 0) {
-    std::fclose(file_);
-    file_ = nullptr;
+  switch (file.result) {
+    case OpenResult::Opened:
+      break;
+    case OpenResult::NoSuchFile:
+    case OpenResult::IsADirectory:
+    case OpenResult::NotARegularFile:
+      damage_ = Damage::Replaced;
+      return false;
+    default:
+      damage_ = Damage::ReadError;
+      damageError_ = file.error != 0 ? file.error : EIO;
+      return false;
+  }
+  fd_ = file.fd;
+  // The header's offsets are those of the file loaded: a file put in its
+  // place since would be read at the wrong places.
+  if (file.identity != DictionaryIdentity()) {
+    CloseFile();
+    damage_ = Damage::Replaced;
+    return false;
+  }
+  if (resumePosition_ != 0 && ::lseek(fd_, resumePosition_, SEEK_SET) < 0) {
+    CloseFile();
+    damage_ = Damage::OutsideFile;
     return false;
   }
   return true;
 }
 
 bool InputEngine::Refill() {
-  if (!file_ && !OpenFile()) return false;
-  const std::size_t got = std::fread(buffer_, 1, kReadSize, file_);
-  if (got == 0 || std::ferror(file_)) return false;
-  unit_ = 0;
+  if (fd_ < 0 && !OpenFile()) return false;
+  const long got = ReadSome(fd_, buffer_, kReadSize);
+  if (got < 0) {
+    damage_ = Damage::ReadError;
+    damageError_ = errno;
+    return false;
+  }
   // A final odd byte is padding: the stream is made of whole units.
-  endOfData_ = static_cast<int>(got & ~std::size_t{1});
+  endOfData_ = static_cast<int>(got & ~1L);
+  if (endOfData_ == 0) {
+    damage_ = Damage::CutShort;
+    return false;
+  }
+  unit_ = 0;
   return true;
 }
 
 bool InputEngine::SeekLength(int length) {
   length_ = length;
   wordsRead_ = 0;
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  CloseFile();
   bits_ = 0;
   bitCount_ = unit_ = endOfData_ = 0;
+  damage_ = Damage::None;
+  damageError_ = 0;
+  wordsFound_ = 0;
+  wordCount_ = 0;
   const Dictionary& d = CurrentDictionary();
   if (!DictionaryLoaded() || length < 1 || length >= d.slotCount) return false;
   resumePosition_ = d.blockOffsets[length];
+  wordCount_ = d.wordCounts[length];
   // An empty slot carries the offset of the next slot's block.
-  if (length < d.slotCount - 1 && d.blockOffsets[length + 1] <= d.blockOffsets[length]) return false;
-  if (!Refill() && file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (length < d.slotCount - 1 && d.blockOffsets[length + 1] <= d.blockOffsets[length]) {
+    if (wordCount_ != 0) damage_ = Damage::WordCount;
+    return false;
   }
-  return file_ != nullptr;
+  if (!Refill()) {
+    CloseFile();
+    // Not a whole unit of the block is in the file: that loses words only
+    // where the header counts some.
+    if (damage_ == Damage::CutShort || damage_ == Damage::OutsideFile) {
+      const bool outside = resumePosition_ < 0 || resumePosition_ >= DictionaryIdentity().size;
+      damage_ = wordCount_ == 0 ? Damage::None : outside ? Damage::OutsideFile : Damage::CutShort;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::string InputEngine::DescribeDamage() const {
+  const std::string block = "the block of " + std::to_string(length_) + "-letter words";
+  const std::string counted = std::to_string(wordCount_);
+  switch (damage_) {
+    case Damage::None:
+      return {};
+    case Damage::Replaced:
+      return block + " was not read: the file was replaced or removed since it was loaded";
+    case Damage::OutsideFile:
+      return block + (resumePosition_ < 0 ? " starts before the beginning of the file"
+                                          : " starts past the end of the file");
+    case Damage::CutShort:
+      return "the file ends inside " + block;
+    case Damage::BadWord:
+      return block + " holds bits that are no word of that length";
+    case Damage::WordCount:
+      if (wordsFound_ > 0 && wordsFound_ > wordCount_) {
+        return block + (wordCount_ > 0 ? " holds more than the " + counted + " words the header counts"
+                                       : " holds words where the header counts " + counted);
+      }
+      if (wordsFound_ == 0) return block + " holds no words; the header counts " + counted;
+      return block + " ends after " + std::to_string(wordsFound_) + " words; the header counts " + counted;
+    case Damage::ReadError:
+      return block + " cannot be read: " + std::strerror(damageError_);
+  }
+  return block + " is damaged";
 }
 
 void InputEngine::LoadUnits() {
@@ -140,6 +214,11 @@ bool InputEngine::DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol)
   if (node < 0) return false;
   symbol = node;
   return true;
+}
+
+InputEngine::Result InputEngine::Fail(Damage damage) {
+  damage_ = damage;
+  return EndBlock(Result::ReadFailed);
 }
 
 InputEngine::Result InputEngine::EndBlock(Result result) {
@@ -233,8 +312,16 @@ InputEngine::Result InputEngine::NextMatch() {
   bits_ = bits;
   bitCount_ = bitCount;
   unit_ = unit;
-  if (result == Result::ReadFailed) return EndBlock(result);
-  wordsRead_ += examined;
+  // A refill that failed has said why; otherwise the bits were no word.
+  if (result == Result::ReadFailed) return Fail(damage_ == Damage::None ? Damage::BadWord : damage_);
+  // Checked once a call, not per word: no word past the header's count is
+  // handed out, and a block must end at that count.
+  const int examinedInBlock = wordsRead_ + examined;
+  if (examinedInBlock > wordCount_ || (result == Result::EndOfBlock && examinedInBlock != wordCount_)) {
+    wordsFound_ = examinedInBlock;
+    return Fail(Damage::WordCount);
+  }
+  wordsRead_ = examinedInBlock;
   return result == Result::EndOfBlock ? EndBlock(result) : result;
 }
 

@@ -12,11 +12,18 @@
 // creation: when the process has too many files open, an engine borrows the
 // handle of the first engine that holds one, and that engine later reopens the
 // file and goes on where it stopped.
+//
+// A block that cannot be read whole is damage, and the engine says which: it
+// starts outside the file, the file ends inside it, its bits make no word of
+// its length, reading fails, it holds another number of words than the header
+// counts, or the file was replaced since it was loaded. Words are handed out
+// only up to the header's count, so a count of 0 lists nothing whatever the
+// block holds. The count is checked when a call returns, never per word.
 #ifndef LOM_DICTIONARY_INPUTENGINE_H
 #define LOM_DICTIONARY_INPUTENGINE_H
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "dictionary/DecodingTree.h"
 #include "dictionary/LetterCode.h"
@@ -30,6 +37,17 @@ class InputEngine {
  public:
   enum class Result { Matched, BatchDone, EndOfBlock, ReadFailed };
 
+  // Why the block of the last SeekLength cannot be read whole.
+  enum class Damage {
+    None,
+    Replaced,     // the file is no longer the one loaded
+    OutsideFile,  // the block starts past the end of the file, or before its start
+    CutShort,     // the file ends inside the block
+    BadWord,      // bits no code holds, or a word longer than its length or than 249 bytes
+    WordCount,    // the block ends after another number of words than the header counts
+    ReadError,    // the system reports an error
+  };
+
   static constexpr int kBatchSize = 500;
   static constexpr int kReadSize = 4096;
 
@@ -41,9 +59,15 @@ class InputEngine {
 
   // Prepares to scan the words of `length` letters; false when there is no
   // block to read (no dictionary, a length outside it, an empty slot, or a
-  // file that cannot be opened or read).
+  // file that cannot be opened or read, which Damage() then tells).
   bool SeekLength(int length);
+  // ReadFailed is damage, which Damage() tells.
   Result NextMatch();
+
+  // The damage of the current block, None while none was found.
+  Damage BlockDamage() const { return damage_; }
+  // "the block of 8-letter words ..." for the user, empty without damage.
+  std::string DescribeDamage() const;
 
   // The last decoded word, valid after Matched: its characters and its letter codes.
   const char* MatchText() const { return displayText_; }
@@ -54,10 +78,13 @@ class InputEngine {
  private:
   bool DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol);
   void LoadUnits();
-  // Reads the next piece of the file into the buffer; false at its end or on an error.
+  // Reads the next piece of the file into the buffer; false at its end or on
+  // an error, with the damage set.
   bool Refill();
   bool OpenFile();
+  void CloseFile();
   void ReleaseHandle();
+  Result Fail(Damage damage);
   Result EndBlock(Result result);
 
   // The engine list, in order of creation.
@@ -65,9 +92,13 @@ class InputEngine {
   InputEngine* previous_ = nullptr;
 
   MatchEngine& matcher_;
-  std::FILE* file_ = nullptr;       // owned; null while closed
+  int fd_ = -1;                     // owned; -1 while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
   int wordsRead_ = 0;
+  std::int32_t wordCount_ = 0;      // the header's count for the block
+  Damage damage_ = Damage::None;
+  int damageError_ = 0;             // the errno of a ReadError
+  int wordsFound_ = 0;              // words the block held up to a WordCount damage
   // Room for every letter of the longest display text and two more: two
   // characters are stored at a time, and letters are counted against the slot
   // once a word has ended.

@@ -23,6 +23,18 @@
 // code is sent most significant code bit first. A word is the codes of its
 // characters followed by the code of symbol 0; the block ends with a word
 // without letters.
+//
+// lom-mkdict ends the file with a checksum record after the last block, where
+// a reader that follows the block offsets never looks, and points block offset
+// entry 0, which no reader reads, at it:
+//
+//   offset  size  field
+//   0       8     magic "QDXCRC32"
+//   8       4     covered length: the bytes before the record, from offset 0
+//   12      4     their CRC-32C
+//
+// Files written without one, and by other writers, read as before; see
+// DictionaryChecksum.h for how a reader tells them from damaged ones.
 #ifndef LOM_DICTIONARY_QDXFORMAT_H
 #define LOM_DICTIONARY_QDXFORMAT_H
 
@@ -51,6 +63,9 @@ inline constexpr int kMaxAnagramBound = 256;
 inline constexpr int kEndOfWordSymbol = 0;
 // A word's display text, all its characters, fits a 250-byte buffer with its NUL.
 inline constexpr int kMaxDisplayBytes = 249;
+
+inline constexpr char kChecksumMagic[8] = {'Q', 'D', 'X', 'C', 'R', 'C', '3', '2'};
+inline constexpr int kChecksumRecordSize = 16;
 
 // Field positions for a header of `slotCount` slots.
 constexpr long SlotCountAt() { return 4; }

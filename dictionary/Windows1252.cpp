@@ -110,6 +110,10 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+bool IsControl1252(unsigned char b) {
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 bool IsLetter1252(unsigned char b) {
   if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return true;
   switch (b) {

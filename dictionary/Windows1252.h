@@ -27,6 +27,10 @@ std::string Utf8ToWindows1252Lossy(std::string_view text);
 // True when the text is valid UTF-8 (pure ASCII is).
 bool IsValidUtf8(std::string_view text);
 
+// Control characters: C0, DEL, and the five undefined bytes, which stand for
+// C1 control characters. No dictionary word holds one.
+bool IsControl1252(unsigned char byte);
+
 // Letters of the character set: a-z, A-Z, the accented and other Latin
 // letters, and the few letter-like signs (ƒ, ª, µ, º).
 bool IsLetter1252(unsigned char byte);

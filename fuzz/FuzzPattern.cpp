@@ -6,9 +6,12 @@
 // must give that answer too, the memo and the shortcuts (a variable
 // sub-pattern that takes all the slack, placements given up early) must not
 // change an answer, nor may compiling the pattern as written rather than
-// simplified,
-// and no call may leave the code word changed. Any disagreement traps, so the
-// fuzzer keeps it as a crash.
+// simplified, and no call may leave the code word changed. On short words, the answer must
+// also be the reference matcher's (tests/pattern/ReferenceMatcher.h), which
+// works from what the language means rather than from the pattern code: the
+// chosen matcher of most patterns is the general one, so only the reference
+// can tell a wrong answer they share. Any disagreement traps, so the fuzzer
+// keeps it as a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/PatternSimplifier.h"
+#include "tests/pattern/ReferenceMatcher.h"
 
 namespace lom::fuzz {
 namespace {
@@ -52,6 +56,22 @@ const Alphabet& TheAlphabet() {
   return alphabet;
 }
 
+const test::ReferenceAlphabet& TheReferenceAlphabet() {
+  static const test::ReferenceAlphabet reference = [] {
+    test::ReferenceAlphabet r;
+    for (int c = 0; c < 256; ++c) r.letterCode[c] = TheAlphabet().letterCodes[c];
+    r.alphabetSize = TheAlphabet().alphabetSize;
+    return r;
+  }();
+  return reference;
+}
+
+// The reference tries every way of cutting a word: only short words, and
+// patterns with few variable parts, keep it within milliseconds.
+constexpr int kReferenceLetters = 6;
+constexpr int kReferenceVariableElements = 4;
+constexpr std::size_t kReferencePatternBytes = 48;
+
 // Runs every matcher on one word of `length` letters and traps on any
 // disagreement. The word sits in a buffer of exactly length + 1 bytes, so a
 // read past its end mark is a sanitizer report. The general matcher runs with
@@ -59,8 +79,8 @@ const Alphabet& TheAlphabet() {
 // path is cheap it also runs with neither, which must not change the answer,
 // and so does `asWritten`, the pattern compiled without simplifying it, when
 // given.
-void CheckWord(MatchEngine& engine, MatchEngine* asWritten, const std::vector<LetterCode>& letters, int length,
-               bool cheap) {
+void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pattern,
+               const std::vector<LetterCode>& letters, int length, bool cheap, bool referenced) {
   std::unique_ptr<LetterCode[]> word(new LetterCode[length + 1]);
   std::memcpy(word.get(), letters.data(), static_cast<std::size_t>(length));
   word[length] = kCodeWordEnd;
@@ -98,6 +118,14 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, const std::vector<Le
     if (!unchanged()) __builtin_trap();
     if (written != chosen) __builtin_trap();
   }
+  if (referenced) {
+    const std::vector<unsigned char> codes(word.get(), word.get() + length);
+    const test::ReferenceResult meant = test::ReferenceMatch(pattern, TheReferenceAlphabet(), codes,
+                                                             engine.MinimumLetters(), engine.MaximumLetters());
+    // A pattern the compiler takes is one the language allows.
+    if (meant == test::ReferenceResult::Unsupported) __builtin_trap();
+    if (viaEngine != (meant == test::ReferenceResult::Match)) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -130,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     variableElements += c == '*' || c == '(';
   }
 
+  const bool referenced = pattern.size() <= kReferencePatternBytes && variableElements <= kReferenceVariableElements;
+
   // Words have at most 31 letters: the dictionary's slots end there.
   const int highest = engine->HighestLength() < 31 ? engine->HighestLength() : 31;
   std::vector<LetterCode> letters(31);
@@ -147,13 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
           letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
         }
-        CheckWord(*engine, compared, letters, length, cheap);
+        CheckWord(*engine, compared, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
       }
     }
     for (int i = 0; i < length; ++i) {
       letters[i] = patternLetters.empty() ? 0 : patternLetters[i % patternLetters.size()];
     }
-    CheckWord(*engine, compared, letters, length, cheap);
+    CheckWord(*engine, compared, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
   }
   return 0;
 }

@@ -80,6 +80,7 @@ void SearchDriver::SeekFrom(int length) {
       matcher_->SetLength(length_);
       return;
     }
+    if (reader_->BlockDamage() != InputEngine::Damage::None) view_.ReportDamage(length_, reader_->DescribeDamage());
   }
 }
 
@@ -99,11 +100,11 @@ void SearchDriver::RunLoop() {
       total = CurrentDictionary().WordCount(length_);
       lengthStarted = true;
     }
-    InputEngine::Result result = InputEngine::Result::EndOfBlock;
-    if (total > 0) {
-      view_.ShowProgress(reader_->WordsRead(), total);
-      result = reader_->NextMatch();
-    }
+    // A block the header counts empty is read too: the reader hands out no
+    // word of it, and tells whether it does end at once.
+    if (total > 0) view_.ShowProgress(reader_->WordsRead(), total);
+    const InputEngine::Result result = reader_->NextMatch();
+    if (result == InputEngine::Result::ReadFailed) view_.ReportDamage(length_, reader_->DescribeDamage());
     if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) {
       view_.ShowProgress(100, 100);
       SeekFrom(length_ + 1);

@@ -35,6 +35,10 @@ class SearchView {
   virtual void FocusPatternBox() = 0;
   // Closes the view after a close request during a search; the application then ends.
   virtual void CloseView() = 0;
+  // The block of one length could not be read whole (the reader's text says
+  // why); the matches found before stand and the search goes on. A view that
+  // shows nothing of it lists what was read, as ever.
+  virtual void ReportDamage(int /*length*/, const std::string& /*text*/) {}
 };
 
 }  // namespace lom

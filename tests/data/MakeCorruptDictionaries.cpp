@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/DictionaryChecksum.h"
 #include "dictionary/QdxFormat.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tools/mkdict/QdxWriter.h"
+#include "tools/mkdict/ReplaceFile.h"
 
 namespace lom::test {
 namespace {
@@ -45,19 +47,41 @@ QdxContents StreamBase(int slots) {
   return CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'-', 4, 0b1110, -1}}, slots);
 }
 
+// A hand-written block, and the words the header counts in it: those
+// written, the damaged one included, so that the count is no second cause.
+struct Block {
+  int slot;
+  BitStream stream;
+  int count;
+};
+
 // The header of StreamBase(slots) and hand-written blocks. Units are padded
 // with zero bits, which decode as ends of words: a block meant to stop without
 // its ending word must fill its last unit exactly.
-std::string WithBlocks(int slots, const std::vector<std::pair<int, BitStream>>& blocks) {
+std::string WithBlocks(int slots, const std::vector<Block>& blocks) {
   std::string file = EncodeQdx(StreamBase(slots));
-  for (const auto& [slot, block] : blocks) AppendBlock(file, slot, block.Bytes());
+  for (const Block& block : blocks) {
+    AppendBlock(file, block.slot, block.stream.Bytes());
+    PatchI32(file, qdx::WordCountsAt(slots) + 4L * block.slot, block.count);
+  }
   return file;
 }
 
-std::string ReadFailed(int length, const std::vector<std::string>& matchesBefore) {
-  std::string outcome = "readfailed:" + std::to_string(length) + ":";
+std::string ReadFailed(int length, const std::string& damage, const std::vector<std::string>& matchesBefore) {
+  std::string outcome = "readfailed:" + std::to_string(length) + ":" + damage + ":";
   for (std::size_t i = 0; i < matchesBefore.size(); ++i) outcome += (i ? "," : "") + matchesBefore[i];
   return outcome;
+}
+
+std::string Unread(int length, const std::string& damage) {
+  return "unread:" + std::to_string(length) + ":" + damage;
+}
+
+// The worked example as lom-mkdict writes it, with its checksum record.
+std::string Checksummed() {
+  std::string bytes = Example();
+  AppendChecksumRecord(bytes);
+  return bytes;
 }
 
 std::vector<CorruptFile> CorruptFiles() {
@@ -124,6 +148,22 @@ std::vector<CorruptFile> CorruptFiles() {
     files.push_back({"not-a-prefix-code.qdx", bytes, badTable});
   }
 
+  // Control characters, which a terminal would obey: ESC as the code of b,
+  // and in the description.
+  {
+    std::string bytes = Example();
+    bytes[SymbolRecordAt(n, 'b') + 1] = 0;
+    bytes[SymbolRecordAt(n, 0x1B) + 1] = 2;
+    PatchI32(bytes, SymbolRecordAt(n, 0x1B) + 4, 3);
+    PatchU16(bytes, SymbolRecordAt(n, 0x1B) + 2, 1);
+    files.push_back({"control-character-symbol.qdx", bytes, "refused:ControlCharacter"});
+  }
+  {
+    std::string bytes = Example();
+    bytes[qdx::DescriptionAt(n) + 1] = 0x1B;
+    files.push_back({"control-character-description.qdx", bytes, "refused:ControlCharacter"});
+  }
+
   // Headers that load, with a block that is not there.
   {
     // No slots at all: a dictionary without words, not a damaged one.
@@ -134,7 +174,24 @@ std::vector<CorruptFile> CorruptFiles() {
   {
     std::string bytes = Example();
     PatchI32(bytes, qdx::BlockOffsetsAt() + 4 * 2, static_cast<std::int32_t>(bytes.size() + 100));
-    files.push_back({"offsets-past-end.qdx", bytes, "noblock:2"});
+    files.push_back({"offsets-past-end.qdx", bytes, Unread(2, "OutsideFile")});
+    // Where the header counts no words, nothing is lost.
+    PatchI32(bytes, qdx::WordCountsAt(n) + 4 * 2, 0);
+    files.push_back({"offsets-past-end-uncounted.qdx", bytes, "noblock:2"});
+  }
+  {
+    std::string bytes = Example();
+    PatchI32(bytes, qdx::BlockOffsetsAt() + 4 * 2, -8);
+    files.push_back({"offset-negative.qdx", bytes, Unread(2, "OutsideFile")});
+  }
+  {
+    // Slot 2 takes slot 3's offset, which makes it empty, but counts a word.
+    QdxContents contents = StreamBase(4);
+    contents.words[2] = {"ab"};
+    contents.words[3] = {"aab"};
+    std::string bytes = EncodeQdx(contents);
+    PatchI32(bytes, qdx::BlockOffsetsAt() + 4 * 2, static_cast<std::int32_t>(qdx::HeaderSize(4) + 2));
+    files.push_back({"empty-slot-with-count.qdx", bytes, Unread(2, "WordCount")});
   }
 
   // Length blocks the reader cannot read to their end. Each keeps the words
@@ -144,7 +201,7 @@ std::vector<CorruptFile> CorruptFiles() {
     BitStream block;
     block.PutWord(base, "ab");
     block.Put(4, 0b1111);
-    files.push_back({"unassigned-branch.qdx", WithBlocks(3, {{2, block}}), ReadFailed(2, {"ab"})});
+    files.push_back({"unassigned-branch.qdx", WithBlocks(3, {{2, block, 2}}), ReadFailed(2, "BadWord", {"ab"})});
   }
   {
     // The last block lacks its ending word: 6 + 6 + 4 bits fill one unit, and
@@ -153,7 +210,8 @@ std::vector<CorruptFile> CorruptFiles() {
     block.PutWord(base, "ab");
     block.PutWord(base, "ba");
     block.PutText(base, "-");
-    files.push_back({"end-inside-word.qdx", WithBlocks(3, {{2, block}}), ReadFailed(2, {"ab", "ba"})});
+    files.push_back(
+        {"end-inside-word.qdx", WithBlocks(3, {{2, block, 3}}), ReadFailed(2, "CutShort", {"ab", "ba"})});
   }
   {
     // Slot 2 lacks its ending word (10 + 6 bits, one unit), so its reading runs
@@ -165,20 +223,74 @@ std::vector<CorruptFile> CorruptFiles() {
     three.PutWord(base, "aab");
     three.PutWord(base, "bab");
     three.Put(1, 0);
-    files.push_back({"runs-into-next-block.qdx", WithBlocks(4, {{2, two}, {3, three}}), ReadFailed(2, {"a-b", "ab"})});
+    files.push_back({"runs-into-next-block.qdx", WithBlocks(4, {{2, two, 2}, {3, three, 2}}),
+                     ReadFailed(2, "BadWord", {"a-b", "ab"})});
   }
   {
     // A word of one letter too many in the middle of its block: nothing after it is read.
     QdxContents contents = StreamBase(3);
     contents.words[2] = {"ab", "aba", "ba"};
-    files.push_back({"word-longer-than-slot.qdx", EncodeQdx(contents), ReadFailed(2, {"ab"})});
+    files.push_back({"word-longer-than-slot.qdx", EncodeQdx(contents), ReadFailed(2, "BadWord", {"ab"})});
   }
   {
     // 249 bytes of display text are the most a word may have; 250 are not read.
     QdxContents contents = StreamBase(3);
     const std::string longest = "ab" + std::string(qdx::kMaxDisplayBytes - 2, '-');
     contents.words[2] = {longest, "ba" + std::string(qdx::kMaxDisplayBytes - 1, '-')};
-    files.push_back({"display-text-250.qdx", EncodeQdx(contents), ReadFailed(2, {longest})});
+    files.push_back({"display-text-250.qdx", EncodeQdx(contents), ReadFailed(2, "BadWord", {longest})});
+  }
+
+  // Blocks that read whole but hold another number of words than the header
+  // counts. No word past the count is handed out.
+  {
+    std::string bytes = Example();
+    PatchI32(bytes, qdx::WordCountsAt(n) + 4 * 2, 2);
+    files.push_back({"count-above-block.qdx", bytes, ReadFailed(2, "WordCount", {"ab"})});
+  }
+  {
+    QdxContents contents = StreamBase(3);
+    contents.words[2] = {"ab", "ba"};
+    std::string bytes = EncodeQdx(contents);
+    PatchI32(bytes, qdx::WordCountsAt(3) + 4 * 2, 1);
+    files.push_back({"count-below-block.qdx", bytes, ReadFailed(2, "WordCount", {"ab"})});
+    PatchI32(bytes, qdx::WordCountsAt(3) + 4 * 2, 0);
+    files.push_back({"count-zero-with-words.qdx", bytes, ReadFailed(2, "WordCount", {})});
+  }
+
+  // The checksum record lom-mkdict writes, and damage that only it can see:
+  // every block still reads whole with the counts the header gives.
+  files.push_back({"checksum-correct.qdx", Checksummed(), "checksum:Correct"});
+  {
+    // "ab" (bits 1 0 1 1 0) becomes "bb" (1 1 1 1 0): a letter turned into
+    // another with a code of the same length.
+    std::string bytes = Checksummed();
+    bytes[qdx::HeaderSize(n)] ^= 0x02;
+    files.push_back({"checksum-letter-changed.qdx", bytes, "checksum:Wrong"});
+  }
+  {
+    std::string bytes = Checksummed();
+    bytes[qdx::DescriptionAt(n)] ^= 0x20;
+    files.push_back({"checksum-description-changed.qdx", bytes, "checksum:Wrong"});
+  }
+  {
+    std::string bytes = Checksummed();
+    bytes[bytes.size() - qdx::kChecksumRecordSize + 3] ^= 0x01;
+    files.push_back({"checksum-record-magic-changed.qdx", bytes, "checksum:Wrong"});
+  }
+  {
+    std::string bytes = Checksummed();
+    bytes[bytes.size() - 1] ^= 0x80;
+    files.push_back({"checksum-value-changed.qdx", bytes, "checksum:Wrong"});
+  }
+  {
+    const std::string bytes = Checksummed();
+    files.push_back({"checksum-record-cut-off.qdx", bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize),
+                     "checksum:Missing"});
+    files.push_back({"checksum-bytes-after-record.qdx", bytes + "more", "checksum:Wrong"});
+    // A byte lost from the block's padding, or added after it, moves the record.
+    const long block = qdx::HeaderSize(n);
+    files.push_back({"checksum-byte-lost.qdx", std::string(bytes).erase(block + 1, 1), "checksum:Wrong"});
+    files.push_back({"checksum-byte-added.qdx", std::string(bytes).insert(block + 2, 1, '\0'), "checksum:Wrong"});
   }
   return files;
 }
@@ -194,11 +306,19 @@ const char kManifestHeader[] =
     "#\n"
     "# One line per file: `file outcome`, the outcome being one of\n"
     "#   refused:<LoadResult>   LoadDictionary refuses the file with that result\n"
-    "#   noblock:<length>       the file loads; that length has no block to read\n"
-    "#   readfailed:<length>:<matches>\n"
+    "#   noblock:<length>       the file loads; that length has no block to read,\n"
+    "#                          and nothing is lost by it\n"
+    "#   unread:<length>:<Damage>\n"
+    "#                          the file loads; that length's block cannot be read\n"
+    "#                          at all, for that damage (InputEngine::Damage)\n"
+    "#   readfailed:<length>:<Damage>:<matches>\n"
     "#                          the file loads; reading that length with a pattern\n"
     "#                          that accepts every word gives these matches\n"
-    "#                          (comma-separated, possibly none), then ReadFailed\n";
+    "#                          (comma-separated, possibly none), then ReadFailed\n"
+    "#                          for that damage\n"
+    "#   checksum:<ChecksumState>\n"
+    "#                          the file loads, every block reads whole, and its\n"
+    "#                          checksum record says this\n";
 
 }  // namespace
 }  // namespace lom::test
@@ -212,13 +332,13 @@ int main(int argc, char** argv) {
   std::string manifest = lom::test::kManifestHeader;
   std::string error;
   for (const lom::test::CorruptFile& file : lom::test::CorruptFiles()) {
-    if (!lom::WriteFileBytes(directory + "/" + file.name, file.bytes, error)) {
+    if (!lom::ReplaceFile(directory + "/" + file.name, file.bytes, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
     manifest += file.name + " " + file.outcome + "\n";
   }
-  if (!lom::WriteFileBytes(directory + "/corrupt-dictionaries.txt", manifest, error)) {
+  if (!lom::ReplaceFile(directory + "/corrupt-dictionaries.txt", manifest, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

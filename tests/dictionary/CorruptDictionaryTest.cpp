@@ -1,6 +1,7 @@
 // The committed damaged dictionaries of tests/data: each must have exactly the
-// outcome its manifest line names, whether LoadDictionary refuses it or the
-// reader stops inside it, and no file there may go unchecked.
+// outcome its manifest line names, whether LoadDictionary refuses it, the
+// reader stops inside it, or its checksum tells, and no file there may go
+// unchecked.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
+#include "dictionary/DictionaryCheck.h"
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 
@@ -23,11 +25,13 @@ const std::string kDataDirectory = LOM_TEST_DATA;
 const std::string kManifest = kDataDirectory + "/corrupt-dictionaries.txt";
 
 struct Expectation {
-  enum class Kind { Refused, NoBlock, ReadFailed, Malformed };
+  enum class Kind { Refused, NoBlock, Unread, ReadFailed, Checksum, Malformed };
   std::string file;
   Kind kind = Kind::Malformed;
   LoadResult refusal = LoadResult::Loaded;
   int length = 0;
+  InputEngine::Damage damage = InputEngine::Damage::None;
+  ChecksumState checksum = ChecksumState::None;
   std::vector<std::string> matchesBefore;
   std::string line;  // as written, for messages
 };
@@ -35,22 +39,47 @@ struct Expectation {
 // Failures name the manifest line rather than dumping the structure's bytes.
 void PrintTo(const Expectation& e, std::ostream* out) { *out << '"' << e.line << '"'; }
 
-bool ParseLoadResult(const std::string& name, LoadResult& result) {
-  static const std::pair<const char*, LoadResult> kNames[] = {
-      {"NoFileName", LoadResult::NoFileName},
-      {"CannotOpen", LoadResult::CannotOpen},
-      {"NotADictionary", LoadResult::NotADictionary},
-      {"ShortHeader", LoadResult::ShortHeader},
-      {"UnsupportedHeader", LoadResult::UnsupportedHeader},
-      {"BadSymbolTable", LoadResult::BadSymbolTable},
-  };
-  for (const auto& [text, value] : kNames) {
+template <typename Value, std::size_t N>
+bool ParseName(const std::pair<const char*, Value> (&names)[N], const std::string& name, Value& result) {
+  for (const auto& [text, value] : names) {
     if (name == text) {
       result = value;
       return true;
     }
   }
   return false;
+}
+
+bool ParseLoadResult(const std::string& name, LoadResult& result) {
+  static const std::pair<const char*, LoadResult> kNames[] = {
+      {"NoFileName", LoadResult::NoFileName},
+      {"NoSuchFile", LoadResult::NoSuchFile},
+      {"CannotOpen", LoadResult::CannotOpen},
+      {"NotADictionary", LoadResult::NotADictionary},
+      {"ShortHeader", LoadResult::ShortHeader},
+      {"UnsupportedHeader", LoadResult::UnsupportedHeader},
+      {"BadSymbolTable", LoadResult::BadSymbolTable},
+      {"ControlCharacter", LoadResult::ControlCharacter},
+  };
+  return ParseName(kNames, name, result);
+}
+
+bool ParseDamage(const std::string& name, InputEngine::Damage& damage) {
+  using Damage = InputEngine::Damage;
+  static const std::pair<const char*, Damage> kNames[] = {
+      {"OutsideFile", Damage::OutsideFile}, {"CutShort", Damage::CutShort},   {"BadWord", Damage::BadWord},
+      {"WordCount", Damage::WordCount},     {"ReadError", Damage::ReadError}, {"Replaced", Damage::Replaced},
+  };
+  return ParseName(kNames, name, damage);
+}
+
+bool ParseChecksum(const std::string& name, ChecksumState& state) {
+  static const std::pair<const char*, ChecksumState> kNames[] = {
+      {"None", ChecksumState::None},       {"Correct", ChecksumState::Correct},
+      {"Wrong", ChecksumState::Wrong},     {"Missing", ChecksumState::Missing},
+      {"Unreadable", ChecksumState::Unreadable},
+  };
+  return ParseName(kNames, name, state);
 }
 
 bool ParseLength(const std::string& text, int& length) {
@@ -86,12 +115,21 @@ Expectation ParseLine(const std::string& line) {
     if (ParseLoadResult(argument, e.refusal)) e.kind = Expectation::Kind::Refused;
   } else if (kind == "noblock") {
     if (ParseLength(argument, e.length)) e.kind = Expectation::Kind::NoBlock;
+  } else if (kind == "unread") {
+    const std::vector<std::string> fields = SplitOn(argument, ':');
+    if (fields.size() == 2 && ParseLength(fields[0], e.length) && ParseDamage(fields[1], e.damage)) {
+      e.kind = Expectation::Kind::Unread;
+    }
   } else if (kind == "readfailed") {
     const std::size_t second = argument.find(':');
-    if (second != std::string::npos && ParseLength(argument.substr(0, second), e.length)) {
-      e.matchesBefore = SplitOn(argument.substr(second + 1), ',');
+    const std::size_t third = second == std::string::npos ? second : argument.find(':', second + 1);
+    if (third != std::string::npos && ParseLength(argument.substr(0, second), e.length) &&
+        ParseDamage(argument.substr(second + 1, third - second - 1), e.damage)) {
+      e.matchesBefore = SplitOn(argument.substr(third + 1), ',');
       e.kind = Expectation::Kind::ReadFailed;
     }
+  } else if (kind == "checksum") {
+    if (ParseChecksum(argument, e.checksum)) e.kind = Expectation::Kind::Checksum;
   }
   return e;
 }
@@ -126,6 +164,13 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
     return;
   }
   ASSERT_TRUE(loaded) << DescribeLoadResult(DictionaryLoadResult());
+  if (expected.kind == Expectation::Kind::Checksum) {
+    EXPECT_EQ(DictionaryChecksum(), expected.checksum) << DescribeChecksumState(DictionaryChecksum());
+    const DictionaryCheckReport report = CheckCurrentDictionary();
+    EXPECT_TRUE(report.damaged.empty()) << report.damaged.front().text;
+    return;
+  }
+  EXPECT_EQ(DictionaryChecksum(), ChecksumState::None) << "a file without a checksum record";
 
   // A pattern that accepts every word, compiled against the file's own alphabet.
   MatchEngine matcher;
@@ -134,8 +179,9 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   matcher.SetLength(expected.length);
   InputEngine reader(matcher);
   const bool seeked = reader.SeekLength(expected.length);
-  if (expected.kind == Expectation::Kind::NoBlock) {
+  if (expected.kind == Expectation::Kind::NoBlock || expected.kind == Expectation::Kind::Unread) {
     EXPECT_FALSE(seeked);
+    EXPECT_EQ(reader.BlockDamage(), expected.damage) << reader.DescribeDamage();
     return;
   }
   ASSERT_TRUE(seeked);
@@ -150,6 +196,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   }
   EXPECT_EQ(matches, expected.matchesBefore);
   EXPECT_EQ(ending, InputEngine::Result::ReadFailed);
+  EXPECT_EQ(reader.BlockDamage(), expected.damage) << reader.DescribeDamage();
   EXPECT_EQ(reader.MatchCodeWord()[0], kReadFailedMark);
   // The damaged word is not counted as read.
   EXPECT_EQ(reader.WordsRead(), static_cast<int>(expected.matchesBefore.size()));

@@ -14,6 +14,8 @@
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 #include "tests/support/CraftedDictionary.h"
+#include "tests/support/TestDictionaries.h"
+#include "tools/mkdict/DictionaryBuilder.h"
 
 namespace lom::test {
 namespace {
@@ -156,19 +158,21 @@ TEST_F(InputEngineTest, RandomCodeTablesDecodeEveryWord) {
     }
     std::shuffle(leaves.begin(), leaves.end(), rng);
 
-    // Symbol 0 ends words; the others are bytes 1.., some of them letters.
+    // Symbol 0 ends words; the others are printable bytes from the space on
+    // (a dictionary holds no control characters), some of them letters.
     QdxContents contents = CraftDictionary({}, 9);
     std::vector<unsigned char> letters, others;
     for (int i = 0; i < symbolCount; ++i) {
-      qdx::SymbolRecord& record = contents.records[i];
+      const int symbol = i == 0 ? 0 : i + 31 < 0x7F ? i + 31 : i + 31 - 0x7F + 0xA0;
+      qdx::SymbolRecord& record = contents.records[symbol];
       record.codeLength = static_cast<std::uint8_t>(leaves[i].length);
       record.codeBits = leaves[i].bits;
       if (i == 0) continue;
       if (below(4) != 0) {
         record.letterCode = static_cast<std::int16_t>(letters.size() % 40);
-        letters.push_back(static_cast<unsigned char>(i));
+        letters.push_back(static_cast<unsigned char>(symbol));
       } else {
-        others.push_back(static_cast<unsigned char>(i));
+        others.push_back(static_cast<unsigned char>(symbol));
       }
     }
     if (letters.empty()) continue;
@@ -200,6 +204,7 @@ struct DamagedBlock {
   // Writes the stream of slot 2, the last: the words before the damage, then the damage.
   void (*write)(const QdxContents&, BitStream&);
   std::vector<std::string> matchesBefore;
+  InputEngine::Damage damage;
 };
 
 class DamagedBlockTest : public InputEngineTest, public ::testing::WithParamInterface<DamagedBlock> {};
@@ -211,11 +216,14 @@ TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
   BitStream block;
   GetParam().write(contents, block);
   AppendBlock(file, 2, block.Bytes());
+  // The header counts the damaged word too, so that the count is no cause.
+  PatchI32(file, qdx::WordCountsAt(3) + 4 * 2, static_cast<std::int32_t>(GetParam().matchesBefore.size() + 1));
   Load(file);
   ASSERT_TRUE(Seek(2));
   Result ending;
   EXPECT_EQ(ReadMatches(ending), GetParam().matchesBefore);
   EXPECT_EQ(ending, Result::ReadFailed);
+  EXPECT_EQ(reader_.BlockDamage(), GetParam().damage) << reader_.DescribeDamage();
   EXPECT_EQ(reader_.MatchCodeWord()[0], kReadFailedMark);
   EXPECT_EQ(reader_.WordsRead(), static_cast<int>(GetParam().matchesBefore.size()));
 }
@@ -228,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                        s.PutWord(c, "ab");
                        s.Put(4, 0b1111);
                      },
-                     {"ab"}},
+                     {"ab"},
+                     InputEngine::Damage::BadWord},
         // The file's true end inside a word is in tests/data (end-inside-word.qdx).
         DamagedBlock{"BlockEndsInsideAWord",
                      [](const QdxContents& c, BitStream& s) {
@@ -236,30 +245,102 @@ INSTANTIATE_TEST_SUITE_P(
                        s.PutWord(c, "ba");
                        s.Put(15, 0b101010101010101);  // then the block ends mid-code; its padding reads on
                      },
-                     {"ab", "ba"}},
+                     {"ab", "ba"},
+                     InputEngine::Damage::BadWord},
         DamagedBlock{"NoEndingWordBeforeLongerWords",
                      [](const QdxContents& c, BitStream& s) {
                        s.PutWord(c, "ba");
                        s.PutWord(c, "aab");
                      },
-                     {"ba"}},
+                     {"ba"},
+                     InputEngine::Damage::BadWord},
         DamagedBlock{"DisplayTextOf250Bytes",
                      [](const QdxContents& c, BitStream& s) {
                        s.PutWord(c, "ab" + std::string(247, '-'));
                        s.PutWord(c, "ba" + std::string(248, '-'));
                      },
-                     {"ab" + std::string(247, '-')}}),
+                     {"ab" + std::string(247, '-')},
+                     InputEngine::Damage::BadWord}),
     [](const ::testing::TestParamInfo<DamagedBlock>& info) { return std::string(info.param.name); });
 
+// A block outside the file has nothing to read; where the header counts words
+// in it, that is damage.
 TEST_F(InputEngineTest, OffsetsOutsideTheFileHaveNoBlock) {
   std::string file = EncodeQdx(WorkedExample());
   PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(file.size() + 100));
   Load(file);
   EXPECT_FALSE(Seek(2));
+  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::OutsideFile);
+  EXPECT_EQ(reader_.DescribeDamage(), "the block of 2-letter words starts past the end of the file");
   PatchI32(file, qdx::BlockOffsetsAt() + 8, -8);
   LoadDictionary(nullptr);
   Load(file);
   EXPECT_FALSE(Seek(2));
+  EXPECT_EQ(reader_.DescribeDamage(), "the block of 2-letter words starts before the beginning of the file");
+
+  PatchI32(file, qdx::WordCountsAt(3) + 8, 0);
+  LoadDictionary(nullptr);
+  Load(file);
+  EXPECT_FALSE(Seek(2));
+  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::None) << "nothing counted, nothing lost";
+}
+
+// A slot that takes the next one's offset is empty; where the header counts
+// words in it, they are lost.
+TEST_F(InputEngineTest, AnEmptySlotWithACountIsDamage) {
+  QdxContents contents = WorkedExample();
+  contents.slotCount = 4;
+  contents.words[3] = {"aba"};
+  std::string file = EncodeQdx(contents);
+  PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(qdx::HeaderSize(4) + 2));
+  for (const auto& [count, text] : std::vector<std::pair<int, std::string>>{
+           {0, ""},
+           {1, "the block of 2-letter words holds no words; the header counts 1"},
+           {-1, "the block of 2-letter words holds no words; the header counts -1"}}) {
+    PatchI32(file, qdx::WordCountsAt(4) + 8, count);
+    LoadDictionary(nullptr);
+    Load(file);
+    EXPECT_FALSE(Seek(2));
+    EXPECT_EQ(reader_.DescribeDamage(), text) << count;
+  }
+}
+
+// A dictionary rebuilt while it is loaded (lom-mkdict renames the new file
+// into place) is never read with the old header's offsets: an engine that
+// opens it says so, and loading the name again reads the new header.
+TEST_F(InputEngineTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
+  auto build = [](const std::string& path, const std::vector<std::string>& words) {
+    DictionaryBuilder builder;
+    for (const std::string& word : words) builder.AddWord(word);
+    const WriteResult result = builder.Write(path, "rebuilt");
+    ASSERT_TRUE(result.written) << result.error;
+  };
+  const std::string path = MakeTempPath("rebuilt.qdx");
+  build(path, {"cat", "elephant"});
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  Result ending;
+  ASSERT_TRUE(Seek(8));
+  EXPECT_EQ(ReadMatches(ending), std::vector<std::string>{"elephant"});
+
+  // More three-letter words move the block of eight-letter ones.
+  std::vector<std::string> words = {"antelope", "elephant"};
+  for (int i = 0; i < 300; ++i) words.push_back(std::string{char('a' + i % 26), char('a' + i / 26 % 26), 'x'});
+  build(path, words);
+  EXPECT_FALSE(Seek(8));
+  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::Replaced) << reader_.DescribeDamage();
+
+  // A second engine, as a second window would, loads the name it shares.
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  MatchEngine otherMatcher;
+  otherMatcher.Compile("*");
+  otherMatcher.SetLength(8);
+  InputEngine other(otherMatcher);
+  ASSERT_TRUE(other.SeekLength(8));
+  ASSERT_EQ(other.NextMatch(), Result::Matched);
+  EXPECT_STREQ(other.MatchText(), "antelope");
+  ASSERT_TRUE(Seek(8));
+  EXPECT_EQ(ReadMatches(ending), (std::vector<std::string>{"antelope", "elephant"}));
+  EXPECT_EQ(ending, Result::EndOfBlock);
 }
 
 // With the process out of file handles, an engine borrows the handle of the

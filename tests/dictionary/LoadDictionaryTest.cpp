@@ -2,12 +2,19 @@
 // outcome of every header it refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "dictionary/CurrentDictionary.h"
 #include "tests/support/CraftedDictionary.h"
+#include "tests/support/TestDictionaries.h"
 
 namespace lom::test {
 namespace {
@@ -33,18 +40,51 @@ TEST_F(LoadDictionaryTest, LoadsTheWorkedExample) {
   EXPECT_EQ(d.DisplayCharacter(2), '!');
 }
 
-TEST_F(LoadDictionaryTest, LoadingTheLoadedNameAgainDoesNotReadTheFile) {
-  const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "example.qdx");
+// The same name costs nothing again only while it names the same file:
+// device, inode, size and modification time. Bytes changed behind all four
+// (the size and the time put back) are not read again, which shows that the
+// file is not read; any of them changed, or the file replaced, and it is.
+TEST_F(LoadDictionaryTest, LoadingTheLoadedNameAgainReadsTheFileOnlyWhenItChanged) {
+  const std::string example = EncodeQdx(WorkedExample());
+  const std::string path = WriteTemporary(example, "example.qdx");
   ASSERT_TRUE(LoadDictionary(path.c_str()));
-  WriteTemporary("not a dictionary", "example.qdx");
-  EXPECT_TRUE(LoadDictionary(path.c_str()));
+  struct stat loaded;
+  ASSERT_EQ(::stat(path.c_str(), &loaded), 0);
+  const std::string garbage(example.size(), 'x');
+  auto rewriteInPlace = [&](const std::string& bytes, bool keepTime) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    if (keepTime) {
+      const timespec times[2] = {loaded.st_atim, loaded.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+  };
+  rewriteInPlace(garbage, true);
+  EXPECT_TRUE(LoadDictionary(path.c_str())) << "the same file is not read again";
+
+  rewriteInPlace(garbage, false);
+  timespec later[2] = {loaded.st_atim, loaded.st_mtim};
+  later[1].tv_sec += 10;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  EXPECT_FALSE(LoadDictionary(path.c_str())) << "a changed modification time reads the file again";
+  EXPECT_EQ(DictionaryLoadResult(), LoadResult::NotADictionary);
 
   // Another name is read, and so is the same name after a failed load.
+  rewriteInPlace(example, false);
+  EXPECT_TRUE(LoadDictionary(path.c_str()));
   const std::string other = WriteTemporary("not a dictionary", "other.qdx");
   EXPECT_FALSE(LoadDictionary(other.c_str()));
-  EXPECT_FALSE(LoadDictionary(path.c_str()));
-  WriteTemporary(EncodeQdx(WorkedExample()), "example.qdx");
   EXPECT_TRUE(LoadDictionary(path.c_str()));
+
+  // A longer file in its place, renamed over it as a rebuild does.
+  QdxContents bigger = WorkedExample();
+  bigger.words[2] = {"ab", "ba", "bb"};
+  const std::string rebuilt = WriteTemporary(EncodeQdx(bigger), "rebuilt.qdx");
+  ASSERT_EQ(std::rename(rebuilt.c_str(), path.c_str()), 0);
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  EXPECT_EQ(CurrentDictionary().WordCount(2), 3);
 }
 
 TEST_F(LoadDictionaryTest, NamesThatDifferInLetterCaseAreDifferentNames) {
@@ -61,11 +101,57 @@ TEST_F(LoadDictionaryTest, AFailedLoadKeepsTheNameAndLoadsNothing) {
   EXPECT_FALSE(LoadDictionary("/nonexistent/words.qdx"));
   EXPECT_FALSE(DictionaryLoaded());
   EXPECT_STREQ(DictionaryFileName(), "/nonexistent/words.qdx");
-  EXPECT_EQ(DictionaryLoadResult(), LoadResult::CannotOpen);
+  EXPECT_EQ(DictionaryLoadResult(), LoadResult::NoSuchFile);
 
   EXPECT_FALSE(LoadDictionary(nullptr));
   EXPECT_EQ(DictionaryFileName(), nullptr);
   EXPECT_EQ(DictionaryLoadResult(), LoadResult::NoFileName);
+}
+
+// Only regular files are read, and none is waited on: a FIFO would block the
+// open for ever. Each refusal says what is wrong.
+TEST_F(LoadDictionaryTest, OpensOnlyRegularFilesAndSaysWhyNot) {
+  const std::string fifo = MakeTempPath("fifo.qdx");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    LoadResult result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {fifo, LoadResult::NotARegularFile, "is not a regular file"},
+      {::testing::TempDir(), LoadResult::IsADirectory, "is a directory"},
+      {"/dev/null", LoadResult::NotARegularFile, "is not a regular file"},
+      {"/nonexistent/words.qdx", LoadResult::NoSuchFile, "no such file"},
+      {WriteTemporary("", "file.qdx") + "/words.qdx", LoadResult::NoSuchFile, "no such file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(LoadDictionary(c.name.c_str())) << c.name;
+    EXPECT_EQ(DictionaryLoadResult(), c.result) << c.name;
+    EXPECT_EQ(DescribeDictionaryLoad(), c.text) << c.name;
+  }
+  ::unlink(fifo.c_str());
+}
+
+// Root reads any file, so the refusal is seen from a process that has given
+// up root, when the test runs as root.
+TEST_F(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
+  const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "unreadable.qdx");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    const bool loaded = LoadDictionary(path.c_str());
+    const bool denied = DictionaryLoadResult() == LoadResult::PermissionDenied &&
+                        DescribeDictionaryLoad() == "permission denied";
+    ::_exit(!loaded && denied ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LoadDictionaryTest, DescriptionsOfSeventyNineAndEightyCharacters) {
@@ -167,7 +253,26 @@ INSTANTIATE_TEST_SUITE_P(
                   // step numbers two children, far beyond the 255 nodes.
                   for (int j = 1; j < 256; ++j) GiveCode(b, j, 32, 0x80000000u | j << 8);
                 },
-                LoadResult::BadSymbolTable}),
+                LoadResult::BadSymbolTable},
+        // A control character shown on a terminal is obeyed, not printed: no
+        // dictionary this program writes holds one.
+        Refusal{"EscapeCoded",
+                [](std::string& b) {
+                  GiveCode(b, 'b', 0, 0);
+                  GiveCode(b, 0x1B, 2, 3);
+                  PatchU16(b, SymbolRecordAt(kSlots, 0x1B) + 2, 1);
+                },
+                LoadResult::ControlCharacter},
+        Refusal{"UndefinedByteCoded",
+                [](std::string& b) {
+                  GiveCode(b, 'b', 0, 0);
+                  GiveCode(b, 0x9D, 2, 3);
+                },
+                LoadResult::ControlCharacter},
+        Refusal{"ControlCharacterAsALetter", [](std::string& b) { PatchU16(b, SymbolRecordAt(kSlots, '\t') + 2, 0); },
+                LoadResult::ControlCharacter},
+        Refusal{"EscapeInTheDescription", [](std::string& b) { b[qdx::DescriptionAt(kSlots) + 2] = 0x1B; },
+                LoadResult::ControlCharacter}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadDictionaryTest, EveryTruncationOfTheHeaderIsRefused) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "pattern/PatternErrors.h"
+#include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
 #include "tools/find/FindSettings.h"
@@ -91,8 +95,81 @@ TEST_F(FindCommandTest, ExitsZeroOneOrTwo) {
 
   const FindRun missing = Find({"-d", "/nonexistent/x.qdx", "c.t"});
   EXPECT_EQ(missing.status, kFindFailed);
-  EXPECT_NE(missing.err.find("/nonexistent/x.qdx"), std::string::npos) << missing.err;
-  EXPECT_NE(missing.err.find("cannot load"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err, "lom-find: cannot load the dictionary /nonexistent/x.qdx: no such file\n");
+  const FindRun folder = Find({"-d", "/tmp", "c.t"});
+  EXPECT_EQ(folder.status, kFindFailed);
+  EXPECT_EQ(folder.err, "lom-find: cannot load the dictionary /tmp: is a directory\n");
+}
+
+// A damaged dictionary never passes for a whole one: the damage is reported
+// on the error stream with the file and the length, the words that were read
+// are printed, and the status is 2.
+TEST_F(FindCommandTest, ReportsDamageAndPrintsWhatItRead) {
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(path_->c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bytes = ReadAll(f);
+    std::fclose(f);
+  }
+  // The last block is rococo's, ending in its ending word: cut inside it.
+  const std::string cut = MakeTempPath("cut.qdx");
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize - 2);
+  const FindRun run = Find({"-d", cut, "--unsorted", "*"});
+  EXPECT_EQ(run.status, kFindFailed);
+  EXPECT_EQ(run.out, "a\ncot\ncat\nCut\nact\nit's\ncafé\ncafe\ncoat\ntaco\n");
+  EXPECT_EQ(run.err, "lom-find: " + cut + ": the file ends before its checksum: it is incomplete\n" +
+                         "lom-find: " + cut + ": the file ends inside the block of 6-letter words\n");
+
+  // A letter turned into another: only the checksum can tell.
+  const FindRun sound = Find({"-d", *path_, "--unsorted", "????"});
+  ASSERT_EQ(sound.out, "café\ncafe\ncoat\ntaco\n");
+  const std::string changed = MakeTempPath("changed.qdx");
+  for (std::size_t at = bytes.size() - qdx::kChecksumRecordSize; at-- > 0;) {
+    std::string copy = bytes;
+    copy[at] = static_cast<char>(copy[at] ^ 1);
+    std::ofstream(changed, std::ios::binary) << copy;
+    const FindRun run = Find({"-d", changed, "--unsorted", "????"});
+    if (run.status == kFindFailed && run.out != sound.out && run.out.size() == sound.out.size()) {
+      EXPECT_EQ(run.err, "lom-find: " + changed + ": the file does not match its checksum\n");
+      return;
+    }
+  }
+  ADD_FAILURE() << "no flipped bit changed a four-letter word into another";
+}
+
+TEST_F(FindCommandTest, CheckReadsTheWholeFile) {
+  const FindRun sound = Find({"--check", "-d", *path_});
+  EXPECT_EQ(sound.status, kFoundMatches);
+  EXPECT_EQ(sound.out, *path_ + ": sound: 11 words in 6 lengths; the checksum is correct\n");
+  EXPECT_EQ(sound.err, "");
+
+  // The word count of 3-letter words raised by one, and the record cut off.
+  QdxContents contents = WorkedExample();
+  contents.words[2] = {"ab", "ba"};
+  std::string bytes = EncodeQdx(contents);
+  PatchI32(bytes, qdx::WordCountsAt(3) + 8, 3);
+  const std::string damaged = WriteTemporary(bytes, "damaged.qdx");
+  const FindRun run = Find({"--check", "-d", damaged});
+  EXPECT_EQ(run.status, kFindFailed);
+  EXPECT_EQ(run.out, damaged + ": damaged: 1 of 2 lengths cannot be read whole; the file has no checksum\n");
+  EXPECT_EQ(run.err,
+            "lom-find: " + damaged + ": the block of 2-letter words ends after 2 words; the header counts 3\n");
+}
+
+// A control character in a crafted dictionary would be obeyed by the
+// terminal: the dictionary is refused, and nothing of it is printed.
+TEST_F(FindCommandTest, ADictionaryWithControlCharactersIsRefused) {
+  QdxContents contents = WorkedExample();
+  contents.records[0x1B] = contents.records['b'];
+  contents.records[0x1B].character = 0x1B;
+  contents.records['b'].codeLength = 0;
+  contents.words[2] = {"a\x1B"};
+  const std::string path = WriteTemporary(EncodeQdx(contents), "escape.qdx");
+  const FindRun run = Find({"-d", path, "*"});
+  EXPECT_EQ(run.status, kFindFailed);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "lom-find: cannot load the dictionary " + path + ": the dictionary holds control characters\n");
 }
 
 TEST_F(FindCommandTest, InfoSummarisesTheDictionary) {
@@ -222,6 +299,44 @@ TEST(FindArgumentsTest, ClampsLengthsOutOfRange) {
       }
     }
   }
+}
+
+// Runs a shell command line; its exit status and what it wrote to the error stream.
+struct ShellRun {
+  int status;
+  std::string err;
+};
+ShellRun Shell(const std::string& command) {
+  const std::string errFile = MakeTempPath("stderr.txt");
+  const int status = std::system(("bash -c '" + command + "' 2>" + errFile).c_str());
+  std::FILE* f = std::fopen(errFile.c_str(), "rb");
+  std::string err = f ? ReadAll(f) : "";
+  if (f) std::fclose(f);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+// A failed write to the output is reported once and fails the run; a reader
+// that went away ends it quietly, even when the broken pipe signal is ignored.
+TEST(FindProgramTest, AFailedWriteIsReportedOnce) {
+  for (const char* arguments : {" \"*\"", " -c \"*\"", " -h", " --info"}) {
+    const ShellRun full = Shell(std::string(LOM_FIND) + arguments + " >/dev/full");
+    EXPECT_EQ(full.status, kFindFailed) << arguments;
+    EXPECT_EQ(full.err, "lom-find: cannot write the output: No space left on device\n") << arguments;
+  }
+  const ShellRun closed = Shell("trap \"\" PIPE; " + std::string(LOM_FIND) + " \"*\" | true; exit ${PIPESTATUS[0]}");
+  EXPECT_EQ(closed.status, kFindFailed);
+  EXPECT_EQ(closed.err, "");
+}
+
+// A FIFO named as the dictionary is refused at once instead of waiting for a
+// writer for ever.
+TEST(FindProgramTest, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = MakeTempPath("fifo.qdx");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ShellRun run = Shell("timeout 20 " + std::string(LOM_FIND) + " -d " + fifo + " cat");
+  EXPECT_EQ(run.status, kFindFailed);
+  EXPECT_EQ(run.err, "lom-find: cannot load the dictionary " + fifo + ": is not a regular file\n");
+  ::unlink(fifo.c_str());
 }
 
 // The program itself, on the default dictionary beside it.

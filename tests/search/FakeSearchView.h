@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "search/MatchOrder.h"
@@ -48,6 +49,7 @@ class FakeSearchView : public SearchView {
   void FocusStartButton() override { focus = "start"; }
   void FocusPatternBox() override { focus = "pattern"; }
   void CloseView() override { ++closes; }
+  void ReportDamage(int length, const std::string& text) override { damage.emplace_back(length, text); }
 
   // What a user does while the events of round `round` (from 1) are processed.
   std::function<void(int round)> onEvents;
@@ -68,6 +70,7 @@ class FakeSearchView : public SearchView {
   int maxDepth = 0;
   std::string focus;
   int closes = 0;
+  std::vector<std::pair<int, std::string>> damage;  // length, the reader's text
 };
 
 }  // namespace lom::test

@@ -310,9 +310,10 @@ TEST_F(SearchDriverTest, EditingWhileStoppedInsideTheLoopGivesUpThePosition) {
 }
 
 // A length whose block cannot be read on keeps the matches found before the
-// failure, and the search goes on with the next length; a length whose header
-// counts no words is skipped with the progress bar full.
-TEST_F(SearchDriverTest, AFailingLengthIsSkippedAfterItsMatches) {
+// failure, is reported to the view, and the search goes on with the next
+// length. A length whose header counts no words lists none, with the progress
+// bar full; a block there that holds words is reported too.
+TEST_F(SearchDriverTest, AFailingLengthIsReportedAndSkippedAfterItsMatches) {
   // x = 111 is written into slot 2's block, then dropped from the table, so
   // the block runs into a branch the code does not assign.
   QdxContents contents =
@@ -327,14 +328,31 @@ TEST_F(SearchDriverTest, AFailingLengthIsSkippedAfterItsMatches) {
   driver_.SearchCommand();
   EXPECT_EQ(view_.matches, (std::vector<std::string>{"ab", "aab", "bba", "abab"}));
   EXPECT_EQ(driver_.State(), SearchState::Ready);
+  using Damage = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(view_.damage, (Damage{{2, "the block of 2-letter words holds bits that are no word of that length"}}));
 
   PatchI32(file, qdx::WordCountsAt(5) + 4 * 3, 0);
   ASSERT_TRUE(LoadDictionary(WriteTemporary(file, "uncounted.qdx").c_str()));
   driver_.CompilePattern();
   view_.lengthTexts.clear();
+  view_.damage.clear();
   driver_.SearchCommand();
   EXPECT_EQ(view_.matches, (std::vector<std::string>{"ab", "abab"}));
   EXPECT_EQ(view_.lengthTexts, (std::vector<std::string>{"(2)", "(3)", "(4)", ""}));
+  ASSERT_EQ(view_.damage.size(), 2u);
+  EXPECT_EQ(view_.damage[1],
+            (std::pair<int, std::string>{3, "the block of 3-letter words holds words where the header counts 0"}));
+
+  // The last block cut off by the end of the file: abab and baba take 11 bits
+  // each, so the first of its two units holds abab whole.
+  contents.words[4] = {"abab", "baba", "aaaa"};
+  const std::string whole = EncodeQdx(contents);
+  ASSERT_TRUE(LoadDictionary(WriteTemporary(whole.substr(0, whole.size() - 2), "cut.qdx").c_str()));
+  driver_.CompilePattern();
+  view_.damage.clear();
+  driver_.SearchCommand();
+  EXPECT_EQ(view_.matches, (std::vector<std::string>{"ab", "ax", "ba", "aab", "bba", "abab"}));
+  EXPECT_EQ(view_.damage, (Damage{{4, "the file ends inside the block of 4-letter words"}}));
 }
 
 }  // namespace

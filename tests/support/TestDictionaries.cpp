@@ -11,6 +11,7 @@
 #include "dictionary/Windows1252.h"
 #include "pattern/MatchEngine.h"
 #include "tools/mkdict/DictionaryBuilder.h"
+#include "tools/mkdict/ReplaceFile.h"
 
 namespace lom::test {
 
@@ -40,7 +41,7 @@ std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8, const
 std::string WriteTestContents(const QdxContents& contents) {
   const std::string path = MakeTempPath("made.qdx");
   std::string error;
-  if (!WriteFileBytes(path, EncodeQdx(contents), error)) {
+  if (!ReplaceFile(path, EncodeQdx(contents), error)) {
     ADD_FAILURE() << error;
     return "";
   }

@@ -4,11 +4,14 @@
 // since being readable by it is the point of the builder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -97,7 +100,10 @@ TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
   const std::string paths[] = {WriteTestContents(WorkedExample()), WriteTestDictionary({"ab"})};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    const std::string bytes = ReadFile(path);
+    // The builder ends the file with its checksum record.
+    const std::string file = ReadFile(path);
+    const bool built = path == paths[1];
+    const std::string bytes = built ? file.substr(0, file.size() - qdx::kChecksumRecordSize) : file;
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(qdx::HeaderSize(3) + 2));
     EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\x0D\x00", 2));
 
@@ -458,9 +464,12 @@ TEST(SymbolTableTest, RefusesATableTheReaderCannotHold) {
     if (c.tree != TreeResult::Built) {
       EXPECT_NE(error.find("decoding-tree nodes"), std::string::npos) << error;
     }
-    // The check answers as the reader does.
+    // The check answers as the reader does. (This table codes every byte, the
+    // control characters too, which the reader refuses for their own sake.)
     const std::string path = WriteTestContents(contents);
-    EXPECT_EQ(LoadDictionary(path.c_str()), c.tree == TreeResult::Built);
+    LoadDictionary(path.c_str());
+    EXPECT_EQ(DictionaryLoadResult() != LoadResult::BadSymbolTable, c.tree == TreeResult::Built)
+        << DescribeLoadResult(DictionaryLoadResult());
   }
 }
 
@@ -546,6 +555,76 @@ TEST(LomMkdictTest, RunsFromTheCommandLine) {
   EXPECT_EQ(ToUtf8(read.byLength[3]), std::vector<std::string>{"cat"});
   EXPECT_EQ(ToUtf8(read.byLength[4]), std::vector<std::string>{"café"});
   EXPECT_EQ(ToUtf8(read.byLength[5]), (std::vector<std::string>{"zebra", "Apfel"}));
+}
+
+// The names in a folder, to see that no temporary file is left behind.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails part way, for a full disk or a file size limit, leaves
+// the old dictionary byte for byte and nothing else behind.
+TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
+  const std::string folder = MakeTempPath("rebuild");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string old = folder + "/words.qdx";
+  const std::string small = MakeTempPath("small.txt");
+  std::ofstream(small, std::ios::binary) << "cat\ndog\n";
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + old + " " + small + " 2>/dev/null").c_str()), 0);
+  ::chmod(old.c_str(), 0640);
+  const std::string oldBytes = ReadFile(old);
+  const std::vector<std::string> before = FolderEntries(folder);
+
+  // About 200 KB of dictionary.
+  const std::string big = MakeTempPath("big.txt");
+  {
+    std::ofstream list(big, std::ios::binary);
+    for (int i = 0; i < 40000; ++i) list << char('a' + i % 26) << char('a' + i / 26 % 26) << "word" << i << "\n";
+  }
+  auto rebuild = [&](const std::string& limits, const std::string& error) {
+    SCOPED_TRACE(limits);
+    const std::string messages = MakeTempPath("messages.txt");
+    const std::string command = "bash -c '" + limits + "; exec " + LOM_MKDICT + " -o " + old + " " + big + "' >" +
+                                messages + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write " + old + ": " + error + "\n");
+    EXPECT_EQ(ReadFile(old), oldBytes);
+    EXPECT_EQ(FolderEntries(folder), before);
+  };
+  // ulimit -f counts blocks of 1024 bytes.
+  rebuild("ulimit -f 100", "File too large");
+  // A small file system of its own, where the system lets the test mount one.
+  if (std::system(("mount -t tmpfs -o size=128k tmpfs " + folder + " 2>/dev/null").c_str()) == 0) {
+    std::ofstream(old, std::ios::binary) << oldBytes;
+    ::chmod(old.c_str(), 0640);
+    rebuild("true", "No space left on device");
+    EXPECT_EQ(std::system(("umount " + folder).c_str()), 0);
+  } else {
+    std::printf("no tmpfs could be mounted: the full disk is shown by the file size limit only\n");
+  }
+
+  // A rebuild that succeeds replaces the file, keeping its permission bits,
+  // and a link to the dictionary stays a link.
+  const std::string link = folder + "/link.qdx";
+  ASSERT_EQ(::symlink("words.qdx", link.c_str()), 0);
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + link + " " + big + " 2>/dev/null").c_str()), 0);
+  struct stat status;
+  ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(::stat(old.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_GT(ReadFile(old).size(), oldBytes.size());
+
+  // A pipe has nothing to keep and no folder to rename in: it is written as it is.
+  const std::string piped = MakeTempPath("piped.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o /dev/stdout " + small + " 2>/dev/null | cat >" + piped).c_str()),
+            0);
+  EXPECT_EQ(ReadFile(piped), oldBytes);
 }
 
 }  // namespace

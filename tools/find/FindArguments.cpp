@@ -25,7 +25,8 @@ bool ParseLength(const std::string& text, int& value) {
 
 const char* FindUsage() {
   return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] PATTERN\n"
-         "       lom-find --info [-d FILE]\n";
+         "       lom-find --info [-d FILE]\n"
+         "       lom-find --check [-d FILE]\n";
 }
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
@@ -85,6 +86,8 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         options.countOnly = true;
       } else if (argument == "--info") {
         options.info = true;
+      } else if (argument == "--check") {
+        options.check = true;
       } else if (argument == "-h" || argument == "--help") {
         options.help = true;
       } else {
@@ -100,7 +103,7 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
     options.pattern = argument;
     havePattern = true;
   }
-  if (!havePattern && !options.info && !options.help) {
+  if (!havePattern && !options.info && !options.check && !options.help) {
     error = "no pattern given";
     return false;
   }

@@ -1,6 +1,11 @@
-// Runs one lom-find search, or the dictionary summary, over the same engines
-// and search driver as the desktop program, so the terminal lists exactly the
-// words, in exactly the order, that the window would.
+// Runs one lom-find search, or the dictionary summary or check, over the same
+// engines and search driver as the desktop program, so the terminal lists
+// exactly the words, in exactly the order, that the window would.
+//
+// Damage is never passed off as an answer: a block that cannot be read whole,
+// or a file that does not match its checksum, is reported on the error
+// stream, naming the file and the length, after which the words that were
+// read are still printed and the status is 2, as grep's is after an error.
 #include "tools/find/FindCommand.h"
 
 #include <algorithm>
@@ -8,20 +13,48 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
+#include "dictionary/DictionaryCheck.h"
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
 #include "search/SearchDriver.h"
 #include "tools/common/ProgramDirectory.h"
+#include "tools/find/FindOutput.h"
 
 namespace lom {
 namespace {
 
+// Messages about the dictionary name it, as the error stream of a script
+// that searches several would need.
+class DamageReport {
+ public:
+  DamageReport(const std::string& path, std::FILE* err) : path_(path), err_(err) {}
+
+  void Report(const std::string& text) {
+    damaged_ = true;
+    std::fprintf(err_, "lom-find: %s: %s\n", path_.c_str(), text.c_str());
+  }
+  // A checksum that is there and does not hold.
+  void ReportChecksum(ChecksumState state) {
+    if (state != ChecksumState::None && state != ChecksumState::Correct) Report(DescribeChecksumState(state));
+  }
+  bool Damaged() const { return damaged_; }
+
+ private:
+  const std::string& path_;
+  std::FILE* err_;
+  bool damaged_ = false;
+};
+
 // The search driver's view for the terminal: matches in dictionary order go
 // out as they are found; sorted ones are kept, then sorted once at the end,
-// which lists them as the window's sorted insertions would.
+// which lists them as the window's sorted insertions would. Once the output
+// cannot be written the search stops.
 class ConsoleView : public SearchView {
  public:
-  ConsoleView(std::FILE* out, bool countOnly) : out_(out), countOnly_(countOnly) {}
+  ConsoleView(FindOutput& out, DamageReport& damage, bool countOnly)
+      : out_(out), damage_(damage), countOnly_(countOnly) {}
+
+  void SetDriver(SearchDriver* driver) { driver_ = driver; }
 
   bool CheckDictionary() override { return DictionaryLoaded(); }
   void ShowStartButton(const char*, bool) override {}
@@ -39,15 +72,21 @@ class ConsoleView : public SearchView {
   }
   void ShowLength(const std::string&) override {}
   void ShowProgress(int, int) override {}
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (out_.Failed() && driver_) driver_->Cancel();
+  }
   void FocusStartButton() override {}
   void FocusPatternBox() override {}
   void CloseView() override {}
+  void ReportDamage(int, const std::string& text) override { damage_.Report(text); }
 
   void Finish() {
     std::stable_sort(kept_.begin(), kept_.end(), MatchLess());
-    for (const std::string& text : kept_) Print(text);
-    if (countOnly_) std::fprintf(out_, "%ld\n", count_);
+    for (const std::string& text : kept_) {
+      if (out_.Failed()) break;
+      Print(text);
+    }
+    if (countOnly_) out_.Printf("%ld\n", count_);
   }
   long count() const { return count_; }
 
@@ -55,46 +94,54 @@ class ConsoleView : public SearchView {
   void Print(std::string_view text) {
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
-      std::fwrite(text.data(), 1, text.size(), out_);
+      out_.Write(text);
     } else {
-      const std::string line = Windows1252ToUtf8(text);
-      std::fwrite(line.data(), 1, line.size(), out_);
+      out_.Write(Windows1252ToUtf8(text));
     }
-    std::fputc('\n', out_);
+    out_.Write("\n");
   }
 
-  std::FILE* out_;
+  FindOutput& out_;
+  DamageReport& damage_;
+  SearchDriver* driver_ = nullptr;
   bool countOnly_;
   long count_ = 0;
   std::vector<std::string> kept_;
 };
 
-int PrintInfo(const std::string& path, std::FILE* out) {
+int PrintInfo(const std::string& path, FindOutput& out) {
   const Dictionary& d = CurrentDictionary();
   const DictionarySummary summary = SummarizeDictionary(d);
-  std::fprintf(out, "Dictionary:  %s\n", path.c_str());
-  std::fprintf(out, "Description: %s\n", Windows1252ToUtf8(d.description).c_str());
-  std::fprintf(out, "Entries:     %ld\n", summary.entries);
-  std::fprintf(out, "Shortest:    %d\n", summary.shortest);
-  std::fprintf(out, "Longest:     %d\n", summary.longest);
-  std::fprintf(out, "Words by length:\n");
+  out.Printf("Dictionary:  %s\n", path.c_str());
+  out.Printf("Description: %s\n", Windows1252ToUtf8(d.description).c_str());
+  out.Printf("Entries:     %ld\n", summary.entries);
+  out.Printf("Shortest:    %d\n", summary.shortest);
+  out.Printf("Longest:     %d\n", summary.longest);
+  const ChecksumState checksum = DictionaryChecksum();
+  out.Printf("Checksum:    %s\n", checksum == ChecksumState::Correct ? "correct"
+                                   : checksum == ChecksumState::None  ? "none"
+                                                                      : DescribeChecksumState(checksum));
+  out.Printf("Words by length:\n");
   for (int length = 1; length < d.slotCount; ++length) {
-    std::fprintf(out, "  %2d  %d\n", length, d.wordCounts[length]);
+    out.Printf("  %2d  %d\n", length, d.wordCounts[length]);
   }
   return kFoundMatches;
 }
 
-}  // namespace
-
-int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err) {
-  const std::string path = options.dictionary.empty() ? ProgramDirectory() + "words.qdx" : options.dictionary;
-  if (!LoadDictionary(path.c_str())) {
-    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s\n", path.c_str(),
-                 DescribeLoadResult(DictionaryLoadResult()));
-    return kFindFailed;
+int PrintCheck(const std::string& path, FindOutput& out, DamageReport& damage) {
+  const DictionaryCheckReport report = CheckCurrentDictionary();
+  for (const DamagedLength& length : report.damaged) damage.Report(length.text);
+  if (report.Sound()) {
+    out.Printf("%s: sound: %ld words in %d lengths; %s\n", path.c_str(), report.words, report.lengths,
+               DescribeChecksumState(report.checksum));
+  } else {
+    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", path.c_str(), report.damaged.size(),
+               report.lengths, DescribeChecksumState(report.checksum));
   }
-  if (options.info) return PrintInfo(path, out);
+  return report.Sound() ? kFoundMatches : kFindFailed;
+}
 
+int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, std::FILE* err) {
   std::string pattern;
   if (!Utf8ToWindows1252(options.pattern, pattern) && !options.pattern.empty()) {
     // A character the character set lacks is no letter of any dictionary: it
@@ -102,8 +149,9 @@ int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err) {
     pattern = Utf8ToWindows1252Lossy(options.pattern);
   }
 
-  ConsoleView view(out, options.countOnly);
+  ConsoleView view(out, damage, options.countOnly);
   SearchDriver driver(view);
+  view.SetDriver(&driver);
   driver.Matcher().SetMinimumLetters(options.shortest);
   driver.Matcher().SetMaximumLetters(options.longest);
   driver.SetExpansions(options.at, options.hash);
@@ -117,6 +165,35 @@ int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err) {
   driver.SearchCommand();
   view.Finish();
   return view.count() > 0 ? kFoundMatches : kFoundNothing;
+}
+
+}  // namespace
+
+int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
+  const std::string path = options.dictionary.empty() ? ProgramDirectory() + "words.qdx" : options.dictionary;
+  if (!LoadDictionary(path.c_str())) {
+    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s\n", path.c_str(), DescribeDictionaryLoad().c_str());
+    return kFindFailed;
+  }
+  FindOutput out(outFile);
+  DamageReport damage(path, err);
+  damage.ReportChecksum(DictionaryChecksum());
+  int status;
+  if (options.check) {
+    status = PrintCheck(path, out, damage);
+  } else if (options.info) {
+    status = PrintInfo(path, out);
+  } else {
+    status = Search(options, out, damage, err);
+  }
+  if (damage.Damaged()) status = kFindFailed;
+  return out.Finish(err, status);
+}
+
+int PrintUsage(std::FILE* outFile, std::FILE* err) {
+  FindOutput out(outFile);
+  out.Write(FindUsage());
+  return out.Finish(err, kFoundMatches);
 }
 
 }  // namespace lom

@@ -18,6 +18,7 @@ struct FindOptions {
   bool sorted = true;
   bool countOnly = false;
   bool info = false;
+  bool check = false;
   bool help = false;
   std::string pattern;  // UTF-8, as given
   std::string settingsWarning;  // what reading lom.ini leaves the user to know, or nothing
@@ -36,9 +37,12 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
                         FindOptions& options, std::string& error);
 const char* FindUsage();
 
-// Runs the search or the summary the options ask for, writing results to
-// `out` and messages to `err`; returns the exit status.
+// Runs the search, the summary or the check the options ask for, writing
+// results to `out` and messages to `err`; returns the exit status, which is
+// kFindFailed when the dictionary is damaged or `out` cannot be written.
 int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err);
+// Writes the usage to `out`; the exit status, as RunFind's.
+int PrintUsage(std::FILE* out, std::FILE* err);
 
 }  // namespace lom
 

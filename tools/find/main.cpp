@@ -15,13 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lom-find: %s\n%s", error.c_str(), lom::FindUsage());
     return lom::kFindFailed;
   }
-  if (options.help) {
-    std::fputs(lom::FindUsage(), stdout);
-    return lom::kFoundMatches;
-  }
+  if (options.help) return lom::PrintUsage(stdout, stderr);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  const int status = lom::RunFind(options, stdout, stderr);
-  if (std::fflush(stdout) != 0) return lom::kFindFailed;
-  return status;
+  return lom::RunFind(options, stdout, stderr);
 }

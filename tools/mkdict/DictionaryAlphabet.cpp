@@ -6,20 +6,11 @@
 #include "dictionary/Windows1252.h"
 
 namespace lom {
-namespace {
-
-// The five bytes Windows-1252 leaves undefined stand for C1 control
-// characters, which have no place in a word either.
-bool IsControl(unsigned char c) {
-  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
-}
-
-}  // namespace
 
 DictionaryAlphabet::DictionaryAlphabet() {
   for (int c = 0; c < qdx::kSymbolCount; ++c) {
     const auto byte = static_cast<unsigned char>(c);
-    contained_[c] = !IsControl(byte);
+    contained_[c] = !IsControl1252(byte);
     letterCodes_[c] = -1;
     canonical_[c] = byte;
   }

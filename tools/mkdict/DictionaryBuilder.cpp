@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "dictionary/DictionaryChecksum.h"
 #include "dictionary/Windows1252.h"
+#include "tools/mkdict/ReplaceFile.h"
 #include "tools/mkdict/SymbolTable.h"
 
 namespace lom {
@@ -121,13 +123,14 @@ WriteResult DictionaryBuilder::Write(const std::string& path, std::string_view d
   contents_.slotCount = longest + 1;
   contents_.alphabetSize = alphabet_.CountLetterCodes();
   contents_.anagramBound = alphabet_.CountLetterCodes();
-  const std::string bytes = EncodeQdx(contents_);
-  // Block offsets are signed 32-bit numbers.
+  std::string bytes = EncodeQdx(contents_);
+  // Block offsets, and the checksum record's offset, are signed 32-bit numbers.
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     result.error = "the dictionary would be larger than 2 GiB";
     return result;
   }
-  result.written = WriteFileBytes(path, bytes, result.error);
+  AppendChecksumRecord(bytes);
+  result.written = ReplaceFile(path, bytes, result.error);
   return result;
 }
 

@@ -49,7 +49,9 @@ class DictionaryBuilder {
   // "wrote N words to OUTPUT", then the non-zero skip counts by reason.
   std::string ReportCounts(const std::string& output) const;
 
-  // Writes the dictionary with a Windows-1252 description of at most 79 bytes.
+  // Writes the dictionary with a Windows-1252 description of at most 79 bytes,
+  // and its checksum record, replacing the file only once all of it is
+  // written: a failure leaves any old file as it was.
   WriteResult Write(const std::string& path, std::string_view description);
 
  private:

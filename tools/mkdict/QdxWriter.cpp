@@ -4,9 +4,7 @@
 #include "tools/mkdict/QdxWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace lom {
@@ -104,24 +102,6 @@ std::string EncodeQdx(const QdxContents& contents) {
     PutU32(out, at + 4, record.codeBits);
   }
   return out;
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int failure = written ? 0 : errno;
-  if (std::fclose(file) != 0 && failure == 0) failure = errno;
-  if (!written || failure != 0) {
-    // Half a dictionary must not pass for a whole one.
-    std::remove(path.c_str());
-    error = "cannot write " + path + ": " + std::strerror(failure != 0 ? failure : EIO);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace lom

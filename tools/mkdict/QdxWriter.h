@@ -26,13 +26,9 @@ struct QdxContents {
   std::vector<std::string> words[qdx::kMaxSlots];
 };
 
-// The bytes of the file. Every byte of every word must have a code.
+// The bytes of the file, without a checksum record. Every byte of every word
+// must have a code.
 std::string EncodeQdx(const QdxContents& contents);
-
-// Writes `bytes` to `path`, replacing the file; false (with `error` set) when
-// the file cannot be created or written in full, a partly written file being
-// removed.
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace lom
 

@@ -7,6 +7,7 @@
 // error, and exits 0 on success and 2 on any error; a list that cannot be read
 // stops it before anything is written.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -96,6 +97,9 @@ bool ReadList(const std::string& name, lom::DictionaryBuilder& builder, std::str
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Past a file size limit a write then fails with EFBIG, which is reported
+  // and cleaned up, instead of the signal killing the program mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   const std::string argumentError = ParseArguments(argc, argv, options);
   if (options.help) {

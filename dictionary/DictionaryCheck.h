@@ -1,0 +1,38 @@
+// Reads every block of the current dictionary to its end, the way a search
+// would, and gathers the state of the whole file: the words read, the lengths
+// whose blocks cannot be read whole and why, and what its checksum says.
+// `lom-find --check` reports it.
+#ifndef LOM_DICTIONARY_DICTIONARYCHECK_H
+#define LOM_DICTIONARY_DICTIONARYCHECK_H
+
+#include <string>
+#include <vector>
+
+#include "dictionary/DictionaryChecksum.h"
+#include "dictionary/InputEngine.h"
+
+namespace lom {
+
+struct DamagedLength {
+  int length = 0;
+  InputEngine::Damage damage = InputEngine::Damage::None;
+  std::string text;  // the reader's description
+};
+
+struct DictionaryCheckReport {
+  long words = 0;    // words read, those of damaged blocks up to their damage included
+  int lengths = 0;   // the length slots read, 1 to N-1
+  std::vector<DamagedLength> damaged;
+  ChecksumState checksum = ChecksumState::None;
+
+  bool Sound() const {
+    return damaged.empty() && (checksum == ChecksumState::None || checksum == ChecksumState::Correct);
+  }
+};
+
+// Reads the current dictionary, which must be loaded.
+DictionaryCheckReport CheckCurrentDictionary();
+
+}  // namespace lom
+
+#endif

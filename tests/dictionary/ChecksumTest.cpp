@@ -1,0 +1,141 @@
+// The checksum record: CRC-32C itself, and that every single flipped bit and
+// every cut of a dictionary lom-mkdict wrote is reported, while files written
+// without a record read as they always did.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dictionary/Crc32c.h"
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/DictionaryCheck.h"
+#include "tests/support/CraftedDictionary.h"
+#include "tests/support/TestDictionaries.h"
+
+namespace lom::test {
+namespace {
+
+TEST(Crc32cTest, MatchesTheStandardAndItsPortableForm) {
+  EXPECT_EQ(Crc32c(0, "123456789", 9), 0xE3069283u);
+  EXPECT_EQ(Crc32cPortable(0, "123456789", 9), 0xE3069283u);
+  EXPECT_EQ(Crc32c(0, "", 0), 0u);
+  // Every length and alignment around the 8-byte steps, and in pieces.
+  std::mt19937 rng(32);
+  std::string bytes(300, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; start + size <= bytes.size(); size += 7) {
+      const char* p = bytes.data() + start;
+      const std::uint32_t whole = Crc32cPortable(0, p, size);
+      ASSERT_EQ(Crc32c(0, p, size), whole) << start << " " << size;
+      ASSERT_EQ(Crc32c(Crc32c(0, p, size / 3), p + size / 3, size - size / 3), whole) << start << " " << size;
+    }
+  }
+}
+
+class DictionaryChecksumTest : public ::testing::Test {
+ protected:
+  void TearDown() override { LoadDictionary(nullptr); }
+
+  // What loading these bytes gives: refused, or the checksum's state (and
+  // when asked, whether every block reads whole).
+  struct Outcome {
+    bool loaded;
+    ChecksumState checksum;
+    bool blocksWhole;
+  };
+  Outcome Load(const std::string& bytes, bool readBlocks = false) {
+    // The same name over and over: forget it, so that each version is read.
+    LoadDictionary(nullptr);
+    // Written over in place: truncating a file to nothing and writing it
+    // again makes some file systems flush it on close, thousands of times.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+    ::close(fd);
+    if (!LoadDictionary(path_.c_str())) return {false, ChecksumState::None, false};
+    return {true, DictionaryChecksum(), readBlocks && CheckCurrentDictionary().damaged.empty()};
+  }
+
+  const std::string path_ = MakeTempPath("variant.qdx");
+
+  static std::string ReadBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    if (f) std::fclose(f);
+    return bytes;
+  }
+};
+
+TEST_F(DictionaryChecksumTest, ADictionaryTheBuilderWroteIsCorrect) {
+  const std::string path = WriteTestDictionary({"cat", "dog", "émigré", "it's"});
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  EXPECT_EQ(DictionaryChecksum(), ChecksumState::Correct);
+  // One written without a record reads as it always did.
+  ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(WorkedExample()), "old.qdx").c_str()));
+  EXPECT_EQ(DictionaryChecksum(), ChecksumState::None);
+}
+
+// Header, symbol table, blocks and the record itself: each bit flipped alone
+// is either refused by the loader or reported by the checksum.
+TEST_F(DictionaryChecksumTest, EverySingleFlippedBitIsReported) {
+  const std::string good = ReadBytes(WriteTestDictionary({"cat", "cot", "dog", "act", "coat", "taco", "émigré"}));
+  ASSERT_FALSE(good.empty());
+  int refused = 0, reported = 0;
+  for (std::size_t bit = 0; bit < 8 * good.size(); ++bit) {
+    std::string bytes = good;
+    bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
+    const Outcome outcome = Load(bytes);
+    if (!outcome.loaded) {
+      ++refused;
+      continue;
+    }
+    ASSERT_TRUE(outcome.checksum == ChecksumState::Wrong || outcome.checksum == ChecksumState::Missing)
+        << "bit " << bit << " of " << 8 * good.size() << ": " << DescribeChecksumState(outcome.checksum);
+    ++reported;
+  }
+  std::printf("%d flips refused, %d reported by the checksum\n", refused, reported);
+}
+
+// A byte lost or added anywhere moves the record: a file that still loads says so.
+TEST_F(DictionaryChecksumTest, EveryLostOrAddedByteIsReported) {
+  const std::string good = ReadBytes(WriteTestDictionary({"cat", "cot", "dog", "act", "coat", "taco", "émigré"}));
+  for (std::size_t at = 0; at <= good.size(); ++at) {
+    for (bool lost : {true, false}) {
+      if (lost && at == good.size()) continue;
+      const Outcome outcome = Load(lost ? std::string(good).erase(at, 1) : std::string(good).insert(at, 1, 'x'));
+      ASSERT_TRUE(!outcome.loaded || outcome.checksum == ChecksumState::Wrong ||
+                  outcome.checksum == ChecksumState::Missing)
+          << (lost ? "lost" : "added") << " at " << at << ": " << DescribeChecksumState(outcome.checksum);
+    }
+  }
+}
+
+// A file cut anywhere after its header says so, by its blocks or its checksum.
+TEST_F(DictionaryChecksumTest, EveryCutIsReported) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 2000; ++i) words.push_back(std::string(3 + i % 5, char('a' + i % 26)) + char('a' + i / 26 % 26));
+  const std::string path = WriteTestDictionary(words);
+  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  const long header = qdx::HeaderSize(CurrentDictionary().slotCount);
+  const std::string good = ReadBytes(path);
+  for (long size = header; size < static_cast<long>(good.size()); ++size) {
+    const Outcome outcome = Load(good.substr(0, static_cast<std::size_t>(size)), true);
+    ASSERT_TRUE(outcome.loaded) << size;
+    ASSERT_TRUE(outcome.checksum == ChecksumState::Wrong || outcome.checksum == ChecksumState::Missing)
+        << "cut to " << size << " of " << good.size() << ": " << DescribeChecksumState(outcome.checksum);
+    if (size < static_cast<long>(good.size()) - qdx::kChecksumRecordSize) {
+      ASSERT_FALSE(outcome.blocksWhole) << "cut to " << size;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lom::test
