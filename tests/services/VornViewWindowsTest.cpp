@@ -101,7 +101,7 @@ TEST_F(VornViewWindowsTest, TheDictionaryCheckTellsEachCauseOnce) {
   EXPECT_FALSE(services.CheckDictionary());
   EXPECT_FALSE(services.CheckDictionary());
   ASSERT_EQ(desktop_.boxes.size(), 2u);
-  const std::string reason = "Cannot load the dictionary /nonexistent/w\xf6rter.qdx: the file cannot be opened";
+  const std::string reason = "Cannot load the dictionary /nonexistent/w\xf6rter.qdx: no such file";
   EXPECT_EQ(services.NoDictionaryReason(), reason);
   EXPECT_NE(desktop_.boxes[1].text.find("\n\n" + reason + "."), std::string::npos);
 

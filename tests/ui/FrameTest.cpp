@@ -887,7 +887,7 @@ void FrameTest::withoutADictionaryTheMessageStandsOverTheWindowOnce() {
   QCOMPARE(box.owner, static_cast<const OwnerWindow*>(&program.View()));
   QCOMPARE(box.caption, std::string(kNoDictionaryCaption));
   QVERIFY(box.text.find(kNoDictionaryText) == 0);
-  QVERIFY(box.text.find("/nonexistent/first.qdx: the file cannot be opened") != std::string::npos);
+  QVERIFY(box.text.find("/nonexistent/first.qdx: no such file") != std::string::npos);
 
   QTest::keyClicks(program.View().PatternBox()->lineEdit(), QStringLiteral("c?t"));
   QCOMPARE(frameShown.size(), 1);

@@ -529,7 +529,7 @@ class ViewTest : public QObject {
     dictionary_ = "/nonexistent/words.qdx";
     desktop_.boxes.clear();
     MakeView();
-    const QString reason = "Cannot load the dictionary /nonexistent/words.qdx: the file cannot be opened";
+    const QString reason = "Cannot load the dictionary /nonexistent/words.qdx: no such file";
     QCOMPARE(int(desktop_.boxes.size()), 1);
     QCOMPARE(desktop_.boxes[0].caption, std::string("No Dictionary Available"));
     QCOMPARE(desktop_.boxes[0].text, std::string(kNoDictionaryText) + "\n\n" + reason.toStdString() + ".");
