@@ -1,6 +1,6 @@
 // The `*` search of the default dictionary into the window's match list: every
-// word is decoded, matched and added to a MatchListModel shown in a QListView
-// on the offscreen platform, and in rounds the pending matches are flushed and
+// word is decoded, matched and added to a MatchListModel shown in the window's list
+// view on the offscreen platform, and in rounds the pending matches are flushed and
 // the window's events run, as the window does during a search. A round comes
 // after round-ms milliseconds of work, or sooner once largest-round matches
 // are pending (0: no limit), since a round's flush costs more per match than
@@ -16,7 +16,6 @@
 //   build/bin/list_benchmark [round-ms ...] [--largest-round=N] [--repetitions=N]
 //   (defaults: 20 30 50, 10000, 3)
 #include <QApplication>
-#include <QListView>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +28,7 @@
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 #include "ui/MatchListModel.h"
+#include "ui/propview/RowListView.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct Case {
 
 class ListRun {
  public:
-  ListRun(lom::MatchEngine& matcher, lom::InputEngine& reader, lom::MatchListModel& model, QListView& view)
+  ListRun(lom::MatchEngine& matcher, lom::InputEngine& reader, lom::MatchListModel& model, lom::RowListView& view)
       : matcher_(matcher), reader_(reader), model_(model), view_(view) {}
 
   Figures Search(const Case& c, int roundMs, int largestRound) {
@@ -99,7 +99,7 @@ class ListRun {
  private:
   void Round() {
     const Clock::time_point flushStart = Clock::now();
-    model_.Flush();
+    model_.Flush(view_.selectionModel());
     const Clock::time_point eventsStart = Clock::now();
     if (selectAt_ >= 0 && model_.Count() >= selectAt_) {
       view_.selectAll();
@@ -117,7 +117,7 @@ class ListRun {
   lom::MatchEngine& matcher_;
   lom::InputEngine& reader_;
   lom::MatchListModel& model_;
-  QListView& view_;
+  lom::RowListView& view_;
   Figures figures_;
   Clock::time_point lastRound_;
   int selectAt_ = -1;
@@ -184,11 +184,8 @@ int main(int argc, char** argv) {
   lom::InputEngine reader(matcher);
 
   lom::MatchListModel model;
-  QListView view;
+  lom::RowListView view;
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-  // Every row is one line of text high; without this the view measures each
-  // of the 286,159 rows at every layout.
-  view.setUniformItemSizes(true);
   view.setModel(&model);
   view.resize(320, 480);
   view.show();

@@ -12,9 +12,12 @@ LOMProgressBar::LOMProgressBar(QWidget* parent) : QWidget(parent) {
 
 void LOMProgressBar::SetProgress(int position, int total) {
   if (position == position_ && total == total_) return;
+  const bool sameDrawing = FilledWidth(width(), position, total) == FilledWidth(width(), position_, total_);
   position_ = position;
   total_ = total;
-  update();
+  // The search sets the bar at every match: a step that leaves every pixel
+  // as it was asks for no repaint.
+  if (!sameDrawing) update();
 }
 
 int LOMProgressBar::FilledWidth(int width, int position, int total) {

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionViewItem>
 #include <algorithm>
 
 #include "dictionary/CurrentDictionary.h"
@@ -221,18 +220,7 @@ void LOMViewWindows::FitToFonts() {
 }
 
 // The height of one match in the list, in its font.
-int LOMViewWindows::ListRowHeight() const {
-  if (matches_->Count() > 0) return std::max(1, matchList_->sizeHintForRow(0));
-  QStyleOptionViewItem option;
-  option.initFrom(matchList_);
-  option.widget = matchList_;
-  option.font = matchList_->font();
-  option.fontMetrics = QFontMetrics(option.font);
-  option.features = QStyleOptionViewItem::HasDisplay;
-  option.text = QStringLiteral("Wg");
-  const QSize size = matchList_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), matchList_);
-  return std::max(1, size.height());
-}
+int LOMViewWindows::ListRowHeight() const { return matchList_->RowHeight(); }
 
 QSize LOMViewWindows::DefaultSize() const {
   // About 20 matches, and a pattern of about 40 characters whole in the box.
@@ -328,7 +316,7 @@ std::vector<int> LOMViewWindows::SelectedIndexes() const {
 
 bool LOMViewWindows::ItemText(int index, std::string& text) const {
   if (index < 0 || index >= matches_->Count()) return false;
-  text = matches_->Text(index);
+  text = matches_->TextView(index);
   return true;
 }
 
@@ -450,13 +438,7 @@ void LOMViewWindows::ListFoundMatches() {
   // the words in view that he was reading.
   QPersistentModelIndex topRow;
   if (matchList_->verticalScrollBar()->value() > 0) topRow = matchList_->indexAt(QPoint(1, 1));
-  matches_->Flush();
-  // A list view forgets where its rows stand whenever rows are inserted, and
-  // works them out again only at a timer of its own; the paint that the
-  // coming round of events brings would find no rows to draw, and the list
-  // would stay blank for as long as the search runs. Laying it out now lets
-  // that paint show the matches.
-  matchList_->doItemsLayout();
+  matches_->Flush(matchList_->selectionModel());
   if (topRow.isValid()) matchList_->scrollTo(topRow, QAbstractItemView::PositionAtTop);
 }
 

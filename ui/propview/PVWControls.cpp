@@ -108,9 +108,8 @@ bool PVWGroupBox::event(QEvent* event) {
   return QGroupBox::event(event);
 }
 
-PVWList::PVWList(PropertiesViewWindows& owner, int id) : QListView(&owner), owner_(owner), controlId_(id) {
+PVWList::PVWList(PropertiesViewWindows& owner, int id) : RowListView(&owner), owner_(owner), controlId_(id) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -125,7 +124,7 @@ void PVWList::keyPressEvent(QKeyEvent* event) {
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && owner_.ListEnterKey(controlId_)) return;
   }
-  QListView::keyPressEvent(event);
+  RowListView::keyPressEvent(event);
 }
 
 }  // namespace lom

@@ -6,11 +6,11 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 
 #include "ui/propview/ChordSafeLineEdit.h"
+#include "ui/propview/RowListView.h"
 
 namespace lom {
 
@@ -117,7 +117,7 @@ class PVWGroupBox : public QGroupBox {
 // The list of matches: Ctrl+C reports ListCopyKey and Ctrl+Enter
 // ListEnterKey while the list has the focus; a key the owner does not take
 // goes on to the list's ordinary handling.
-class PVWList : public QListView {
+class PVWList : public RowListView {
   Q_OBJECT
  public:
   PVWList(PropertiesViewWindows& owner, int id);
