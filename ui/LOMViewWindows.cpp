@@ -481,6 +481,10 @@ void LOMViewWindows::ShowProgress(int position, int total) { progressBar_->SetPr
 // so far are listed and every waiting event is processed, so a Stop, an
 // Escape or a close request is seen within one round.
 void LOMViewWindows::ProcessEvents() {
+  // The driver comes here after every match: reading the clock each time
+  // costs more than listing the match does.
+  if (++callsSinceClock_ < kCallsPerClockRead && unlistedMatches_ < kRoundMatches) return;
+  callsSinceClock_ = 0;
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kRoundMilliseconds && unlistedMatches_ < kRoundMatches) {
     return;
   }

@@ -106,8 +106,11 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   // A round of events comes after this long of searching, or sooner once this
   // many matches wait to be listed: a sorted list takes them in one merge per
   // round, which must stay short however fast they are found.
-  static constexpr int kRoundMilliseconds = 30;
+  static constexpr int kRoundMilliseconds = 15;
   static constexpr int kRoundMatches = 10000;
+  // The clock is read at every this many calls of ProcessEvents; a call
+  // comes after at most 500 words are read, well under a millisecond.
+  static constexpr int kCallsPerClockRead = 16;
 
  signals:
   void StatusChanged(const QString& text);
@@ -171,6 +174,7 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   bool layoutMeasured_ = false;
   int rowGrowth_ = 0;  // how much taller the pattern box is than the template made it
   QElapsedTimer sinceEvents_;
+  int callsSinceClock_ = 0;
   int unlistedMatches_ = 0;
   // What the list holds: matches of no search yet, of a search that ran to
   // its end, or of one that was stopped on the way.

@@ -18,12 +18,21 @@ constexpr std::size_t kKeyLetters = sizeof(std::uint64_t);
 
 // No character but the NUL byte has the base letter 0, so a text that ends
 // inside the key sorts before every longer one, as CompareMatches has it.
-std::uint64_t KeyOf(std::string_view text) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < kKeyLetters; ++i) {
-    key = key << 8 | (i < text.size() ? BaseLetter1252(static_cast<unsigned char>(text[i])) : 0u);
+// Every match is keyed as it arrives: the base letters come from a table
+// rather than a call a character.
+struct BaseLetters {
+  unsigned char of[256];
+  BaseLetters() {
+    for (int byte = 0; byte < 256; ++byte) of[byte] = BaseLetter1252(static_cast<unsigned char>(byte));
   }
-  return key;
+};
+
+std::uint64_t KeyOf(std::string_view text) {
+  static const BaseLetters base;
+  std::uint64_t key = 0;
+  const std::size_t letters = std::min(text.size(), kKeyLetters);
+  for (std::size_t i = 0; i < letters; ++i) key = key << 8 | base.of[static_cast<unsigned char>(text[i])];
+  return letters == 0 ? 0 : key << 8 * (kKeyLetters - letters);
 }
 
 }  // namespace
