@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -155,6 +157,7 @@ void LOMViewWindows::PatternPicked(int index) {
 void LOMViewWindows::ControlCommand(QWidget*, int id) {
   switch (id) {
     case view::kStartButton:
+      if (driver_->State() == SearchState::Ready) ReloadReplacedDictionary();
       driver_->SearchCommand();
       break;
     case view::kPrintButton:
@@ -418,8 +421,25 @@ void LOMViewWindows::AddToHistory(const std::string& pattern) {
   FitHistoryWidth();
 }
 
+void LOMViewWindows::ReloadReplacedDictionary() {
+  if (!DictionaryLoaded() || dictionaryPath_.empty()) return;
+  // Loading the same unchanged file again costs one look at its identity.
+  const FileIdentity before = DictionaryIdentity();
+  Services().OpenDictionary(dictionaryPath_.c_str());
+  if (!DictionaryLoaded() || DictionaryIdentity() != before) Recompile();
+}
+
 void LOMViewWindows::ClearMatches() {
   matches_->Clear();
+  damage_.clear();
+  damageLength_ = 0;
+  moreDamage_ = 0;
+  // A checksum that does not hold says the words may be wrong though every
+  // block reads whole: told with the search, as a damaged block is.
+  const ChecksumState checksum = DictionaryChecksum();
+  if (checksum != ChecksumState::None && checksum != ChecksumState::Correct) {
+    ReportDamage(0, DescribeChecksumState(checksum));
+  }
   listed_ = ListedSearch::Partial;
   UpdateMatchButtons();
 }
@@ -470,9 +490,34 @@ void LOMViewWindows::UpdateStatus() {
       if (listed_ == ListedSearch::Partial) text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
       break;
   }
+  if (driver_->State() != SearchState::NotReady) {
+    const QString note = DamageNote();
+    if (!note.isEmpty()) text = text.isEmpty() ? note : text + QStringLiteral(" \u2014 ") + note;
+  }
   if (text == statusText_) return;
   statusText_ = text;
   emit StatusChanged(statusText_);
+}
+
+// The search goes on past a damaged block and lists what it read; the status
+// line names the file and the block, as lom-find does on its error stream.
+void LOMViewWindows::ReportDamage(int length, const std::string& text) {
+  const char* path = DictionaryFileName();
+  const QString note = QFileInfo(QFile::decodeName(path ? path : "")).fileName() + QStringLiteral(": ") +
+                       FromWindows1252(text);
+  // A damaged block says more than the checksum over it: it takes the line.
+  if (damage_.isEmpty() || (damageLength_ == 0 && length > 0)) {
+    damage_ = note;
+    damageLength_ = length;
+  } else {
+    ++moreDamage_;
+  }
+  UpdateStatus();
+}
+
+QString LOMViewWindows::DamageNote() const {
+  if (moreDamage_ == 0) return damage_;
+  return damage_ + QStringLiteral(" (and %1 more damaged %2)").arg(moreDamage_).arg(moreDamage_ == 1 ? "length" : "lengths");
 }
 
 void LOMViewWindows::ShowProgress(int position, int total) { progressBar_->SetProgress(position, total); }

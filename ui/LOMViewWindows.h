@@ -137,6 +137,7 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   void FocusStartButton() override;
   void FocusPatternBox() override;
   void CloseView() override;
+  void ReportDamage(int length, const std::string& text) override;
 
  private:
   // Measured once the controls exist, at the template's sizes; every resize
@@ -161,6 +162,11 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   // Brings the matches found so far into the list, laid out for painting.
   void ListFoundMatches();
   void UpdateStatus();
+  // What the status line adds about a damaged dictionary, or nothing.
+  QString DamageNote() const;
+  // Before a new search: a dictionary file replaced since it was loaded (a
+  // rebuild) is loaded afresh, and the pattern compiled for its alphabet.
+  void ReloadReplacedDictionary();
   void FitHistoryWidth();
 
   std::string profilePath_;
@@ -182,6 +188,11 @@ class LOMViewWindows : public PropertiesViewWindows, public SearchView, public M
   ListedSearch listed_ = ListedSearch::None;
   SearchState shownState_ = static_cast<SearchState>(-1);
   QString statusText_;
+  // The first damage the last search met (file and reader's text), and how
+  // many lengths more were damaged.
+  QString damage_;
+  int damageLength_ = 0;  // 0 for the checksum
+  int moreDamage_ = 0;
   Printer printer_;
 
   // Controls, owned by Qt as children of the view.
