@@ -16,6 +16,7 @@
 #include "resources/StringTable.h"
 #include "settings/VornViewWindows.h"
 #include "ui/LOMViewWindows.h"
+#include "ui/propview/DialogUnits.h"
 #include "ui/propview/PVWControls.h"
 #include "ui/propview/PVWFontButton.h"
 
@@ -105,6 +106,7 @@ void LOMPropertiesViewWindows::SetupWindow() {
   hashEdit_->SetText(FromWindows1252(hashText_));
   patternFontButton_->SetFontSample(patternFontSetting_, kSampleBackground);
   matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
+  FitFontButtons();
   sortedBox_->setChecked(sorted_);
   ShowDictionaryInfo();
 }
@@ -144,6 +146,59 @@ void LOMPropertiesViewWindows::FontChosen(const FontSetting& setting, int id) {
     outputFontSetting_ = setting;
     matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
   }
+  FitFontButtons();
+}
+
+// Every control starts from its place in the template, so a font chosen
+// smaller again gives the room back.
+void LOMPropertiesViewWindows::FitFontButtons() {
+  QRect fonts, patternButton, matchesButton, rightColumn;
+  for (const ControlTemplate& control : Template().controls) {
+    const QRect rect = DialogRect(control);
+    if (control.id == kFontsGroup) fonts = rect;
+    if (control.id == kPatternFontButton) patternButton = rect;
+    if (control.id == kMatchesFontButton) matchesButton = rect;
+    if (control.id == kIdOk) rightColumn = rect;
+  }
+  const QSize patternNeeds = patternFontButton_->sizeHint();
+  const QSize matchesNeeds = matchesFontButton_->sizeHint();
+  const int patternGrowth = std::max(0, patternNeeds.height() - patternButton.height());
+  const int matchesGrowth = std::max(0, matchesNeeds.height() - matchesButton.height());
+  const int taller = patternGrowth + matchesGrowth;
+  const int wider = std::max({0, patternNeeds.width() - patternButton.width(), matchesNeeds.width() - matchesButton.width()});
+
+  for (const ControlTemplate& control : Template().controls) {
+    QWidget* widget = control.id == kNoId ? nullptr : ControlWidget(control.id);
+    if (!widget) continue;
+    QRect rect = DialogRect(control);
+    switch (control.id) {
+      case kFontsGroup:
+        rect.adjust(0, 0, wider, taller);
+        break;
+      case kPatternLabel:  // each label stays level with the middle of its button
+        rect.translate(0, patternGrowth / 2);
+        break;
+      case kPatternFontButton:
+        rect.adjust(0, 0, wider, patternGrowth);
+        break;
+      case kMatchesLabel:
+        rect.translate(0, patternGrowth + matchesGrowth / 2);
+        break;
+      case kMatchesFontButton:
+        rect.adjust(0, patternGrowth, wider, taller);
+        break;
+      default: {
+        const bool besideFonts = rect.left() > fonts.right() && rect.top() >= fonts.top();
+        const int right = besideFonts || rect.left() >= rightColumn.left() ? wider : 0;
+        const int down = rect.top() >= matchesButton.top() ? taller : 0;
+        rect.translate(right, down);
+        break;
+      }
+    }
+    widget->setGeometry(rect);
+  }
+  const DialogUnits units(font());
+  setFixedSize(units.X(Template().width) + wider, units.Y(Template().height) + taller);
 }
 
 void LOMPropertiesViewWindows::ControlCommand(QWidget*, int id) {

@@ -46,6 +46,7 @@ inline constexpr int kPatternFontButton = 4790;
 inline constexpr int kMatchesLabel = 4800;
 inline constexpr int kMatchesFontButton = 4780;
 inline constexpr int kSortedBox = 4390;
+inline constexpr int kFontsGroup = 102;
 inline constexpr int kSaveDefaultsButton = 4340;
 
 // The lengths the arrows step between: the top is the longest word a
@@ -102,6 +103,9 @@ class LOMPropertiesViewWindows : public PropertiesViewWindows {
 
  private:
   void ShowDictionaryInfo();
+  // The font buttons take the size their samples need; the controls below and
+  // beside the Fonts group move to make room, and the dialog grows with them.
+  void FitFontButtons();
   void ChangeDictionary();
   void SaveAsDefaults();
 

@@ -1,12 +1,14 @@
 // Tests of the properties dialog: what it shows when it opens, the
 // dictionary summary and Change..., the length arrows and the length fields'
-// limit, the font buttons, Save As Defaults through a real main view into a
+// limit, the font buttons and the room they take, Save As Defaults through a real main view into a
 // temporary lom.ini, OK, Escape and help. The file chooser and the font
 // chooser are replaced in every test, and the desktop services are fakes, so
 // nothing ever waits for a user.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include "ui/LOMPropertiesViewWindows.h"
 #include "ui/LOMViewWindows.h"
 #include "ui/propview/PVWControls.h"
+#include "ui/propview/FontMapping.h"
 #include "ui/propview/PVWFontButton.h"
 
 namespace lom {
@@ -149,6 +152,7 @@ class PropertiesDialogTest : public QObject {
   void fieldLimits();
   void fontButtonsKeepTheirChoice_data();
   void fontButtonsKeepTheirChoice();
+  void largeFontSamplesAreDrawnWhole();
   void saveAsDefaultsThenCancel();
   void okTakesTheFields();
   void escapeCancels();
@@ -475,6 +479,68 @@ void PropertiesDialogTest::fontButtonsKeepTheirChoice() {
   dialog->Control<QPushButton>(kIdOk)->click();
   QVERIFY((pattern ? dialog->PatternFontSetting() : dialog->OutputFontSetting()) == expected);
   QVERIFY((pattern ? dialog->OutputFontSetting() : dialog->PatternFontSetting()) == untouched);
+}
+
+// Dark pixels of a face, inside its frame.
+int SampleInk(const QImage& face, int frame) {
+  int ink = 0;
+  for (int y = frame; y < face.height() - frame; ++y) {
+    for (int x = frame; x < face.width() - frame; ++x) ink += qGray(face.pixel(x, y)) < 96;
+  }
+  return ink;
+}
+
+// A sample in a font too large for the template's button: the button grows
+// and draws all of it, the Fonts group grows round it, and the controls below
+// and beside move so that none covers another. A font chosen smaller again
+// gives the room back.
+void PropertiesDialogTest::largeFontSamplesAreDrawnWhole() {
+  Harness harness;
+  Values values;
+  values.patternFont = ParseFontLine("0,0,0,-48,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans");
+  values.outputFont = ParseFontLine("0,0,0,-36,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Serif");
+  const auto dialog = OpenDialog(harness, values);
+  const QSize small = OpenDialog(harness)->size();
+
+  for (const int id : {kPatternFontButton, kMatchesFontButton}) {
+    PVWFontButton* button = dialog->Control<PVWFontButton>(id);
+    const FontSetting& setting = id == kPatternFontButton ? values.patternFont : values.outputFont;
+    // The same sample drawn with room to spare.
+    QImage whole(button->width() * 2, button->height() * 2, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+      QPainter painter(&whole);
+      painter.setFont(FontFromSetting(setting));
+      painter.setPen(Qt::black);
+      painter.drawText(whole.rect(), Qt::AlignCenter, id == kPatternFontButton ? kPatternSample : kMatchesSample);
+    }
+    const int drawn = SampleInk(button->grab().toImage(), 2);
+    const int expected = SampleInk(whole, 0);
+    QVERIFY2(std::abs(drawn - expected) * 20 <= expected,
+             qPrintable(QStringLiteral("button %1: %2 of %3 dark pixels").arg(id).arg(drawn).arg(expected)));
+  }
+
+  QRect fonts = dialog->Control<QWidget>(kFontsGroup)->geometry();
+  QVERIFY(fonts.contains(dialog->Control<QWidget>(kPatternFontButton)->geometry()));
+  QVERIFY(fonts.contains(dialog->Control<QWidget>(kMatchesFontButton)->geometry()));
+  const QList<QWidget*> controls = dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* control : controls) {
+    if (control->isWindow() || qobject_cast<QGroupBox*>(control)) continue;
+    QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    for (QWidget* other : controls) {
+      if (other == control || other->isWindow() || qobject_cast<QGroupBox*>(other)) continue;
+      QVERIFY2(!control->geometry().intersects(other->geometry()),
+               qPrintable(control->objectName() + " covers " + other->objectName()));
+    }
+  }
+
+  PVWFontButton::SetFontChooser([](QFont& font, const QString&, QWidget*) {
+    font.setPixelSize(12);
+    return true;
+  });
+  QTest::mouseClick(dialog->Control<PVWFontButton>(kPatternFontButton), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control<PVWFontButton>(kMatchesFontButton), Qt::LeftButton);
+  QCOMPARE(dialog->size(), small);
 }
 
 // The whole round as the user sees it: File/Setup on the main view, a new

@@ -40,6 +40,7 @@ void PVWFontButton::SetFontSample(const FontSetting& setting, QColor background)
   setting_ = setting;
   background_ = background;
   empty_ = false;
+  updateGeometry();
   update();
 }
 
@@ -55,6 +56,13 @@ void PVWFontButton::Choose() {
   if (!Chooser()(font, ChooserTitle(), this)) return;
   // The colour is not the chooser's to change: it passes through.
   owner_.FontChosen(SettingFromFont(font, setting_), controlId_);
+}
+
+QSize PVWFontButton::sizeHint() const {
+  if (empty_) return {96, 24};
+  const QFontMetrics metrics(FontFromSetting(setting_));
+  constexpr int kFrame = 2 * 3;  // the outline, the default mark and a pixel of air, each side
+  return {metrics.horizontalAdvance(sampleText_) + kFrame, metrics.height() + kFrame};
 }
 
 void PVWFontButton::paintEvent(QPaintEvent*) {

@@ -36,9 +36,11 @@ class PVWFontButton : public QAbstractButton {
 
   static void SetFontChooser(FontChooser chooser);
 
+  // Room for the sample in its font, inside the frame and the default mark.
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
-  QSize sizeHint() const override { return {96, 24}; }
 
  private:
   void Choose();
