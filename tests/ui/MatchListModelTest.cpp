@@ -1,7 +1,8 @@
 // Tests of the match list model: sorted rounds land exactly where a stable
 // sort of every match added would put them, unsorted rounds keep the order of
-// arrival, a selection made with the mouse and the keyboard in a list view
-// stays on its words while rounds arrive, and the display text is converted
+// arrival, a selection made with the mouse and the keyboard in the window's
+// row list view stays on its words while rounds arrive (a large one carried
+// over each round by the model itself), and the display text is converted
 // from Windows-1252. Words are drawn from a few letters with and without
 // accents and capitals, so that rounds are full of equal and near-equal texts.
 #include <QAbstractItemModelTester>
@@ -19,6 +20,7 @@
 #include "platform/QtText.h"
 #include "search/MatchOrder.h"
 #include "ui/MatchListModel.h"
+#include "ui/propview/RowListView.h"
 
 namespace lom {
 namespace {
@@ -198,34 +200,39 @@ void MatchListModelTest::pendingMatchesWaitForFlush() {
 void MatchListModelTest::selectionStaysOnItsWords_data() {
   QTest::addColumn<bool>("sorted");
   QTest::addColumn<QString>("selection");
+  QTest::addColumn<int>("listedAtFirst");
   QTest::addColumn<int>("selectedAtFirst");
   // Rows 10 to 40 but 25, and 60: ranges, a single row, and a row deselected
   // last, which Qt keeps apart as a pending deselection.
-  QTest::newRow("sorted, clicked ranges and rows") << true << "clicks" << 31;
+  QTest::newRow("sorted, clicked ranges and rows") << true << "clicks" << 1500 << 31;
   // Select All over more than a thousand rows, which QItemSelectionModel
   // treats as a special case when rows are rearranged.
-  QTest::newRow("sorted, everything") << true << "all" << 1500;
-  QTest::newRow("sorted, everything but one") << true << "all but one" << 1499;
-  QTest::newRow("unsorted, clicked ranges and rows") << false << "clicks" << 31;
-  QTest::newRow("unsorted, everything") << false << "all" << 1500;
+  QTest::newRow("sorted, everything") << true << "all" << 1500 << 1500;
+  QTest::newRow("sorted, everything but one") << true << "all but one" << 1500 << 1499;
+  // Selections this large are carried over each round by the model itself.
+  QTest::newRow("sorted, everything, carried") << true << "all" << 3000 << 3000;
+  QTest::newRow("sorted, everything but one, carried") << true << "all but one" << 3000 << 2999;
+  QTest::newRow("unsorted, clicked ranges and rows") << false << "clicks" << 1500 << 31;
+  QTest::newRow("unsorted, everything") << false << "all" << 1500 << 1500;
 }
 
 void MatchListModelTest::selectionStaysOnItsWords() {
   QFETCH(bool, sorted);
   QFETCH(QString, selection);
+  QFETCH(int, listedAtFirst);
   QFETCH(int, selectedAtFirst);
   MatchListModel model;
-  QListView view;
+  // The window's list, flushed as the window flushes it.
+  RowListView view;
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view.setUniformItemSizes(true);
   view.setModel(&model);
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
 
   std::mt19937 random(sorted ? 5 : 6);
   std::vector<Word> added;
-  AddRandomWords(model, added, random, 1500, sorted);
-  model.Flush();
+  AddRandomWords(model, added, random, listedAtFirst, sorted);
+  model.Flush(view.selectionModel());
   QCoreApplication::processEvents();
 
   if (selection == "clicks") {
@@ -249,7 +256,7 @@ void MatchListModelTest::selectionStaysOnItsWords() {
   std::uniform_int_distribution<int> roundSize(0, 120);
   for (int round = 0; round < 40; ++round) {
     AddRandomWords(model, added, random, roundSize(random), sorted);
-    model.Flush();
+    model.Flush(view.selectionModel());
     QCoreApplication::processEvents();
 
     listed = Expected(added, sorted);
