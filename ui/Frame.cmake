@@ -15,11 +15,15 @@ target_link_libraries(lom PRIVATE lom_ui)
 include(GNUInstallDirs)
 set(LOM_INSTALL_PROGRAM_DIR lib/lom)
 
-# The command-line tools are defined after this directory, so they are
-# installed by file; generator expressions wait until every target exists.
+# The command-line tools install themselves into the same directory.
 install(TARGETS lom RUNTIME DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
-install(PROGRAMS $<TARGET_FILE:lom-find> $<TARGET_FILE:lom-mkdict> DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
-install(FILES ${LOM_PROGRAM_DIR}/words.qdx ${LOM_PROGRAM_DIR}/lom.hlp DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
+install(FILES ${LOM_PROGRAM_DIR}/lom.hlp DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
+# Every dictionary the build made beside the program goes with it, whatever
+# their number: the list is read when installing, once they all exist.
+install(CODE "
+  file(GLOB dictionaries \"${LOM_PROGRAM_DIR}/*.qdx\")
+  file(INSTALL \${dictionaries} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${LOM_INSTALL_PROGRAM_DIR}\")
+")
 
 # Launchers: symbolic links, since each program finds its directory through
 # its own resolved path. The desktop file's Exec names the lom launcher of

@@ -26,7 +26,8 @@ bool ParseLength(const std::string& text, int& value) {
 const char* FindUsage() {
   return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] PATTERN\n"
          "       lom-find --info [-d FILE]\n"
-         "       lom-find --check [-d FILE]\n";
+         "       lom-find --check [-d FILE]\n"
+         "       lom-find --version\n";
 }
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
@@ -90,6 +91,8 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         options.check = true;
       } else if (argument == "-h" || argument == "--help") {
         options.help = true;
+      } else if (argument == "--version") {
+        options.version = true;
       } else {
         error = "unknown option " + argument;
         return false;
@@ -103,7 +106,7 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
     options.pattern = argument;
     havePattern = true;
   }
-  if (!havePattern && !options.info && !options.check && !options.help) {
+  if (!havePattern && !options.info && !options.check && !options.help && !options.version) {
     error = "no pattern given";
     return false;
   }

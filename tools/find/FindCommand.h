@@ -20,6 +20,7 @@ struct FindOptions {
   bool info = false;
   bool check = false;
   bool help = false;
+  bool version = false;
   std::string pattern;  // UTF-8, as given
   std::string settingsWarning;  // what reading lom.ini leaves the user to know, or nothing
 };

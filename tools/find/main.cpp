@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     return lom::kFindFailed;
   }
   if (options.help) return lom::PrintUsage(stdout, stderr);
+  // LOM_VERSION is the project's version, given by the build.
+  if (options.version) return std::printf("lom-find %s\n", LOM_VERSION) < 0 ? lom::kFindFailed : lom::kFoundMatches;
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   return lom::RunFind(options, stdout, stderr);

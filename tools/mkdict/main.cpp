@@ -28,13 +28,15 @@ constexpr const char* kHelp =
     "\n"
     "  -o, --output FILE       the dictionary to write\n"
     "  --description TEXT      its description, at most 79 characters\n"
-    "  -h, --help              show this help\n";
+    "  -h, --help              show this help\n"
+    "  --version               show the version\n";
 
 struct Options {
   std::string output;
   std::string description;  // UTF-8
   std::vector<std::string> lists;
   bool help = false;
+  bool version = false;
 };
 
 int FailUsage(const std::string& message) {
@@ -60,6 +62,8 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "-o" || arg == "--output" || arg == "--description") {
       if (i + 1 == argc) return std::string(arg) + " needs a value";
       (arg == "--description" ? options.description : options.output) = argv[++i];
@@ -73,7 +77,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       return "unknown option " + std::string(arg);
     }
   }
-  if (!options.help && (!hasOutput || options.output.empty())) return "no output file named";
+  if (!options.help && !options.version && (!hasOutput || options.output.empty())) return "no output file named";
   return {};
 }
 
@@ -104,6 +108,11 @@ int main(int argc, char** argv) {
   const std::string argumentError = ParseArguments(argc, argv, options);
   if (options.help) {
     std::cout << kUsage << kHelp;
+    return 0;
+  }
+  if (options.version) {
+    // LOM_VERSION is the project's version, given by the build.
+    std::cout << "lom-mkdict " << LOM_VERSION << "\n";
     return 0;
   }
   if (!argumentError.empty()) return FailUsage(argumentError);
