@@ -57,9 +57,6 @@ struct DecodingTree {
   static unsigned MultiCodeBits(Multi e) { return static_cast<unsigned>(e >> 24) & 0xFF; }
   static std::uint32_t MultiText(Multi e) { return static_cast<std::uint32_t>(e); }
   static std::uint32_t MultiCodes(Multi e) { return static_cast<std::uint32_t>(e >> 32); }
-  static unsigned MultiCharacters(Multi e) { return static_cast<unsigned>(e >> 56) & 3; }
-  static unsigned MultiLetters(Multi e) { return static_cast<unsigned>(e >> 58) & 3; }
-  static bool MultiEndsWord(Multi e) { return (e >> 60) & 1; }
   Multi multi[1 << kMultiBits];
   static bool IsLeaf(std::int32_t n) { return n >= 0 && n < kLeafCount; }
   static bool IsInternal(std::int32_t n) { return n >= kRoot && n < kNodeCount; }

@@ -162,6 +162,7 @@ bool InputEngine::SeekLength(int length) {
   wordCount_ = 0;
   const Dictionary& d = CurrentDictionary();
   if (!DictionaryLoaded() || length < 1 || length >= d.slotCount) return false;
+  tree_ = &d.tree;
   resumePosition_ = d.blockOffsets[length];
   wordCount_ = d.wordCounts[length];
   // An empty slot carries the offset of the next slot's block.
@@ -281,16 +282,18 @@ InputEngine::Result InputEngine::EndBlock(Result result) {
 // it holds zeros, so a word that runs off the end is decoded from them and
 // then refused.
 InputEngine::Result InputEngine::NextMatch() {
-  const DecodingTree& tree = CurrentDictionary().tree;
+  const DecodingTree& tree = *tree_;
   const int length = length_;
   constexpr std::uint64_t kMultiMask = (1u << DecodingTree::kMultiBits) - 1;
   std::uint64_t bits = bits_;
   unsigned bitCount = bitCount_;
   const unsigned char* at = buffer_ + pos_;
+  // Words starting past here may need bytes the buffer does not hold yet.
+  const unsigned char* topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
   int examined = 0;
   Result result;
   for (;;) {
-    if (!fileEnded_ && endOfData_ - (at - buffer_) < kWordSpan) {
+    if (at > topUpAt) {
       bits_ = bits;
       bitCount_ = bitCount;
       pos_ = static_cast<int>(at - buffer_);
@@ -298,6 +301,7 @@ InputEngine::Result InputEngine::NextMatch() {
       bits = bits_;
       bitCount = bitCount_;
       at = buffer_ + pos_;
+      topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
     }
     int bytes = 0;
     int letters = 0;
@@ -324,14 +328,16 @@ InputEngine::Result InputEngine::NextMatch() {
       }
       Store4(displayText_ + bytes, DecodingTree::MultiText(e));
       Store4(codeWord_ + letters, DecodingTree::MultiCodes(e));
-      bytes += static_cast<int>(DecodingTree::MultiCharacters(e));
-      letters += static_cast<int>(DecodingTree::MultiLetters(e));
+      const unsigned info = static_cast<unsigned>(e >> 56);
+      bytes += static_cast<int>(info & 3);
+      letters += static_cast<int>((info >> 2) & 3);
       bits >>= used;
       bitCount -= used;
-      ended = DecodingTree::MultiEndsWord(e);
+      ended = info & 0x10;
     } while (!ended && bytes <= qdx::kMaxDisplayBytes);
     // A word that took bits past the data: the file ends inside the block.
-    if ((at - buffer_) * 8 - static_cast<long>(bitCount) > static_cast<long>(endOfData_) * 8) {
+    if (at > buffer_ + endOfData_ &&
+        (at - buffer_) * 8 - static_cast<long>(bitCount) > static_cast<long>(endOfData_) * 8) {
       damage_ = endDamage_;
       result = Result::ReadFailed;
       break;

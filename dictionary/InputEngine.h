@@ -100,6 +100,7 @@ class InputEngine {
   InputEngine* previous_ = nullptr;
 
   MatchEngine& matcher_;
+  const DecodingTree* tree_ = nullptr;  // the current dictionary's, from SeekLength on
   int fd_ = -1;                     // owned; -1 while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
   int wordsRead_ = 0;
