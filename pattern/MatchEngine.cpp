@@ -89,10 +89,6 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
     matcher_ = test == OP_LETTERS ? QuickLetters : QuickLetterCounts;
     return;
   }
-  if (segments_.Read(code_)) {
-    useSegments_ = true;
-    return;
-  }
   // Calls repeat only below a `*` or variable sub-pattern that tries each
   // share, or among the placements of an anagram part's sub-patterns. Opcodes
   // are the only bytes of 240 and above, so a plain scan finds them.
@@ -106,6 +102,10 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // The whole pattern is a group of its own.
   placesGroups_ = anagram && groups >= 2;
   if ((sharers_ >= 2 || placesGroups_) && !memo_) memo_ = std::make_unique<MatchMemo>();
+  // Fixed pieces between stars are placed in one pass. The general matcher
+  // keeps its memo all the same: Matcher() with Context() must still answer
+  // in reasonable time, as the fuzzer and the tests run it beside MatchWord.
+  useSegments_ = segments_.Read(code_);
 }
 
 void MatchEngine::SetLength(int length) {

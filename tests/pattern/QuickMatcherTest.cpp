@@ -118,11 +118,25 @@ TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
       if (random.Below(3) == 0) word[random.Below(length)] = static_cast<LetterCode>(random.Below(kLetters));
       word.push_back(kCodeWordEnd);
       engine.SetLength(length);
+      if (engine.Context().memo) engine.Context().memo->StartWord(engine.PatternCode(), word.data());
       const bool general = MatchGroupBody(engine.PatternCode() + 2, word.data(), length,
                                           length - engine.PatternMinimum(), engine.Context()) != nullptr;
       ASSERT_EQ(engine.MatchWord(word.data()), general) << "pattern " << pattern << ", " << DescribeCode(engine);
     }
   }
+}
+
+// Matched by segments, a pattern of many stars still gives the general
+// matcher the memo it needs: without it, trying each share of the slack among
+// 15 stars on a long word takes seconds.
+TEST(QuickMatcherTest, StarSegmentsKeepTheGeneralMatchersMemo) {
+  std::string pattern = "a";
+  for (int i = 0; i < 15; ++i) pattern += "*a";
+  MatchEngine engine;
+  engine.Compile(pattern, SmallAlphabet(kLetters));
+  ASSERT_TRUE(engine.MatchesBySegments());
+  engine.SetLength(31);
+  EXPECT_NE(engine.Context().memo, nullptr);
 }
 
 }  // namespace
