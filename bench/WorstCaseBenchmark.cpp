@@ -73,6 +73,7 @@ std::vector<Case> Cases() {
       {"deepest, placed in an anagram", ";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), a31},
       {"deep, beside an empty sub-pattern", ";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), a31},
       {"optional letters", Repeat("(*;.)", 10) + "b", a31},
+      {"optional letters, 20 times", Repeat("(*;.)", 20) + "b", a31},
       {"stars and anagrams nested", "(*(*(*(*(*(*z;.);.);.);.);.);.)", a31},
       {"bounded sub-pattern, repeated", "(.*;ab)*", ab31},
       {"bounded sub-pattern after a star", "*(.*;ab)", ab31},

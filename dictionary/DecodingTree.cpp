@@ -66,36 +66,24 @@ std::int32_t WalkBits(const DecodingTree& tree, unsigned v, int available, int& 
   return DecodingTree::IsLeaf(node) ? node : DecodingTree::kUnassigned;
 }
 
-void BuildPairTable(DecodingTree& tree) {
-  constexpr int kBits = DecodingTree::kPairBits;
-  using Pair = DecodingTree::Pair;
+void BuildMultiTable(DecodingTree& tree) {
+  constexpr int kBits = DecodingTree::kMultiBits;
   for (unsigned v = 0; v < (1u << kBits); ++v) {
-    Pair& pair = tree.pairs[v];
-    pair = {0, 0, 0, 0, kNotALetter, kNotALetter, 0, 0};
-    int firstLength = 0;
-    const std::int32_t first = WalkBits(tree, v, kBits, firstLength);
-    if (first == DecodingTree::kUnassigned) continue;
-    pair.first = static_cast<std::uint8_t>(first);
-    pair.firstCode = tree.LetterCodeOf(first);
-    if (pair.firstCode != kNotALetter) {
-      pair.flags |= Pair::kFirstIsLetter;
-      ++pair.letters;
+    std::uint64_t text = 0, codes = 0;
+    unsigned used = 0, characters = 0, letters = 0;
+    bool ends = false;
+    while (characters < DecodingTree::kMultiMost && !ends) {
+      int length = 0;
+      const std::int32_t symbol = WalkBits(tree, v >> used, kBits - static_cast<int>(used), length);
+      if (symbol == DecodingTree::kUnassigned) break;
+      text |= static_cast<std::uint64_t>(symbol) << (8 * characters++);
+      const LetterCode code = tree.LetterCodeOf(symbol);
+      if (code != kNotALetter) codes |= static_cast<std::uint64_t>(code) << (8 * letters++);
+      used += static_cast<unsigned>(length);
+      ends = symbol == qdx::kEndOfWordSymbol;
     }
-    int length = firstLength;
-    if (first == qdx::kEndOfWordSymbol) {
-      pair.flags |= Pair::kEndsWord;
-    } else {
-      int secondLength = 0;
-      const std::int32_t second = WalkBits(tree, v >> firstLength, kBits - firstLength, secondLength);
-      if (second != DecodingTree::kUnassigned) {
-        pair.second = static_cast<std::uint8_t>(second);
-        pair.secondCode = tree.LetterCodeOf(second);
-        if (pair.secondCode != kNotALetter) ++pair.letters;
-        pair.flags |= Pair::kHasSecond | (second == qdx::kEndOfWordSymbol ? Pair::kEndsWord : 0);
-        length += secondLength;
-      }
-    }
-    pair.lengths = static_cast<std::uint8_t>(firstLength | length << 4);
+    tree.multi[v] = text | std::uint64_t{used} << 24 | codes << 32 | std::uint64_t{characters} << 56 |
+                    std::uint64_t{letters} << 58 | std::uint64_t{ends} << 60;
   }
 }
 
@@ -117,7 +105,7 @@ TreeResult BuildDecodingTree(const qdx::SymbolRecord (&records)[qdx::kSymbolCoun
     tree.nodes[j] = {record.codeLength, isLetter ? record.letterCode : kNotALetter};
   }
   BuildFastTable(tree);
-  BuildPairTable(tree);
+  BuildMultiTable(tree);
   return TreeResult::Built;
 }
 

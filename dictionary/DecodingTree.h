@@ -40,27 +40,24 @@ struct DecodingTree {
   // a short code costs one round of loads.
   std::uint8_t fastLength[256];
 
-  // The same for two codes at once: for every 12-bit value, the first code
-  // it holds and, unless that one ends a word, the code after it, when they
-  // fit. Most letters have short codes, so a word decodes in about half as
-  // many rounds of loads.
-  static constexpr int kPairBits = 12;
-  struct Pair {
-    std::uint8_t first;
-    std::uint8_t second;   // symbol 0 when there is no second code
-    std::uint8_t lengths;  // the first code's length, and in the high half both codes' length; 0: longer than 12 bits
-    std::uint8_t flags;
-    LetterCode firstCode;   // the letter codes of the two, kNotALetter for
-    LetterCode secondCode;  // characters that are not letters and for none
-    std::uint8_t letters;   // how many of the two are letters
-    std::uint8_t unused;
-    static constexpr std::uint8_t kHasSecond = 1;
-    static constexpr std::uint8_t kEndsWord = 2;
-    static constexpr std::uint8_t kFirstIsLetter = 4;
-    int FirstLength() const { return lengths & 0xF; }
-    int Length() const { return lengths >> 4; }
-  };
-  Pair pairs[1 << kPairBits];
+  // Up to three codes at once: for every 12-bit value, the codes it holds
+  // from its low bits up, stopping after the one that ends a word. Most
+  // letters have short codes, so a word decodes in three or four lookups.
+  // Each entry is one 64-bit load, laid out so that the decoder stores its
+  // characters and its letter codes with one 32-bit store each:
+  //   bits  0-23  the characters, first in the lowest byte
+  //   bits 24-31  the bits the codes take; 0 when the first code is longer
+  //               than 12 bits or no code holds the value
+  //   bits 32-55  the letter codes of those that are letters, in order
+  //   bits 56-57  how many characters, 58-59 how many letters, 60 whether
+  //               the last one ends the word
+  static constexpr int kMultiBits = 12;
+  using Multi = std::uint64_t;
+  static constexpr int kMultiMost = 3;
+  static unsigned MultiCodeBits(Multi e) { return static_cast<unsigned>(e >> 24) & 0xFF; }
+  static std::uint32_t MultiText(Multi e) { return static_cast<std::uint32_t>(e); }
+  static std::uint32_t MultiCodes(Multi e) { return static_cast<std::uint32_t>(e >> 32); }
+  Multi multi[1 << kMultiBits];
   static bool IsLeaf(std::int32_t n) { return n >= 0 && n < kLeafCount; }
   static bool IsInternal(std::int32_t n) { return n >= kRoot && n < kNodeCount; }
   int CodeLength(std::int32_t leaf) const { return nodes[leaf].first; }

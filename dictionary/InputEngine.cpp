@@ -1,16 +1,18 @@
 // Decodes the words of one length block (see InputEngine.h).
 //
-// Decoding walks the Huffman tree over the block's bit stream: the 16-bit units
-// in file order, each read from bit 0 up. Codes of up to 8 bits, the frequent
-// letters, take one lookup in the fast table; longer codes finish bit by bit
-// from the node the table reached. A branch the code does not assign, or the
-// end of the file inside a word, is a read failure.
+// The block's bit stream is a byte stream read from bit 0 up, so the decoder
+// keeps up to 63 bits in a register, topped up with one unaligned 8-byte load
+// per lookup. A table of every 12-bit value gives up to three codes at once,
+// with their characters and letter codes ready to store; codes longer than 12
+// bits finish on the tree. A branch the code does not assign, or the end of
+// the file inside a word, is a read failure.
 #include "dictionary/InputEngine.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -92,22 +94,56 @@ bool InputEngine::OpenFile() {
   return true;
 }
 
-bool InputEngine::Refill() {
-  if (fd_ < 0 && !OpenFile()) return false;
-  const long got = ReadSome(fd_, buffer_, kReadSize);
+bool InputEngine::ReadMore() {
+  if (fd_ < 0 && !OpenFile()) {
+    endDamage_ = damage_;
+    damage_ = Damage::None;
+    fileEnded_ = true;
+    return false;
+  }
+  const int room = kReadSize + kWordSpan - endOfData_;
+  const long got = ReadSome(fd_, buffer_ + endOfData_, static_cast<std::size_t>(room));
   if (got < 0) {
-    damage_ = Damage::ReadError;
+    endDamage_ = Damage::ReadError;
     damageError_ = errno;
+    fileEnded_ = true;
     return false;
   }
-  // A final odd byte is padding: the stream is made of whole units.
-  endOfData_ = static_cast<int>(got & ~1L);
-  if (endOfData_ == 0) {
-    damage_ = Damage::CutShort;
-    return false;
+  endOfData_ += static_cast<int>(got);
+  blockBytes_ += got;
+  if (got < room) {
+    fileEnded_ = true;
+    endDamage_ = Damage::CutShort;
+    // A final odd byte is padding: the stream is made of whole units.
+    if (blockBytes_ & 1) {
+      --endOfData_;
+      --blockBytes_;
+    }
   }
-  unit_ = 0;
-  return true;
+  std::memset(buffer_ + endOfData_, 0, kWordSpan);
+  return got > 0;
+}
+
+// Moves the bytes not yet decoded to the front and reads on after them. The
+// bits in the register are given back and loaded again, so that none of the
+// zeros after the old data stays in it.
+void InputEngine::TopUp() {
+  const long consumed = static_cast<long>(pos_) * 8 - bitCount_;
+  const int from = static_cast<int>(consumed / 8);
+  const int skip = static_cast<int>(consumed % 8);
+  const int kept = endOfData_ > from ? endOfData_ - from : 0;
+  std::memmove(buffer_, buffer_ + from, static_cast<std::size_t>(kept));
+  endOfData_ = kept;
+  ReadMore();
+  std::memset(buffer_ + endOfData_, 0, kWordSpan);
+  pos_ = 0;
+  bits_ = 0;
+  bitCount_ = 0;
+  if (skip != 0) {
+    bits_ = buffer_[0] >> skip;
+    bitCount_ = 8 - static_cast<unsigned>(skip);
+    pos_ = 1;
+  }
 }
 
 bool InputEngine::SeekLength(int length) {
@@ -115,13 +151,18 @@ bool InputEngine::SeekLength(int length) {
   wordsRead_ = 0;
   CloseFile();
   bits_ = 0;
-  bitCount_ = unit_ = endOfData_ = 0;
+  bitCount_ = 0;
+  pos_ = endOfData_ = 0;
+  blockBytes_ = 0;
+  fileEnded_ = false;
+  endDamage_ = Damage::None;
   damage_ = Damage::None;
   damageError_ = 0;
   wordsFound_ = 0;
   wordCount_ = 0;
   const Dictionary& d = CurrentDictionary();
   if (!DictionaryLoaded() || length < 1 || length >= d.slotCount) return false;
+  tree_ = &d.tree;
   resumePosition_ = d.blockOffsets[length];
   wordCount_ = d.wordCounts[length];
   // An empty slot carries the offset of the next slot's block.
@@ -129,7 +170,9 @@ bool InputEngine::SeekLength(int length) {
     if (wordCount_ != 0) damage_ = Damage::WordCount;
     return false;
   }
-  if (!Refill()) {
+  ReadMore();
+  if (endOfData_ == 0) {
+    if (damage_ == Damage::None) damage_ = endDamage_;
     CloseFile();
     // Not a whole unit of the block is in the file: that loses words only
     // where the header counts some.
@@ -170,51 +213,49 @@ std::string InputEngine::DescribeDamage() const {
   return block + " is damaged";
 }
 
-void InputEngine::LoadUnits() {
-  while (bitCount_ <= 48 && unit_ < endOfData_) {
-    const std::uint64_t unit = buffer_[unit_] | static_cast<unsigned>(buffer_[unit_ + 1]) << 8;
-    bits_ |= unit << bitCount_;
-    bitCount_ += 16;
-    unit_ += 2;
-  }
+namespace {
+
+// The 8 bytes at `at` as a little-endian number.
+inline std::uint64_t LoadBytes(const unsigned char* at) {
+  std::uint64_t v;
+  std::memcpy(&v, at, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  return v;
 }
 
-// One code the pair table does not give: one longer than 12 bits, or one met
-// near the end of the buffer's data. The fast table finishes the codes of up
-// to 8 bits that lie within the bits there are; longer ones go on bit by bit,
-// refilling as needed.
-bool InputEngine::DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol) {
-  const unsigned v = bits_ & 0xFF;
-  const int length = tree.fastLength[v];
-  if (length != 0 && length <= bitCount_) {
-    bits_ >>= length;
-    bitCount_ -= length;
-    symbol = tree.fast[v];
-    return true;
-  }
-  std::int32_t node = DecodingTree::kRoot;
-  if (bitCount_ >= 8) {
-    node = tree.fast[v];
-    if (node < 0) return false;
-    bits_ >>= 8;
-    bitCount_ -= 8;
-  }
-  while (DecodingTree::IsInternal(node)) {
-    if (bitCount_ == 0) {
-      LoadUnits();
-      if (bitCount_ == 0) {
-        if (!Refill()) return false;
-        LoadUnits();
-      }
-    }
-    node = (bits_ & 1u) ? tree.nodes[node].second : tree.nodes[node].first;
-    bits_ >>= 1;
-    --bitCount_;
-  }
-  if (node < 0) return false;
-  symbol = node;
-  return true;
+inline void Store4(void* to, std::uint32_t v) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap32(v);
+#endif
+  std::memcpy(to, &v, sizeof v);
 }
+
+// One code the multi-symbol table does not give, one longer than 12 bits:
+// the 8-bit table, then bit by bit. The register holds at least 56 bits,
+// more than the longest code. kUnassigned for a branch no code takes.
+std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount) {
+  std::int32_t node = tree.fast[bits & 0xFF];
+  if (DecodingTree::IsLeaf(node)) {
+    const unsigned length = tree.fastLength[bits & 0xFF];
+    bits >>= length;
+    bitCount -= length;
+    return node;
+  }
+  if (node < 0) return DecodingTree::kUnassigned;
+  bits >>= 8;
+  bitCount -= 8;
+  for (int taken = 8; DecodingTree::IsInternal(node); ++taken) {
+    if (taken == qdx::kMaxCodeLength) return DecodingTree::kUnassigned;
+    node = (bits & 1u) ? tree.nodes[node].second : tree.nodes[node].first;
+    bits >>= 1;
+    --bitCount;
+  }
+  return node < 0 ? DecodingTree::kUnassigned : node;
+}
+
+}  // namespace
 
 InputEngine::Result InputEngine::Fail(Damage damage) {
   damage_ = damage;
@@ -224,7 +265,9 @@ InputEngine::Result InputEngine::Fail(Damage damage) {
 InputEngine::Result InputEngine::EndBlock(Result result) {
   bits_ = 0;
   bitCount_ = 0;
-  unit_ = endOfData_;
+  pos_ = endOfData_ = 0;
+  fileEnded_ = true;
+  endDamage_ = Damage::None;
   if (result == Result::ReadFailed) codeWord_[0] = kReadFailedMark;
   return result;
 }
@@ -233,64 +276,74 @@ InputEngine::Result InputEngine::EndBlock(Result result) {
 //
 // The bit state lives in locals for the whole call, so the compiler keeps it
 // in registers: the bytes stored into the text and the code word may alias
-// anything, and would otherwise force a reload at every character. Only the
-// rare long codes go through the members. Characters are decoded two at a
-// time from the pair table and stored without a branch each; the buffers have
-// room for the spare byte this writes beyond a word.
+// anything, and would otherwise force a reload at every character. Words are
+// checked against the data there is only once they end: before each word the
+// buffer holds the longest word unless the file has ended, and past the data
+// it holds zeros, so a word that runs off the end is decoded from them and
+// then refused.
 InputEngine::Result InputEngine::NextMatch() {
-  const Dictionary& dictionary = CurrentDictionary();
-  const DecodingTree& tree = dictionary.tree;
+  const DecodingTree& tree = *tree_;
   const int length = length_;
+  constexpr std::uint64_t kMultiMask = (1u << DecodingTree::kMultiBits) - 1;
   std::uint64_t bits = bits_;
-  int bitCount = bitCount_;
-  int unit = unit_;
+  unsigned bitCount = bitCount_;
+  const unsigned char* at = buffer_ + pos_;
+  // Words starting past here may need bytes the buffer does not hold yet.
+  const unsigned char* topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
   int examined = 0;
   Result result;
   for (;;) {
+    if (at > topUpAt) {
+      bits_ = bits;
+      bitCount_ = bitCount;
+      pos_ = static_cast<int>(at - buffer_);
+      TopUp();
+      bits = bits_;
+      bitCount = bitCount_;
+      at = buffer_ + pos_;
+      topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
+    }
     int bytes = 0;
     int letters = 0;
     bool ended = false;
-    while (!ended && bytes <= qdx::kMaxDisplayBytes) {
-      if (bitCount < 32) {
-        while (bitCount <= 48 && unit < endOfData_) {
-          bits |= static_cast<std::uint64_t>(buffer_[unit] | static_cast<unsigned>(buffer_[unit + 1]) << 8)
-                  << bitCount;
-          bitCount += 16;
-          unit += 2;
+    bool coded = true;
+    do {
+      bits |= LoadBytes(at) << bitCount;
+      at += (63 - bitCount) >> 3;
+      bitCount |= 56;
+      const DecodingTree::Multi e = tree.multi[bits & kMultiMask];
+      const unsigned used = DecodingTree::MultiCodeBits(e);
+      if (__builtin_expect(used == 0, 0)) {
+        const std::int32_t symbol = DecodeLongCode(tree, bits, bitCount);
+        if (symbol == DecodingTree::kUnassigned) {
+          coded = false;
+          break;
         }
-      }
-      // Near the end of the data the table may look at bits that are not
-      // there: the codes count only when they lie within the bits there are.
-      const DecodingTree::Pair pair = tree.pairs[bits & ((1u << DecodingTree::kPairBits) - 1)];
-      if (pair.FirstLength() != 0 && pair.Length() <= bitCount) {
-        bits >>= pair.Length();
-        bitCount -= pair.Length();
-        displayText_[bytes] = static_cast<char>(pair.first);
-        displayText_[bytes + 1] = static_cast<char>(pair.second);
-        codeWord_[letters] = pair.firstCode;
-        codeWord_[letters + (pair.flags & DecodingTree::Pair::kFirstIsLetter ? 1 : 0)] = pair.secondCode;
-        letters += pair.letters;
-        bytes += 1 + (pair.flags & DecodingTree::Pair::kHasSecond);
-        ended = pair.flags & DecodingTree::Pair::kEndsWord;
+        displayText_[bytes++] = static_cast<char>(symbol);
+        ended = symbol == qdx::kEndOfWordSymbol;
+        const LetterCode code = tree.LetterCodeOf(symbol);
+        codeWord_[letters] = code;
+        letters += code != kNotALetter;
         continue;
       }
-      bits_ = bits;
-      bitCount_ = bitCount;
-      unit_ = unit;
-      std::int32_t symbol;
-      const bool decoded = DecodeLongCode(tree, symbol);
-      bits = bits_;
-      bitCount = bitCount_;
-      unit = unit_;
-      if (!decoded) break;
-      displayText_[bytes++] = static_cast<char>(symbol);
-      ended = symbol == qdx::kEndOfWordSymbol;
-      const LetterCode code = tree.LetterCodeOf(symbol);
-      codeWord_[letters] = code;
-      letters += code != kNotALetter;
+      Store4(displayText_ + bytes, DecodingTree::MultiText(e));
+      Store4(codeWord_ + letters, DecodingTree::MultiCodes(e));
+      const unsigned info = static_cast<unsigned>(e >> 56);
+      bytes += static_cast<int>(info & 3);
+      letters += static_cast<int>((info >> 2) & 3);
+      bits >>= used;
+      bitCount -= used;
+      ended = info & 0x10;
+    } while (!ended && bytes <= qdx::kMaxDisplayBytes);
+    // A word that took bits past the data: the file ends inside the block.
+    if (at > buffer_ + endOfData_ &&
+        (at - buffer_) * 8 - static_cast<long>(bitCount) > static_cast<long>(endOfData_) * 8) {
+      damage_ = endDamage_;
+      result = Result::ReadFailed;
+      break;
     }
     // A word longer than its slot or than the display text is a damaged block.
-    if (!ended || letters > length) {
+    if (!coded || !ended || bytes > qdx::kMaxDisplayBytes + 1 || letters > length) {
       result = Result::ReadFailed;
       break;
     }
@@ -311,7 +364,7 @@ InputEngine::Result InputEngine::NextMatch() {
   }
   bits_ = bits;
   bitCount_ = bitCount;
-  unit_ = unit;
+  pos_ = static_cast<int>(at - buffer_);
   // A refill that failed has said why; otherwise the bits were no word.
   if (result == Result::ReadFailed) return Fail(damage_ == Damage::None ? Damage::BadWord : damage_);
   // Checked once a call, not per word: no word past the header's count is

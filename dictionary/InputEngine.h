@@ -7,8 +7,8 @@
 // batch, at the end of the block, or when the block cannot be read on. The
 // search driver lets the user interface run between calls.
 //
-// The file is read in 4096-byte pieces through a handle that stays open from
-// SeekLength to the next SeekLength. All engines form one list in order of
+// The file is read in pieces of 16 KiB or more through a handle that stays
+// open from SeekLength to the next SeekLength. All engines form one list in order of
 // creation: when the process has too many files open, an engine borrows the
 // handle of the first engine that holds one, and that engine later reopens the
 // file and goes on where it stopped.
@@ -49,7 +49,7 @@ class InputEngine {
   };
 
   static constexpr int kBatchSize = 500;
-  static constexpr int kReadSize = 4096;
+  static constexpr int kReadSize = 16384;
 
   // The matcher is not owned and must outlive the engine.
   explicit InputEngine(MatchEngine& matcher);
@@ -76,11 +76,19 @@ class InputEngine {
   int WordsRead() const { return wordsRead_; }
 
  private:
-  bool DecodeLongCode(const DecodingTree& tree, std::int32_t& symbol);
-  void LoadUnits();
-  // Reads the next piece of the file into the buffer; false at its end or on
-  // an error, with the damage set.
-  bool Refill();
+  // The most bytes of the stream one word can take, and of the bytes after
+  // it that decoding it loads: a display text of 249 bytes and its end, each
+  // of up to 32 bits, and one 8-byte load beyond.
+  static constexpr int kWordSpan = (qdx::kMaxDisplayBytes + 1) * 4 + 8;
+  // Decoding reads past the data: zeros, whose words are never taken.
+  static constexpr int kBufferSize = kReadSize + 2 * kWordSpan;
+
+  // Before a word: makes sure the buffer holds the longest word, reading on
+  // when the file has more.
+  void TopUp();
+  // Reads into the buffer after the bytes it holds; false when nothing could
+  // be read, with the damage a word that needs more bytes has in endDamage_.
+  bool ReadMore();
   bool OpenFile();
   void CloseFile();
   void ReleaseHandle();
@@ -92,6 +100,7 @@ class InputEngine {
   InputEngine* previous_ = nullptr;
 
   MatchEngine& matcher_;
+  const DecodingTree* tree_ = nullptr;  // the current dictionary's, from SeekLength on
   int fd_ = -1;                     // owned; -1 while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
   int wordsRead_ = 0;
@@ -99,19 +108,23 @@ class InputEngine {
   Damage damage_ = Damage::None;
   int damageError_ = 0;             // the errno of a ReadError
   int wordsFound_ = 0;              // words the block held up to a WordCount damage
-  // Room for every letter of the longest display text and two more: two
-  // characters are stored at a time, and letters are counted against the slot
-  // once a word has ended.
-  static constexpr int kWordBufferSize = qdx::kMaxDisplayBytes + 3;
+  // Room for every letter of the longest display text and four bytes more:
+  // characters and letter codes are stored four at a time.
+  static constexpr int kWordBufferSize = qdx::kMaxDisplayBytes + 1 + 4 + 3;
   LetterCode codeWord_[kWordBufferSize] = {kCodeWordEnd};
   char displayText_[kWordBufferSize] = {};
-  unsigned char buffer_[kReadSize] = {};
-  // The bits not yet decoded: `bits_` holds `bitCount_` of them, next bit
-  // lowest; the buffer holds whole 16-bit units from `unit_` to `endOfData_`.
+  // The block's bytes from pos_ on (LSB first: the 16-bit little-endian
+  // units read from bit 0 up are the bytes in file order, each read from
+  // bit 0 up), whole units up to endOfData_, then zeros. `bits_` holds the
+  // `bitCount_` bits before pos_ not yet decoded, next bit lowest.
+  unsigned char buffer_[kBufferSize] = {};
   std::uint64_t bits_ = 0;
-  int bitCount_ = 0;
-  int unit_ = 0;
+  unsigned bitCount_ = 0;
+  int pos_ = 0;
   int endOfData_ = 0;
+  long blockBytes_ = 0;           // bytes read since SeekLength
+  bool fileEnded_ = false;        // nothing more to read: the end, or an error
+  Damage endDamage_ = Damage::None;  // what a word running past the data then is
   int length_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // Fuzz target for damage to a real dictionary. At start it builds a dictionary
 // of about 40 KB, with its checksum record, from fuzz/words.txt (one word in
 // fifty of the Debian word list the default dictionary comes from), larger
-// than any input of the dictionary target and spanning many 4096-byte reads.
+// than any input of the dictionary target and spanning several of the reader's reads.
 // The input is a list of edits to that file, five bytes each: an operation,
 // a position (24 bits, taken modulo the file's size) and a value. The
 // operations flip bits of a byte, set a byte, cut the file, insert a byte and

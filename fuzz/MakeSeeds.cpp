@@ -60,7 +60,7 @@ void WriteDictionaries(const fs::path& dir) {
          "€uro", "a", "I", "dichlorodiphenyltrichloroethane", "jack-in-the-box", "CAFE", "cafe"},
         dir / "built-small.qdx");
 
-  // More than one batch of 500 words, and a block longer than one 4096-byte read.
+  // More than one batch of 500 words, and a long block.
   std::vector<std::string> many;
   for (int i = 0; i < 3600; ++i) {
     std::string word;

@@ -9,6 +9,27 @@
 #include "pattern/PatternErrors.h"
 
 namespace lom {
+namespace {
+
+// Whether the whole pattern is an anagram part with one letter test and
+// nothing else, whatever its header says of its length (`;est*` is one).
+bool OnlyALetterTest(const PatternByte* code, PatternByte& test) {
+  const PatternByte* at = code + 2;
+  if (*at != OP_ANAGRAM) return false;
+  at += 2;
+  test = *at;
+  if (test == OP_LETTERS) {
+    at += 2 + at[1];
+  } else if (test == OP_LETTER_COUNTS) {
+    for (++at; !IsOpcode(*at); at += 2) {
+    }
+  } else {
+    return false;
+  }
+  return at[0] == OP_END && at[1] == OP_STOP;
+}
+
+}  // namespace
 
 MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBody) {
   code_[0] = OP_GROUP;
@@ -58,10 +79,14 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   context_.memo = nullptr;
   sharers_ = 0;
   placesGroups_ = false;
-  if (result.opcodeCount == 2) {
-    if (result.lastOpcode == OP_RUN) matcher_ = MatchRunEntry;
-    if (result.lastOpcode == OP_LETTERS) matcher_ = QuickLetters;
-    if (result.lastOpcode == OP_LETTER_COUNTS) matcher_ = QuickLetterCounts;
+  useSegments_ = false;
+  if (result.opcodeCount == 2 && result.lastOpcode == OP_RUN) {
+    matcher_ = MatchRunEntry;
+    return;
+  }
+  PatternByte test;
+  if (OnlyALetterTest(code_, test)) {
+    matcher_ = test == OP_LETTERS ? QuickLetters : QuickLetterCounts;
     return;
   }
   // Calls repeat only below a `*` or variable sub-pattern that tries each
@@ -77,6 +102,10 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // The whole pattern is a group of its own.
   placesGroups_ = anagram && groups >= 2;
   if ((sharers_ >= 2 || placesGroups_) && !memo_) memo_ = std::make_unique<MatchMemo>();
+  // Fixed pieces between stars are placed in one pass. The general matcher
+  // keeps its memo all the same: Matcher() with Context() must still answer
+  // in reasonable time, as the fuzzer and the tests run it beside MatchWord.
+  useSegments_ = segments_.Read(code_);
 }
 
 void MatchEngine::SetLength(int length) {

@@ -17,6 +17,7 @@
 #include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
 #include "pattern/PatternMatcher.h"
+#include "pattern/StarSegments.h"
 
 namespace lom {
 
@@ -58,6 +59,7 @@ class MatchEngine {
   // Call only after a successful Compile and a SetLength within
   // LowestLength..HighestLength.
   bool MatchWord(const LetterCode* codeWord) {
+    if (useSegments_) return segments_.Matches(codeWord, length_);
     if (context_.memo) context_.memo->StartWord(code_, codeWord);
     return matcher_(code_ + 2, codeWord, length_, slack_, context_) != nullptr;
   }
@@ -67,6 +69,8 @@ class MatchEngine {
   int PatternMinimum() const { return patternMinimum_; }
   int PatternMaximum() const { return patternMaximum_; }
   MatcherEntry Matcher() const { return matcher_; }
+  // Whether MatchWord answers through StarSegments rather than Matcher().
+  bool MatchesBySegments() const { return useSegments_; }
   // The context MatchWord passes; its memo, if any, must be started for each word.
   const MatchContext& Context() const { return context_; }
 
@@ -88,6 +92,9 @@ class MatchEngine {
   int slack_ = 0;
   MatchContext context_;
   MatcherEntry matcher_;
+  // Fixed pieces and `*`s alone: placed in one pass (StarSegments.h).
+  StarSegments segments_;
+  bool useSegments_ = false;
   // `*`s and variable sub-patterns that try each share of the slack, and
   // whether an anagram part places sub-patterns: what makes calls repeat.
   int sharers_ = 0;

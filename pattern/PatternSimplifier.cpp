@@ -63,6 +63,8 @@ class Simplifier {
   void Fold(Group& group) const;
   void StarOnlyElementsToStars(Group& group) const;
   static void DropElementlessAnagramPart(Group& group);
+  bool IsOptionalWildcards(const Group& group) const;
+  bool JoinOptionalWildcards(Group& around, std::size_t index);
   static void AppendOrdered(std::vector<Element>& part, const Element& element);
 
   std::string_view text_;
@@ -186,7 +188,34 @@ void Simplifier::Close(std::size_t index) {
     }
     return;
   }
+  if (inOrderedPart && JoinOptionalWildcards(around, index)) return;
   Add({Element::Kind::kGroup, {}, index});
+}
+
+// `(*;...)` takes up to as many letters as its anagram part has wildcards,
+// any letters, perhaps none: the `*` is capped by the anagram part, which
+// may leave its elements unused.
+bool Simplifier::IsOptionalWildcards(const Group& group) const {
+  if (!group.hasAnagram || group.ordered.size() != 1 || group.ordered[0].kind != Element::Kind::kStar) return false;
+  if (group.anagram.empty()) return false;
+  for (const Element& e : group.anagram) {
+    // A wildcard: `.`, or any other character without a letter code.
+    if (e.kind != Element::Kind::kText || e.text.size() != 1 || e.text[0] == '[' || IsLetter(e.text[0])) return false;
+  }
+  return true;
+}
+
+// Two such stretches side by side are one with the wildcards of both: up to
+// a letters and then up to b are up to a + b. A chain of them would otherwise
+// have each try every share of the slack.
+bool Simplifier::JoinOptionalWildcards(Group& around, std::size_t index) {
+  if (around.ordered.empty() || around.ordered.back().kind != Element::Kind::kGroup) return false;
+  Group& before = groups_[around.ordered.back().group];
+  const Group& group = groups_[index];
+  if (!IsOptionalWildcards(before) || !IsOptionalWildcards(group)) return false;
+  before.anagram.insert(before.anagram.end(), group.anagram.begin(), group.anagram.end());
+  ComputeLengths(before);
+  return true;
 }
 
 // The compiler's lengths: those of the ordered part, or of the anagram part

@@ -122,7 +122,7 @@ TEST_F(InputEngineTest, CharactersThatAreNotLettersShowButDoNotCount) {
 }
 
 // Codes of more than 8 bits and of the full 32, crossing 16-bit units and the
-// 4096-byte reads at every alignment, decode like any other.
+// reader's pieces at every alignment, decode like any other.
 TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
   const QdxContents contents = LongCodesDictionary(3000);
   const std::vector<std::string>& words = contents.words[7];

@@ -266,6 +266,8 @@ TEST(FindArgumentsTest, AcceptsOrExplains) {
       {{"a", "b"}, "one pattern only (quote a pattern that holds spaces or *)"},
       {{"-s"}, "-s needs a value"},
       {{"-l", "many", "a"}, "-l needs a number, not 'many'"},
+      {{"-j", "4", "--jobs", "999", "c.t"}, nullptr},
+      {{"-j", "two", "a"}, "-j needs a number, not 'two'"},
       {{"--frobnicate", "a"}, "unknown option --frobnicate"},
   };
   for (const ArgumentCase& c : cases) {
@@ -298,6 +300,42 @@ TEST(FindArgumentsTest, ClampsLengthsOutOfRange) {
         EXPECT_EQ(error, std::string(option) + " needs a number, not '" + c.text + "'");
       }
     }
+  }
+}
+
+// Lengths searched on several threads are put back together as one thread
+// lists them: the same bytes in both orders, the same count, and damage
+// reported in the same order with the words read before it.
+TEST_F(FindCommandTest, ThreadsPrintWhatOneThreadPrints) {
+  const std::string words = std::filesystem::path(LOM_FIND).parent_path() / "words.qdx";
+  for (const char* pattern : {"*", "c*t", ";aeinrst", "*;est", "*[aeiou]n*g", "xq?z"}) {
+    for (const char* order : {"--sorted", "--unsorted", "-c"}) {
+      const FindRun one = Find({"-d", words, "-j", "1", order, pattern});
+      ASSERT_NE(one.status, kFindFailed) << pattern << one.err;
+      for (const char* jobs : {"2", "3", "32"}) {
+        const FindRun many = Find({"-d", words, "-j", jobs, order, pattern});
+        EXPECT_EQ(many.status, one.status) << pattern << " " << order << " -j " << jobs;
+        EXPECT_TRUE(many.out == one.out) << pattern << " " << order << " -j " << jobs;
+        EXPECT_EQ(many.err, one.err);
+      }
+    }
+  }
+
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(path_->c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bytes = ReadAll(f);
+    std::fclose(f);
+  }
+  const std::string cut = MakeTempPath("cut-threads.qdx");
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize - 2);
+  for (const char* order : {"--sorted", "--unsorted"}) {
+    const FindRun one = Find({"-d", cut, "-j", "1", order, "*"});
+    const FindRun many = Find({"-d", cut, "-j", "4", order, "*"});
+    EXPECT_EQ(many.status, kFindFailed);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
   }
 }
 

@@ -123,7 +123,7 @@ struct MatcherCase {
 TEST(MatcherChoiceTest, PlainRunsAndPlainAnagramsGetAQuickMatcher) {
   const MatcherCase cases[] = {{"abc", MatchRunEntry},       {"c.t", MatchRunEntry},
                                {"abc;..", MatchRunEntry},    {";abc", QuickLetters},
-                               {";ab.", QuickLetters},      {";toot", QuickLetterCounts}, {";ab*", MatchGroupBody},
+                               {";ab.", QuickLetters},      {";toot", QuickLetterCounts}, {";ab*", QuickLetters},
                                {"ab[cd]", MatchGroupBody},   {"a*", MatchGroupBody},
                                {";[ab]c", MatchGroupBody},   {"a;bc", MatchGroupBody},
                                {"(abc)", MatchGroupBody},    {"", MatchGroupBody}};
@@ -135,10 +135,28 @@ TEST(MatcherChoiceTest, PlainRunsAndPlainAnagramsGetAQuickMatcher) {
   }
 }
 
+// Fixed pieces and stars, and nothing else, are placed in one pass.
+TEST(MatcherChoiceTest, FixedPiecesAndStarsArePlacedInOnePass) {
+  const char* const segments[] = {"a*", "ab[cd]", "c*t", "*ing", "*a*e*i*", "qu*ck", "*[aeiou]n*g", "*", "*[^a]"};
+  const char* const others[] = {"abc", "(abc)", "a;bc", "*;tac", "(;ab)*c", "a(.*;bc)", ";ab*"};
+  for (const char* pattern : segments) {
+    MatchEngine engine;
+    engine.Compile(pattern, LowerCaseAlphabet());
+    ASSERT_TRUE(engine.IsCompiled()) << pattern;
+    EXPECT_TRUE(engine.MatchesBySegments()) << pattern;
+  }
+  for (const char* pattern : others) {
+    MatchEngine engine;
+    engine.Compile(pattern, LowerCaseAlphabet());
+    ASSERT_TRUE(engine.IsCompiled()) << pattern;
+    EXPECT_FALSE(engine.MatchesBySegments()) << pattern;
+  }
+}
+
 // The memo is started for every word while it is in use; a pattern with no
 // call that could repeat must not inherit it from the compile before.
 TEST(MatcherChoiceTest, APatternKeepsNoMemoFromTheOneBefore) {
-  const char* const general[] = {";(ab)(cd)e", "*a*b*c*d*e"};
+  const char* const general[] = {";(ab)(cd)e", "*a*b*c*d*(e)"};
   const char* const plain[] = {"abcdefghij", ";abcdefghij", "a*", "abcde[fg]hij"};
   for (const char* before : general) {
     for (const char* after : plain) {

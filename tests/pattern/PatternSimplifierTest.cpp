@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), ";[^]c*"},
         SimplifyCase{";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), ";(*b)"},
         SimplifyCase{"....;ab(*)", "....;ab*"},
+        // Stretches of up to so many letters, side by side, are one.
+        SimplifyCase{"a(*;.)(*;?.)b", "a(*;.?.)b"}, SimplifyCase{Repeat("(*;.)", 20) + "b", "(*;" + Repeat(".", 20) + ")b"},
         // Deeper than any recursion could go.
         SimplifyCase{Repeat("(", 100000) + "*" + Repeat(")", 100000) + "s", "*s"}));
 
@@ -55,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{"(ab)*", "(ab)*"}, SimplifyCase{"((ab))", "((ab))"}, SimplifyCase{"(;tca)", "(;tca)"},
         SimplifyCase{"(.*;ab)*", "(.*;ab)*"},
         SimplifyCase{";(a*)(b*)", ";(a*)(b*)"},
+        // Only wildcards under a lone `*`, and only neighbours, are joined.
+        SimplifyCase{"(*;.)(*;a)", "(*;.)(*;a)"}, SimplifyCase{"(*;.)(.*;.)", "(*;.)(.*;.)"},
+        SimplifyCase{"(*;.)x(*;.)", "(*;.)x(*;.)"}, SimplifyCase{"(*;.)(*;\\.)", "(*;.)(*;\\.)"},
+        SimplifyCase{";(*;.)(*;.)", ";(*;.)(*;.)"},
         // Where an element may stay unused, `(*)` can take a letter that no
         // other element could.
         SimplifyCase{".;ab(*)", ".;ab(*)"},

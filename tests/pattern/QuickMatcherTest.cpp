@@ -74,7 +74,8 @@ TEST(QuickMatcherTest, AnagramsAnswerAsTheGeneralMatcher) {
     const int count = 1 + random.Below(12);
     for (int i = 0; i < count; ++i) elements += random.Below(4) ? random.Letter() : '.';
     if (elements.find_first_not_of('.') == std::string::npos) elements[0] = random.Letter();
-    const std::string pattern = ";" + elements;
+    // A `*` leaves the letters beyond the elements free: still one letter test.
+    const std::string pattern = ";" + elements + (random.Below(4) == 0 ? "*" : "");
     MatchEngine engine;
     engine.Compile(pattern, alphabet);
     ASSERT_TRUE(engine.Matcher() == QuickLetters || engine.Matcher() == QuickLetterCounts) << pattern;
@@ -82,6 +83,60 @@ TEST(QuickMatcherTest, AnagramsAnswerAsTheGeneralMatcher) {
       for (int w = 0; w < 8; ++w) ExpectSameAnswer(engine, random.Word(length, elements, true), pattern);
     }
   }
+}
+
+// Fixed pieces and `*`s: the one-pass placement answers as the general
+// matcher, which tries each share of the slack.
+TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
+  const Alphabet alphabet = SmallAlphabet(kLetters);
+  RandomSource random(9012);
+  const char* const lists[] = {"[ab]", "[^ab]", "[cde]", "[^f]"};
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<std::string> pieces(1 + random.Below(10));
+    for (std::string& piece : pieces) {
+      const int kind = random.Below(6);
+      piece = kind == 0 ? "*" : kind == 1 ? "." : kind == 2 ? lists[random.Below(4)] : std::string(1, random.Letter());
+    }
+    pieces[random.Below(static_cast<int>(pieces.size()))] = "*";
+    std::string pattern;
+    for (const std::string& piece : pieces) pattern += piece;
+    MatchEngine engine;
+    engine.Compile(pattern, alphabet);
+    ASSERT_TRUE(engine.MatchesBySegments()) << pattern << ", " << DescribeCode(engine);
+    for (int w = 0; w < 20; ++w) {
+      // Built along the pieces, so that many words match, then perhaps changed.
+      std::vector<LetterCode> word;
+      for (const std::string& piece : pieces) {
+        const int letters = piece == "*" ? random.Below(4) : 1;
+        for (int i = 0; i < letters; ++i) {
+          const char c = piece.size() == 1 && piece[0] >= 'a' ? piece[0] : random.Letter();
+          word.push_back(static_cast<LetterCode>(c - 'a'));
+        }
+      }
+      const int length = static_cast<int>(word.size());
+      if (length < engine.LowestLength() || length > engine.HighestLength() || length > 31) continue;
+      if (random.Below(3) == 0) word[random.Below(length)] = static_cast<LetterCode>(random.Below(kLetters));
+      word.push_back(kCodeWordEnd);
+      engine.SetLength(length);
+      if (engine.Context().memo) engine.Context().memo->StartWord(engine.PatternCode(), word.data());
+      const bool general = MatchGroupBody(engine.PatternCode() + 2, word.data(), length,
+                                          length - engine.PatternMinimum(), engine.Context()) != nullptr;
+      ASSERT_EQ(engine.MatchWord(word.data()), general) << "pattern " << pattern << ", " << DescribeCode(engine);
+    }
+  }
+}
+
+// Matched by segments, a pattern of many stars still gives the general
+// matcher the memo it needs: without it, trying each share of the slack among
+// 15 stars on a long word takes seconds.
+TEST(QuickMatcherTest, StarSegmentsKeepTheGeneralMatchersMemo) {
+  std::string pattern = "a";
+  for (int i = 0; i < 15; ++i) pattern += "*a";
+  MatchEngine engine;
+  engine.Compile(pattern, SmallAlphabet(kLetters));
+  ASSERT_TRUE(engine.MatchesBySegments());
+  engine.SetLength(31);
+  EXPECT_NE(engine.Context().memo, nullptr);
 }
 
 }  // namespace

@@ -130,6 +130,17 @@ TEST(ReferenceCrossCheckTest, RandomPatternsOfFiveToNineTokens) {
   EXPECT_GT(check.checked(), 2000);
 }
 
+// Stretches of up to so many letters, `(*;..)`, that the simplifier joins
+// when they stand side by side, among what it must leave alone.
+TEST(ReferenceCrossCheckTest, OptionalStretchesSideBySide) {
+  CrossCheck check;
+  for (const char* pattern : {"(*;.)(*;.)", "(*;.)(*;..)b", "a(*;?)(*;.)(*;.)", "(*;.)(*;.)(*;a)", "(*;..)b(*;.)",
+                              "(*;.)(*;.)(*;.)(*;.)(*;.)(*;.)", "((*;.)(*;.));a", "(*;.)(*;[ab])", "(*;.)(*;.);ab"}) {
+    check.Check(pattern);
+  }
+  EXPECT_EQ(check.checked(), 9);
+}
+
 // Anagram parts dense in what the matcher solves rather than searches: choice
 // lists (a matching of lists to letters), nested sub-patterns with identical
 // neighbours (placed in one order only), and variable ones.

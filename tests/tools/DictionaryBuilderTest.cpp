@@ -401,13 +401,13 @@ TEST(DictionaryBuilderTest, SkewedCodeOf32BitsDecodes) {
 
   // Every word of one slot: nine letters and a character that is not one,
   // drawn round the skewed characters so that the rarest come again and again
-  // and the block runs past the reader's 4096-byte pieces.
+  // and the block runs past several of the reader's pieces.
   std::vector<std::string> letters, others;
   for (const char* ch : kSkewedCharacters) {
     const std::string b = Latin(ch);
     (alphabet.IsLetter(static_cast<unsigned char>(b[0])) ? letters : others).push_back(b);
   }
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     std::string word;
     for (int k = 0; k < 9; ++k) word += letters[(i * 7 + k * 5) % letters.size()];
     word.insert(static_cast<std::size_t>(i % 10), others[i % others.size()]);

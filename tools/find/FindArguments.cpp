@@ -9,22 +9,27 @@
 namespace lom {
 namespace {
 
-// Any whole number is a length: one out of range, however far, is clamped to
-// the lengths a search can ask for. Only what is not a number is refused.
-bool ParseLength(const std::string& text, int& value) {
+// Any whole number is taken: one out of range, however far, is clamped to
+// low..high. Only what is not a number is refused.
+bool ParseClamped(const std::string& text, long low, long high, int& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   // Beyond the range of a long, strtol gives its largest or smallest: clamped too.
   const long n = std::strtol(text.c_str(), &end, 10);
   if (*end != '\0') return false;
-  value = n < 1 ? 1 : n > MatchEngine::kMaxLength ? MatchEngine::kMaxLength : static_cast<int>(n);
+  value = static_cast<int>(n < low ? low : n > high ? high : n);
   return true;
+}
+
+// Lengths are clamped to those a search can ask for.
+bool ParseLength(const std::string& text, int& value) {
+  return ParseClamped(text, 1, MatchEngine::kMaxLength, value);
 }
 
 }  // namespace
 
 const char* FindUsage() {
-  return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] PATTERN\n"
+  return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
          "       lom-find --info [-d FILE]\n"
          "       lom-find --check [-d FILE]\n"
          "       lom-find --version\n";
@@ -75,6 +80,13 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         if (!length(options.shortest)) return false;
       } else if (argument == "-l" || argument == "--longest") {
         if (!length(options.longest)) return false;
+      } else if (argument == "-j" || argument == "--jobs") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseClamped(text, 1, kMaxFindJobs, options.jobs)) {
+          error = argument + " needs a number, not '" + text + "'";
+          return false;
+        }
       } else if (argument == "--at") {
         if (!expansion(options.at)) return false;
       } else if (argument == "--hash") {

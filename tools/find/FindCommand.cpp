@@ -10,15 +10,18 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
+#include "search/PatternExpansion.h"
 #include "search/SearchDriver.h"
 #include "tools/common/ProgramDirectory.h"
 #include "tools/find/FindOutput.h"
+#include "tools/find/ParallelSearch.h"
 
 namespace lom {
 namespace {
@@ -90,7 +93,6 @@ class ConsoleView : public SearchView {
   }
   long count() const { return count_; }
 
- private:
   void Print(std::string_view text) {
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
@@ -101,6 +103,9 @@ class ConsoleView : public SearchView {
     out_.Write("\n");
   }
 
+  long& Count() { return count_; }
+
+ private:
   FindOutput& out_;
   DamageReport& damage_;
   SearchDriver* driver_ = nullptr;
@@ -162,6 +167,23 @@ int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, st
     std::fprintf(err, "%s\n", driver.Matcher().ErrorText());
     return kFindFailed;
   }
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  if (jobs > 1) {
+    ParallelSearchOptions parallel;
+    parallel.pattern = ExpandPattern(pattern, options.at, options.hash);
+    parallel.shortest = options.shortest;
+    parallel.longest = options.longest;
+    parallel.sorted = options.sorted;
+    parallel.countOnly = options.countOnly;
+    parallel.jobs = jobs;
+    ParallelSearchOutput output;
+    output.print = [&](std::string_view text) { view.Print(text); };
+    output.reportDamage = [&](const std::string& text) { damage.Report(text); };
+    output.failed = [&] { return out.Failed(); };
+    view.Count() = RunParallelSearch(parallel, output);
+    if (options.countOnly) out.Printf("%ld\n", view.count());
+    return view.count() > 0 ? kFoundMatches : kFoundNothing;
+  }
   driver.SearchCommand();
   view.Finish();
   return view.count() > 0 ? kFoundMatches : kFoundNothing;
@@ -193,6 +215,16 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
 int PrintUsage(std::FILE* outFile, std::FILE* err) {
   FindOutput out(outFile);
   out.Write(FindUsage());
+  out.Write("\n"
+            "  -d, --dictionary FILE  the dictionary (default: words.qdx beside lom-find)\n"
+            "  -s, --shortest N       the fewest letters a match may have (default 1)\n"
+            "  -l, --longest N        the most letters a match may have (default 31)\n"
+            "  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
+            "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
+            "  -c, --count            print only the number of matches\n"
+            "  -j, --jobs N           search lengths on N threads (default: one per core); the output\n"
+            "                         is the same whatever N\n"
+            "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n");
   return out.Finish(err, kFoundMatches);
 }
 

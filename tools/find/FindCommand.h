@@ -17,6 +17,7 @@ struct FindOptions {
   std::string hash;  // Windows-1252, as `at`
   bool sorted = true;
   bool countOnly = false;
+  int jobs = 0;  // threads that search lengths side by side; 0: one per core
   bool info = false;
   bool check = false;
   bool help = false;
@@ -24,6 +25,8 @@ struct FindOptions {
   std::string pattern;  // UTF-8, as given
   std::string settingsWarning;  // what reading lom.ini leaves the user to know, or nothing
 };
+
+inline constexpr int kMaxFindJobs = 64;
 
 // Exit statuses.
 inline constexpr int kFoundMatches = 0;
