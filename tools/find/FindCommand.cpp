@@ -224,7 +224,8 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
             "  -c, --count            print only the number of matches\n"
             "  -j, --jobs N           search lengths on N threads (default: one per core); the output\n"
             "                         is the same whatever N\n"
-            "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n");
+            "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
+            "  --version              show the version\n");
   return out.Finish(err, kFoundMatches);
 }
 
