@@ -28,7 +28,7 @@
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
 #include "ui/MatchListModel.h"
-#include "ui/propview/RowListView.h"
+#include "ui/templates/RowListView.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "platform/HelpWindow.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageBoxes.h"
-#include "settings/VornViewWindows.h"
-#include "ui/LOMViewWindows.h"
+#include "settings/AppServices.h"
 #include "ui/MatchListModel.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/SearchView.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Run {
   int listed;
 };
 
-Run Search(lom::LOMViewWindows& view) {
+Run Search(lom::SearchView& view) {
   view.PatternBox()->setEditText("*");
   QElapsedTimer clock;
   std::vector<qint64> rounds;
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
   lom::QtClipboard clipboard;
   lom::HelpWindow help;
   lom::DesktopLookupRoutes lookup;
-  lom::VornViewWindows services("lom.hlp", "/nonexistent/lom.ini", "/", {messages, clipboard, help, lookup});
+  lom::AppServices services("lom.hlp", "/nonexistent/lom.ini", "/", {messages, clipboard, help, lookup});
   for (const bool sorted : {true, false}) {
-    lom::LOMViewWindows view(services, "/nonexistent/lom.ini", LOM_DEFAULT_DICTIONARY);
+    lom::SearchView view(services, "/nonexistent/lom.ini", LOM_DEFAULT_DICTIONARY);
     view.Driver().SetSorted(sorted);
     services.ReadSettings(&view);
     view.Create();

@@ -50,7 +50,7 @@ const OwnerWindow* OwnerOf(QWidget* parent) { return dynamic_cast<const OwnerWin
 
 Printer::Printer(MessageBoxes& messages) : messages_(messages), runDialog_(RunModal) {}
 
-bool Printer::Print(QWidget* parent, LOMPrintout& printout, bool prompt) {
+bool Printer::Print(QWidget* parent, MatchPrintout& printout, bool prompt) {
   if (prompt) {
     QPrintDialog dialog(&printer_, parent);
     // The printout announces no page count, so there is no range to choose.

@@ -1,5 +1,5 @@
 // The printer the main view prints its matches with. It does for a
-// LOMPrintout what the desktop's print service does for any document: the
+// MatchPrintout what the desktop's print service does for any document: the
 // print dialog first (cancelling prints nothing), a job named by the
 // printout's title, BeginPrinting once, then each page while there is one.
 // The printer's settings, chosen in the print dialog or Printer Setup, stay
@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/DesktopServices.h"
-#include "search/LOMPrintout.h"
+#include "search/MatchPrintout.h"
 
 class QDialog;
 class QWidget;
@@ -29,7 +29,7 @@ class Printer {
 
   // Prints the printout, after the print dialog when `prompt`. False when
   // nothing was printed: cancelled, nothing to print, or an error (reported).
-  bool Print(QWidget* parent, LOMPrintout& printout, bool prompt = true);
+  bool Print(QWidget* parent, MatchPrintout& printout, bool prompt = true);
   // The page setup dialog; the choice stays for later prints.
   bool Setup(QWidget* parent);
 

@@ -6,7 +6,7 @@
 
 namespace lom {
 
-SearchDriver::SearchDriver(SearchView& view)
+SearchDriver::SearchDriver(SearchObserver& view)
     : view_(view), matcher_(std::make_unique<MatchEngine>()), reader_(std::make_unique<InputEngine>(*matcher_)) {}
 
 SearchDriver::~SearchDriver() { reader_.reset(); }

@@ -20,7 +20,7 @@
 
 #include "dictionary/InputEngine.h"
 #include "pattern/MatchEngine.h"
-#include "search/SearchView.h"
+#include "search/SearchObserver.h"
 
 namespace lom {
 
@@ -40,7 +40,7 @@ inline constexpr const char kContinueCaption[] = "Con&tinue";
 class SearchDriver {
  public:
   // The view is not owned and must outlive the driver.
-  explicit SearchDriver(SearchView& view);
+  explicit SearchDriver(SearchObserver& view);
   ~SearchDriver();
   SearchDriver(const SearchDriver&) = delete;
   SearchDriver& operator=(const SearchDriver&) = delete;
@@ -78,7 +78,7 @@ class SearchDriver {
   void SeekFrom(int length);
   void RunLoop();
 
-  SearchView& view_;
+  SearchObserver& view_;
   SearchState state_ = static_cast<SearchState>(-1);  // none yet: the first state always shows
   int length_ = 0;
   int lastLength_ = 0;

@@ -4,9 +4,9 @@
 # launchers in bin/, the desktop file and the icon.
 target_sources(lom_ui PRIVATE
   HelpKeyFilter.cpp
-  LOMAppWindows.cpp
-  LOMFrameWindow.cpp
-  VornAboutBoxViewWindows.cpp
+  Application.cpp
+  MainWindow.cpp
+  AboutBox.cpp
 )
 
 add_executable(lom main.cpp)

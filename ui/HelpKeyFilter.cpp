@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "ui/propview/PropertiesViewWindows.h"
+#include "ui/templates/TemplateDialog.h"
 
 namespace lom {
 
@@ -49,15 +49,15 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 
   if (qobject_cast<QMenu*>(widget->window())) {
     if (IsMenuOfMainWindow(widget->window())) {
-      QCoreApplication::postEvent(mainWindow_, new QEvent(PropertiesViewWindows::HelpMessageType()));
+      QCoreApplication::postEvent(mainWindow_, new QEvent(TemplateDialog::HelpMessageType()));
     }
     return false;
   }
 
   QWidget* window = OwningWindow(widget);
-  const bool ourDialog = window->isWindow() && qobject_cast<PropertiesViewWindows*>(window);
+  const bool ourDialog = window->isWindow() && qobject_cast<TemplateDialog*>(window);
   if (window != mainWindow_ && !ourDialog) return false;
-  QCoreApplication::postEvent(window, new QEvent(PropertiesViewWindows::HelpMessageType()));
+  QCoreApplication::postEvent(window, new QEvent(TemplateDialog::HelpMessageType()));
   return true;
 }
 

@@ -5,9 +5,9 @@
 // turns F1 into a help request for the window the user is working in:
 //
 //   - a control of the main window (the main view, the menu bar, a drop-down
-//     list of the view): the main window gets PropertiesViewWindows::
+//     list of the view): the main window gets TemplateDialog::
 //     HelpMessageType() and opens its topic; the key goes no further;
-//   - a dialog of ours (a PropertiesViewWindows that is a window of its own,
+//   - a dialog of ours (a TemplateDialog that is a window of its own,
 //     such as the properties dialog or the About box), or a drop-down list
 //     of one: the dialog gets the same event and opens its own topic; the
 //     key goes no further;

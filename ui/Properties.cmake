@@ -1,2 +1,2 @@
 # The properties dialog behind File/Setup.
-target_sources(lom_ui PRIVATE LOMPropertiesViewWindows.cpp)
+target_sources(lom_ui PRIVATE PropertiesDialog.cpp)

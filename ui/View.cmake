@@ -1,5 +1,5 @@
 target_sources(lom_ui PRIVATE
-  LOMProgressBar.cpp
-  LOMViewWindows.cpp
+  LengthProgressBar.cpp
+  SearchView.cpp
   StatusLine.cpp
 )

@@ -1,9 +1,9 @@
 // lom, the desktop program: the word search in a window. Everything it needs
 // (its settings lom.ini, its help lom.hlp, its dictionary words.qdx) sits in
-// the directory of the executable; LOMAppWindows does the rest.
+// the directory of the executable; Application does the rest.
 #include <QApplication>
 
-#include "ui/LOMAppWindows.h"
+#include "ui/Application.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -11,6 +11,6 @@ int main(int argc, char* argv[]) {
   // Matches lom.desktop, so the desktop shows the program under its own
   // launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("lom"));
-  lom::LOMAppWindows program;
+  lom::Application program;
   return program.Run();
 }

@@ -24,7 +24,7 @@
 
 #include "platform/DesktopLookupRoutes.h"
 #include "platform/QtClipboard.h"
-#include "settings/VornViewWindows.h"
+#include "settings/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 
 namespace {
@@ -332,7 +332,7 @@ void LookupRoutesTest::aSlowServiceDoesNotHoldUpTheClipboard() {
   lom::test::FakeDesktop fakes;
   lom::QtClipboard clipboard;
   lom::DesktopLookupRoutes routes(kSlowBusMs);
-  lom::VornViewWindows services("lom.hlp", profile.toStdString(), dir_.path().toStdString() + "/",
+  lom::AppServices services("lom.hlp", profile.toStdString(), dir_.path().toStdString() + "/",
                                 {fakes, clipboard, fakes, routes});
   services.ReadSettings(nullptr);
 

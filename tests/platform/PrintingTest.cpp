@@ -79,7 +79,7 @@ class PrintingTest : public QObject {
     MakeSixtyLinePrinter(printer, file);
     FakeMatchList list(NumberedWords(matches));
     list.SelectAll();
-    LOMPrintout printout(kPrintJobTitle, list);
+    MatchPrintout printout(kPrintJobTitle, list);
     QVERIFY(printer.Print(nullptr, printout, false));
     QCOMPARE(printout.LinesPerPage(), 60);
 
@@ -106,7 +106,7 @@ class PrintingTest : public QObject {
     });
     FakeMatchList list(NumberedWords(5));
     list.SelectAll();
-    LOMPrintout printout(kPrintJobTitle, list);
+    MatchPrintout printout(kPrintJobTitle, list);
     QVERIFY(!printer.Print(nullptr, printout));
     QCOMPARE(dialogs, 1);
     QVERIFY(!QFile::exists(file));
@@ -123,7 +123,7 @@ class PrintingTest : public QObject {
     QVERIFY(printer.Setup(nullptr));
     FakeMatchList list(NumberedWords(3));
     list.SelectAll();
-    LOMPrintout printout(kPrintJobTitle, list);
+    MatchPrintout printout(kPrintJobTitle, list);
     QVERIFY(printer.Print(nullptr, printout, true));
     QCOMPARE(printer.Device().pageLayout().orientation(), QPageLayout::Landscape);
     const QString info = Run("pdfinfo", {file});

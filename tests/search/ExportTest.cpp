@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "search/ClipboardExport.h"
-#include "search/LOMPrintout.h"
+#include "search/MatchPrintout.h"
 #include "tests/support/FakeMatchList.h"
 
 namespace lom::test {
@@ -68,7 +68,7 @@ class FakePrintDevice : public PrintDevice {
 };
 
 // Lines printed on each page.
-std::vector<int> PrintAll(LOMPrintout& printout, FakePrintDevice& device) {
+std::vector<int> PrintAll(MatchPrintout& printout, FakePrintDevice& device) {
   printout.BeginPrinting(device);
   std::vector<int> pages;
   for (int page = 1; printout.HasPage(page); ++page) {
@@ -79,7 +79,7 @@ std::vector<int> PrintAll(LOMPrintout& printout, FakePrintDevice& device) {
   return pages;
 }
 
-TEST(LOMPrintoutTest, FillsPagesOfWholeLinesAndNeverPrintsAnEmptyOne) {
+TEST(MatchPrintoutTest, FillsPagesOfWholeLinesAndNeverPrintsAnEmptyOne) {
   struct Case {
     int selected;
     std::vector<int> pages;
@@ -87,7 +87,7 @@ TEST(LOMPrintoutTest, FillsPagesOfWholeLinesAndNeverPrintsAnEmptyOne) {
   for (const Case& c : {Case{130, {60, 60, 10}}, Case{120, {60, 60}}, Case{1, {1}}, Case{0, {}}}) {
     FakeMatchList list(NumberedWords(c.selected));
     list.SelectAll();
-    LOMPrintout printout(kPrintJobTitle, list);
+    MatchPrintout printout(kPrintJobTitle, list);
     FakePrintDevice device;
     EXPECT_EQ(PrintAll(printout, device), c.pages) << c.selected;
     EXPECT_EQ(printout.LinesPerPage(), 60);
@@ -95,10 +95,10 @@ TEST(LOMPrintoutTest, FillsPagesOfWholeLinesAndNeverPrintsAnEmptyOne) {
   }
 }
 
-TEST(LOMPrintoutTest, DrawsFromTheTopLeftOneLineHeightApart) {
+TEST(MatchPrintoutTest, DrawsFromTheTopLeftOneLineHeightApart) {
   FakeMatchList list({"alpha", "beta", "gamma"});
   list.selected = {0, 2};
-  LOMPrintout printout(kPrintJobTitle, list);
+  MatchPrintout printout(kPrintJobTitle, list);
   list.selected = {1};  // the printout keeps the selection it was built with
   FakePrintDevice device;
   printout.BeginPrinting(device);
@@ -111,21 +111,21 @@ TEST(LOMPrintoutTest, DrawsFromTheTopLeftOneLineHeightApart) {
   EXPECT_EQ(printout.Title(), "LOM Output");
 }
 
-TEST(LOMPrintoutTest, WithoutTextMetricsNoPageIsPrinted) {
+TEST(MatchPrintoutTest, WithoutTextMetricsNoPageIsPrinted) {
   FakeMatchList list(NumberedWords(5));
   list.SelectAll();
-  LOMPrintout printout(kPrintJobTitle, list);
+  MatchPrintout printout(kPrintJobTitle, list);
   FakePrintDevice device;
   device.readable = false;
   EXPECT_TRUE(PrintAll(printout, device).empty());
   EXPECT_FALSE(printout.HasPage(1));
 }
 
-TEST(LOMPrintoutTest, AnUnreadableItemLeavesItsLineEmpty) {
+TEST(MatchPrintoutTest, AnUnreadableItemLeavesItsLineEmpty) {
   FakeMatchList list(NumberedWords(3));
   list.SelectAll();
   list.unreadable = {1};
-  LOMPrintout printout(kPrintJobTitle, list);
+  MatchPrintout printout(kPrintJobTitle, list);
   FakePrintDevice device;
   printout.BeginPrinting(device);
   printout.PrintPage(device, 1);

@@ -10,7 +10,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "search/MatchOrder.h"
 #include "search/SearchDriver.h"
-#include "tests/search/FakeSearchView.h"
+#include "tests/search/FakeSearchObserver.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 
@@ -58,7 +58,7 @@ class SearchDriverTest : public ::testing::Test {
 
   // The matches of a search run without interruption.
   std::vector<std::string> Uninterrupted(const std::string& pattern) {
-    FakeSearchView view;
+    FakeSearchObserver view;
     SearchDriver driver(view);
     driver.SetSorted(false);
     driver.SetPattern(pattern);
@@ -68,7 +68,7 @@ class SearchDriverTest : public ::testing::Test {
   }
 
   static std::string* path_;
-  FakeSearchView view_;
+  FakeSearchObserver view_;
   SearchDriver driver_{view_};
 };
 
@@ -161,7 +161,7 @@ TEST_F(SearchDriverTest, StopAndContinueAtEveryStepListEveryMatchOnce) {
   ASSERT_GT(rounds, 10);
 
   for (int stopAt = 1; stopAt <= rounds; ++stopAt) {
-    FakeSearchView view;
+    FakeSearchObserver view;
     SearchDriver driver(view);
     driver.SetSorted(false);
     driver.SetPattern("c*t");

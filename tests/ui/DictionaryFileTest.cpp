@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "tests/ui/TestProgram.h"
-#include "ui/LOMFrameWindow.h"
-#include "ui/LOMViewWindows.h"
+#include "ui/MainWindow.h"
 #include "ui/MatchListModel.h"
+#include "ui/SearchView.h"
 #include "ui/StatusLine.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {
@@ -43,12 +43,12 @@ std::vector<std::string> Words(int sixes) {
   return words;
 }
 
-void Search(LOMViewWindows& view, const QString& pattern) {
+void Search(SearchView& view, const QString& pattern) {
   view.PatternBox()->setEditText(pattern);
   view.StartButton()->click();
 }
 
-QStringList Listed(LOMViewWindows& view) {
+QStringList Listed(SearchView& view) {
   QStringList texts;
   for (int row = 0; row < view.Matches().Count(); ++row) texts << QString::fromStdString(view.Matches().Text(row));
   return texts;
@@ -96,10 +96,10 @@ void DictionaryFileTest::damageIsToldWhileTheWordsReadAreListed() {
   const std::string path = program.Folder().toStdString() + "/words.qdx";
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - cutBytes);
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   frame.resize(1000, frame.height());
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
 
   Search(view, QStringLiteral("*"));
   const QStringList listed = Listed(view);
@@ -131,7 +131,7 @@ void DictionaryFileTest::aRebuiltDictionaryIsReadAfreshAtStart() {
   TestProgram program(QString::fromStdString(test::WriteTestDictionary(Words(50))), QByteArray());
   QVERIFY(program.Ready());
   program.Start();
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   Search(view, QStringLiteral("c?t"));
   QCOMPARE(Listed(view), QStringList({"cat", "cot", "cut"}));
 

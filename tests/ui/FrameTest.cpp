@@ -1,4 +1,4 @@
-// Tests of the whole desktop program, built in-process by LOMAppWindows from
+// Tests of the whole desktop program, built in-process by Application from
 // a temporary program directory (its own lom.ini and words.qdx) with fake
 // desktop services: where the frame opens, its smallest size and what
 // placement it writes when it closes, the menu's commands and their
@@ -44,20 +44,20 @@
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
 #include "search/SearchDriver.h"
+#include "settings/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
-#include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
-#include "ui/LOMAppWindows.h"
-#include "ui/LOMFrameWindow.h"
-#include "ui/LOMPropertiesViewWindows.h"
-#include "ui/LOMViewWindows.h"
+#include "ui/AboutBox.h"
+#include "ui/Application.h"
+#include "ui/MainWindow.h"
+#include "ui/PropertiesDialog.h"
+#include "ui/SearchView.h"
 #include "ui/StatusLine.h"
-#include "ui/VornAboutBoxViewWindows.h"
-#include "ui/propview/DialogUnits.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/templates/DialogUnits.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 
@@ -134,15 +134,15 @@ QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(
 // Placements compare, and show a difference, as rectangles.
 QRect AsRect(const Placement& p) { return QRect(p.x, p.y, p.width, p.height); }
 
-int MatchRows(const LOMViewWindows& view) { return view.MatchListView()->model()->rowCount(); }
+int MatchRows(const SearchView& view) { return view.MatchListView()->model()->rowCount(); }
 
 // Runs a search for `pattern` to its end, as the user does with Start.
-void SearchToTheEnd(LOMViewWindows& view, const QString& pattern) {
+void SearchToTheEnd(SearchView& view, const QString& pattern) {
   view.PatternBox()->setEditText(pattern);
   view.StartButton()->click();
 }
 
-void SelectRows(LOMViewWindows& view, int count) {
+void SelectRows(SearchView& view, int count) {
   QAbstractItemModel* model = view.MatchListView()->model();
   QItemSelectionModel* selection = view.MatchListView()->selectionModel();
   selection->clearSelection();
@@ -162,7 +162,7 @@ QMenu* MenuOf(Program& program, int commandId) {
 // since a timer without interval fires at every round.
 class WhileSearching {
  public:
-  WhileSearching(LOMViewWindows& view, std::function<void()> act) : view_(view), act_(std::move(act)) {
+  WhileSearching(SearchView& view, std::function<void()> act) : view_(view), act_(std::move(act)) {
     poll_.setInterval(0);
     QObject::connect(&poll_, &QTimer::timeout, [this] {
       if (!view_.IsSearching()) return;
@@ -175,7 +175,7 @@ class WhileSearching {
   bool Acted() const { return acted_; }
 
  private:
-  LOMViewWindows& view_;
+  SearchView& view_;
   std::function<void()> act_;
   QTimer poll_;
   bool acted_ = false;
@@ -260,7 +260,7 @@ void FrameTest::startsFromItsProgramDirectory() {
   QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));
   QVERIFY(program.View().PatternBox()->hasFocus());
   // The desktop program looks beside its executable, wherever it was started from.
-  QCOMPARE(LOMAppWindows::ExecutableDirectory(),
+  QCOMPARE(Application::ExecutableDirectory(),
            QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
 }
 
@@ -268,7 +268,7 @@ void FrameTest::theFrameAndItsMenu() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search"));
   QCOMPARE(frame.objectName(), QStringLiteral("LOMMainWindow"));
   QVERIFY(!frame.windowIcon().isNull());
@@ -314,7 +314,7 @@ void FrameTest::unusablePlacementOpensInTheMiddle() {
   Program program(profile);
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   // The window frame's margins are known only once it is shown: the middle
   // is the client area's, within them.
@@ -325,7 +325,7 @@ void FrameTest::unusablePlacementOpensInTheMiddle() {
            qPrintable(QStringLiteral("frame %1 px, %2 px off the middle").arg(off.x()).arg(off.y())));
   QVERIFY(frame.frameGeometry().top() >= ScreenArea().top());
 
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   SearchToTheEnd(view, QStringLiteral("a??"));
   const int rowsInView = view.MatchListView()->viewport()->height() / view.MatchListView()->sizeHintForRow(0);
   QVERIFY2(rowsInView >= 19 && rowsInView <= 22, qPrintable(QString::number(rowsInView)));
@@ -340,7 +340,7 @@ void FrameTest::theHistoryDropDownShowsWholePatterns() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   const QString pattern = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh");
   SearchToTheEnd(view, pattern);
   QComboBox* box = view.PatternBox();
@@ -415,9 +415,9 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   SearchToTheEnd(view, QStringLiteral("a??"));
   frame.resize(asked);
   QApplication::processEvents();
@@ -450,7 +450,7 @@ void FrameTest::maximisedCloseWritesTheRestoredPlacement() {
   Program program(PlacementProfile(30, 40, 400, 420));
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   QTRY_COMPARE(frame.frameGeometry(), QRect(30, 40, 400, 420));
 
@@ -471,7 +471,7 @@ void FrameTest::theStatusBarShowsTheViewsStatus() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   StatusLine* status = frame.Status();
   SearchToTheEnd(program.View(), QStringLiteral("c?t"));
@@ -613,7 +613,7 @@ void FrameTest::closing() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  LOMFrameWindow& frame = program.Frame();
+  MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   frame.move(60, 70);
   QTRY_COMPARE(frame.frameGeometry().topLeft(), QPoint(60, 70));
@@ -646,7 +646,7 @@ void FrameTest::closing() {
     QCoreApplication::exit(1);
   });
 
-  QCOMPARE(program.app.MessageLoop(), 0);
+  QCOMPARE(program.app.RunEventLoop(), 0);
   QVERIFY(!watchdogFired);
   QVERIFY(!frame.isVisible());
   QCOMPARE(AsRect(program.Written()), placed);
@@ -894,18 +894,18 @@ void FrameTest::withoutADictionaryTheMessageStandsOverTheWindowOnce() {
 
   // Another file that fails is another cause.
   const QString notADictionary = program.Folder() + QStringLiteral("/lom.ini");
-  LOMPropertiesViewWindows::SetFileChooser(
+  PropertiesDialog::SetFileChooser(
       [&](QString& path, const QString&, const QString&, const QString&, QWidget*) {
         path = notADictionary;
         return true;
       });
-  WhileModal<LOMPropertiesViewWindows>(
-      [&](LOMPropertiesViewWindows& dialog) {
+  WhileModal<PropertiesDialog>(
+      [&](PropertiesDialog& dialog) {
         qobject_cast<QPushButton*>(dialog.ControlWidget(properties::kChangeButton))->click();
         dialog.Control<QPushButton>(kIdOk)->click();
       },
       [&] { program.Command(command::kSetup)->trigger(); });
-  LOMPropertiesViewWindows::SetFileChooser(nullptr);
+  PropertiesDialog::SetFileChooser(nullptr);
   QCOMPARE(frameShown.size(), 2);
   QVERIFY(program.desktop.boxes.back().text.find(": not a QDX dictionary") != std::string::npos);
 }
@@ -931,7 +931,7 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
   int finishedWith = -1;
   const bool opened = WhileModal(
       [&](QWidget& modal) {
-        auto* about = qobject_cast<VornAboutBoxViewWindows*>(&modal);
+        auto* about = qobject_cast<AboutBox*>(&modal);
         QVERIFY(about);
         QCOMPARE(about->parentWidget(), static_cast<QWidget*>(&program.Frame()));
         for (const QLabel* label : about->findChildren<QLabel*>()) {
@@ -953,7 +953,7 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
   QVERIFY(!hasHelpButton);
   QCOMPARE(finishedWith, result);
   // The frame deleted the box once it had closed.
-  QVERIFY(program.Frame().findChildren<VornAboutBoxViewWindows*>().isEmpty());
+  QVERIFY(program.Frame().findChildren<AboutBox*>().isEmpty());
 }
 
 }  // namespace lom

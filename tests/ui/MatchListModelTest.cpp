@@ -20,7 +20,7 @@
 #include "platform/QtText.h"
 #include "search/MatchOrder.h"
 #include "ui/MatchListModel.h"
-#include "ui/propview/RowListView.h"
+#include "ui/templates/RowListView.h"
 
 namespace lom {
 namespace {

@@ -23,19 +23,19 @@
 #include "dictionary/CurrentDictionary.h"
 #include "platform/QtText.h"
 #include "search/SearchDriver.h"
+#include "settings/AppServices.h"
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
-#include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
 #include "tests/ui/WhileModal.h"
 #include "ui/HelpKeyFilter.h"
-#include "ui/LOMPropertiesViewWindows.h"
-#include "ui/LOMViewWindows.h"
-#include "ui/propview/PVWControls.h"
-#include "ui/propview/FontMapping.h"
-#include "ui/propview/PVWFontButton.h"
+#include "ui/PropertiesDialog.h"
+#include "ui/SearchView.h"
+#include "ui/templates/FontMapping.h"
+#include "ui/templates/TemplateControls.h"
+#include "ui/templates/TemplateFontButton.h"
 
 namespace lom {
 namespace {
@@ -60,8 +60,8 @@ struct Harness {
 
   QTemporaryDir dir;
   test::FakeDesktop desktop;
-  VornViewWindows services;
-  LOMViewWindows view;
+  AppServices services;
+  SearchView view;
 };
 
 FontSetting PatternFont() { return ParseFontLine("0,0,128,-15,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans"); }
@@ -79,8 +79,8 @@ struct Values {
 };
 
 // A dialog created and shown, but not run: the tests drive it directly.
-std::unique_ptr<LOMPropertiesViewWindows> OpenDialog(Harness& harness, const Values& values = Values()) {
-  auto dialog = std::make_unique<LOMPropertiesViewWindows>(harness.view, harness.services, values.minimum,
+std::unique_ptr<PropertiesDialog> OpenDialog(Harness& harness, const Values& values = Values()) {
+  auto dialog = std::make_unique<PropertiesDialog>(harness.view, harness.services, values.minimum,
                                                            values.maximum, values.at, values.hash,
                                                            values.patternFont, values.outputFont, values.sorted);
   dialog->Create();
@@ -90,12 +90,12 @@ std::unique_ptr<LOMPropertiesViewWindows> OpenDialog(Harness& harness, const Val
 
 QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
-PVWEdit* Edit(const LOMPropertiesViewWindows& dialog, int id) { return dialog.Control<PVWEdit>(id); }
-QString Text(const LOMPropertiesViewWindows& dialog, int id) { return Edit(dialog, id)->GetText(); }
+TemplateEdit* Edit(const PropertiesDialog& dialog, int id) { return dialog.Control<TemplateEdit>(id); }
+QString Text(const PropertiesDialog& dialog, int id) { return Edit(dialog, id)->GetText(); }
 
 // Replaces what the user has in the field, as typing would. Each character
 // goes as the text of its own key, since keyClicks knows only ASCII keys.
-void Type(PVWEdit* edit, const QString& text) {
+void Type(TemplateEdit* edit, const QString& text) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
   for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -119,7 +119,7 @@ struct FileRequest {
 };
 
 // A chooser that answers `path`, or cancels when it is empty.
-LOMPropertiesViewWindows::FileChooser AnsweringFileChooser(FileRequest& request, const QString& path) {
+PropertiesDialog::FileChooser AnsweringFileChooser(FileRequest& request, const QString& path) {
   return [&request, path](QString& chosen, const QString& title, const QString& directory, const QString& filters,
                           QWidget* parent) {
     request = {request.calls + 1, title, directory, filters, parent};
@@ -162,11 +162,11 @@ class PropertiesDialogTest : public QObject {
 
 // A test that reaches a chooser it did not replace fails instead of waiting.
 void PropertiesDialogTest::init() {
-  LOMPropertiesViewWindows::SetFileChooser([](QString&, const QString&, const QString&, const QString&, QWidget*) {
+  PropertiesDialog::SetFileChooser([](QString&, const QString&, const QString&, const QString&, QWidget*) {
     QTest::qFail("the file chooser was not expected", __FILE__, __LINE__);
     return false;
   });
-  PVWFontButton::SetFontChooser([](QFont&, const QString&, QWidget*) {
+  TemplateFontButton::SetFontChooser([](QFont&, const QString&, QWidget*) {
     QTest::qFail("the font chooser was not expected", __FILE__, __LINE__);
     return false;
   });
@@ -213,9 +213,9 @@ void PropertiesDialogTest::setupShowsTheValues() {
   QCOMPARE(Text(*dialog, kMaximumEdit), QString::number(maximum));
   QCOMPARE(Text(*dialog, kAtEdit), atShown);
   QCOMPARE(Text(*dialog, kHashEdit), hashShown);
-  QCOMPARE(dialog->Control<PVWRadioButton>(kSortedBox)->isChecked(), sorted);
-  const PVWFontButton* patternButton = dialog->Control<PVWFontButton>(kPatternFontButton);
-  const PVWFontButton* matchesButton = dialog->Control<PVWFontButton>(kMatchesFontButton);
+  QCOMPARE(dialog->Control<TemplateCheckBox>(kSortedBox)->isChecked(), sorted);
+  const TemplateFontButton* patternButton = dialog->Control<TemplateFontButton>(kPatternFontButton);
+  const TemplateFontButton* matchesButton = dialog->Control<TemplateFontButton>(kMatchesFontButton);
   QVERIFY(!patternButton->Empty());
   QVERIFY(!matchesButton->Empty());
   QVERIFY(patternButton->Setting() == PatternFont());
@@ -273,7 +273,7 @@ void PropertiesDialogTest::aLongDescriptionShowsItsStart() {
   Harness harness(path);
   const auto dialog = OpenDialog(harness);
   QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-  PVWEdit* field = Edit(*dialog, kDescriptionEdit);
+  TemplateEdit* field = Edit(*dialog, kDescriptionEdit);
   QCOMPARE(field->GetText(), description);
   QVERIFY(field->fontMetrics().horizontalAdvance(description) > field->width());
 
@@ -320,7 +320,7 @@ void PropertiesDialogTest::changeOpensTheChosenFile() {
     notes.write("These are notes, not words.\n");
   }
   FileRequest request;
-  LOMPropertiesViewWindows::SetFileChooser(AnsweringFileChooser(request, QString::fromStdString(chosen)));
+  PropertiesDialog::SetFileChooser(AnsweringFileChooser(request, QString::fromStdString(chosen)));
   QTest::mouseClick(dialog->Control<QPushButton>(kChangeButton), Qt::LeftButton);
 
   QCOMPARE(request.calls, 1);
@@ -366,7 +366,7 @@ void PropertiesDialogTest::changeCancelledRefreshes() {
   const std::string second = test::WriteTestDictionary(kThreeAndFifteen, "second");
   QVERIFY(harness.services.OpenDictionary(second.c_str()));
   FileRequest request;
-  LOMPropertiesViewWindows::SetFileChooser(AnsweringFileChooser(request, QString()));
+  PropertiesDialog::SetFileChooser(AnsweringFileChooser(request, QString()));
   dialog->Control<QPushButton>(kChangeButton)->click();
 
   QCOMPARE(request.calls, 1);
@@ -409,7 +409,7 @@ void PropertiesDialogTest::arrowsStepAndClamp() {
   Type(Edit(*dialog, edit), typed);
   QCOMPARE(Text(*dialog, edit), typed);
 
-  ClickArrow(dialog->Control<PVWArrows>(arrows), step);
+  ClickArrow(dialog->Control<TemplateArrows>(arrows), step);
 
   QCOMPARE(Text(*dialog, edit), expected);
   QCOMPARE(Text(*dialog, other), otherBefore);
@@ -453,7 +453,7 @@ void PropertiesDialogTest::fontButtonsKeepTheirChoice() {
   Harness harness;
   const auto dialog = OpenDialog(harness);
   QString askedTitle;
-  PVWFontButton::SetFontChooser([&](QFont& font, const QString& chooserTitle, QWidget*) {
+  TemplateFontButton::SetFontChooser([&](QFont& font, const QString& chooserTitle, QWidget*) {
     askedTitle = chooserTitle;
     font = QFont(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(21);
@@ -461,7 +461,7 @@ void PropertiesDialogTest::fontButtonsKeepTheirChoice() {
     font.setItalic(true);
     return true;
   });
-  QTest::mouseClick(dialog->Control<PVWFontButton>(button), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control<TemplateFontButton>(button), Qt::LeftButton);
 
   // The chooser changes the face, the size and the styles; the colour stays.
   const bool pattern = button == kPatternFontButton;
@@ -474,8 +474,8 @@ void PropertiesDialogTest::fontButtonsKeepTheirChoice() {
   const int otherButton = pattern ? kMatchesFontButton : kPatternFontButton;
 
   QCOMPARE(askedTitle, title);
-  QVERIFY(dialog->Control<PVWFontButton>(button)->Setting() == expected);
-  QVERIFY(dialog->Control<PVWFontButton>(otherButton)->Setting() == untouched);
+  QVERIFY(dialog->Control<TemplateFontButton>(button)->Setting() == expected);
+  QVERIFY(dialog->Control<TemplateFontButton>(otherButton)->Setting() == untouched);
   dialog->Control<QPushButton>(kIdOk)->click();
   QVERIFY((pattern ? dialog->PatternFontSetting() : dialog->OutputFontSetting()) == expected);
   QVERIFY((pattern ? dialog->OutputFontSetting() : dialog->PatternFontSetting()) == untouched);
@@ -503,7 +503,7 @@ void PropertiesDialogTest::largeFontSamplesAreDrawnWhole() {
   const QSize small = OpenDialog(harness)->size();
 
   for (const int id : {kPatternFontButton, kMatchesFontButton}) {
-    PVWFontButton* button = dialog->Control<PVWFontButton>(id);
+    TemplateFontButton* button = dialog->Control<TemplateFontButton>(id);
     const FontSetting& setting = id == kPatternFontButton ? values.patternFont : values.outputFont;
     // The same sample drawn with room to spare.
     QImage whole(button->width() * 2, button->height() * 2, QImage::Format_RGB32);
@@ -534,12 +534,12 @@ void PropertiesDialogTest::largeFontSamplesAreDrawnWhole() {
     }
   }
 
-  PVWFontButton::SetFontChooser([](QFont& font, const QString&, QWidget*) {
+  TemplateFontButton::SetFontChooser([](QFont& font, const QString&, QWidget*) {
     font.setPixelSize(12);
     return true;
   });
-  QTest::mouseClick(dialog->Control<PVWFontButton>(kPatternFontButton), Qt::LeftButton);
-  QTest::mouseClick(dialog->Control<PVWFontButton>(kMatchesFontButton), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control<TemplateFontButton>(kPatternFontButton), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control<TemplateFontButton>(kMatchesFontButton), Qt::LeftButton);
   QCOMPARE(dialog->size(), small);
 }
 
@@ -553,7 +553,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
   const int minimumBefore = harness.view.Driver().Matcher().MinimumLetters();
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPixelSize(24);
-  PVWFontButton::SetFontChooser([&](QFont& font, const QString&, QWidget*) {
+  TemplateFontButton::SetFontChooser([&](QFont& font, const QString&, QWidget*) {
     font = chosen;
     return true;
   });
@@ -562,15 +562,15 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
   expectedFont.logFont.height = -24;
   expectedFont.logFont.weight = 400;
 
-  const bool seen = WhileModal<LOMPropertiesViewWindows>(
-      [&](LOMPropertiesViewWindows& dialog) {
-        QTest::mouseClick(dialog.Control<PVWFontButton>(kPatternFontButton), Qt::LeftButton);
+  const bool seen = WhileModal<PropertiesDialog>(
+      [&](PropertiesDialog& dialog) {
+        QTest::mouseClick(dialog.Control<TemplateFontButton>(kPatternFontButton), Qt::LeftButton);
         Type(Edit(dialog, kMinimumEdit), QStringLiteral("4"));
         Type(Edit(dialog, kMaximumEdit), QStringLiteral("9"));
         Type(Edit(dialog, kAtEdit), QString::fromUtf8("äb"));
         Type(Edit(dialog, kHashEdit), QStringLiteral("xy"));
-        const bool sortedBefore = dialog.Control<PVWRadioButton>(kSortedBox)->isChecked();
-        dialog.Control<PVWRadioButton>(kSortedBox)->click();
+        const bool sortedBefore = dialog.Control<TemplateCheckBox>(kSortedBox)->isChecked();
+        dialog.Control<TemplateCheckBox>(kSortedBox)->click();
 
         dialog.Control<QPushButton>(kSaveDefaultsButton)->click();
 
@@ -580,8 +580,8 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
         QCOMPARE(Text(dialog, kAtEdit), QString::fromUtf8("äb"));
         QCOMPARE(Text(dialog, kHashEdit), QStringLiteral("xy"));
         QCOMPARE(Text(dialog, kFileEdit), QString::fromStdString(dictionary));
-        QCOMPARE(dialog.Control<PVWRadioButton>(kSortedBox)->isChecked(), !sortedBefore);
-        QVERIFY(dialog.Control<PVWFontButton>(kPatternFontButton)->Setting() == expectedFont);
+        QCOMPARE(dialog.Control<TemplateCheckBox>(kSortedBox)->isChecked(), !sortedBefore);
+        QVERIFY(dialog.Control<TemplateFontButton>(kPatternFontButton)->Setting() == expectedFont);
 
         const std::string profile = harness.ProfilePath();
         QCOMPARE(ProfileReadInt(profile, keys::kRange, keys::kShortest, -1), 4);
@@ -618,8 +618,8 @@ void PropertiesDialogTest::okTakesTheFields() {
   Type(Edit(*dialog, kMaximumEdit), QStringLiteral("12"));
   Type(Edit(*dialog, kAtEdit), QString::fromUtf8("é€"));
   Type(Edit(*dialog, kHashEdit), QStringLiteral("st"));
-  ClickBox(dialog->Control<PVWRadioButton>(kSortedBox));
-  QVERIFY(dialog->Control<PVWRadioButton>(kSortedBox)->isChecked());
+  ClickBox(dialog->Control<TemplateCheckBox>(kSortedBox));
+  QVERIFY(dialog->Control<TemplateCheckBox>(kSortedBox)->isChecked());
 
   QTest::mouseClick(dialog->Control<QPushButton>(kIdOk), Qt::LeftButton);
 
@@ -638,7 +638,7 @@ void PropertiesDialogTest::escapeCancels() {
   const auto dialog = OpenDialog(harness, values);
   Type(Edit(*dialog, kMinimumEdit), QStringLiteral("9"));
   Type(Edit(*dialog, kAtEdit), QStringLiteral("xyz"));
-  dialog->Control<PVWRadioButton>(kSortedBox)->click();
+  dialog->Control<TemplateCheckBox>(kSortedBox)->click();
 
   QTest::keyClick(Edit(*dialog, kAtEdit), Qt::Key_Escape);
 

@@ -26,8 +26,8 @@
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
-#include "ui/LOMPropertiesViewWindows.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/PropertiesDialog.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {
@@ -59,9 +59,9 @@ std::vector<std::string> SettingsBoxes(const test::FakeDesktop& desktop) {
 
 // Opens File/Setup... and clicks Save As Defaults, after `beforeSaving`.
 template <typename Act>
-bool SaveAsDefaults(LOMViewWindows& view, Act beforeSaving) {
-  return WhileModal<LOMPropertiesViewWindows>(
-      [&](LOMPropertiesViewWindows& dialog) {
+bool SaveAsDefaults(SearchView& view, Act beforeSaving) {
+  return WhileModal<PropertiesDialog>(
+      [&](PropertiesDialog& dialog) {
         beforeSaving(dialog);
         dialog.Control<QPushButton>(kSaveDefaultsButton)->click();
       },
@@ -101,8 +101,8 @@ void SettingsFileTest::letterSetsAreUtf8() {
   program.View().PatternBox()->setEditText(QStringLiteral("c@t"));
   QVERIFY2(program.View().StartButton()->isEnabled(), "the pattern compiles");
 
-  const bool saved = SaveAsDefaults(program.View(), [](LOMPropertiesViewWindows& dialog) {
-    PVWEdit* at = dialog.Control<PVWEdit>(kAtEdit);
+  const bool saved = SaveAsDefaults(program.View(), [](PropertiesDialog& dialog) {
+    TemplateEdit* at = dialog.Control<TemplateEdit>(kAtEdit);
     // What the field paints is the set as typed: the same picture as the
     // field showing that text.
     const QImage shown = at->grab().toImage();
@@ -130,8 +130,8 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
   program.Start();
   QCOMPARE(program.View().Driver().Matcher().MinimumLetters(), 3);
 
-  QVERIFY(SaveAsDefaults(program.View(), [](LOMPropertiesViewWindows& dialog) {
-    dialog.Control<PVWEdit>(kMinimumEdit)->SetText(QStringLiteral("4"));
+  QVERIFY(SaveAsDefaults(program.View(), [](PropertiesDialog& dialog) {
+    dialog.Control<TemplateEdit>(kMinimumEdit)->SetText(QStringLiteral("4"));
   }));
   const std::vector<std::string> expected = {"The settings could not be saved in\n" + path +
                                              ":\nthe file is read-only."};
@@ -206,11 +206,11 @@ void SettingsFileTest::aSystemWideInstallKeepsSettingsInTheUsersFolder() {
   });
 
   test::FakeDesktop desktop;
-  LOMAppWindows app(directory, desktop.Services());
+  Application app(directory, desktop.Services());
   const std::string user = config.path().toStdString() + "/lom/lom.ini";
   QCOMPARE(app.ProfilePath(), user);
-  app.InitMainWindow();
-  app.InitInstance();
+  app.BuildWindows();
+  app.ShowWindows();
   QCOMPARE(app.View()->Driver().Matcher().MinimumLetters(), 3);
   app.Frame()->resize(640, 480);
   QVERIFY(app.Frame()->close());

@@ -43,11 +43,11 @@
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TestProgram.h"
-#include "ui/LOMAppWindows.h"
-#include "ui/LOMFrameWindow.h"
-#include "ui/LOMViewWindows.h"
+#include "ui/Application.h"
+#include "ui/MainWindow.h"
 #include "ui/MatchListModel.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/SearchView.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {
@@ -128,7 +128,7 @@ class Program : public test::TestProgram {
   explicit Program(bool sorted) : TestProgram(g_dictionary, SortedProfile(sorted)) {}
 };
 
-std::vector<std::string> Listed(LOMViewWindows& view) {
+std::vector<std::string> Listed(SearchView& view) {
   MatchListModel& matches = view.Matches();
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(matches.Count()));
@@ -201,7 +201,7 @@ class StressRun {
   StressRun(Program& program, unsigned seed, bool sorted)
       : program_(program), view_(program.View()), frame_(program.Frame()), random_(seed), sorted_(sorted) {
     actionsLeft_ = 30 + Below(30);
-    QObject::connect(&frame_, &LOMFrameWindow::Closed, [this] {
+    QObject::connect(&frame_, &MainWindow::Closed, [this] {
       ++closedSignals_;
       Trace("frame closed");
     });
@@ -216,7 +216,7 @@ class StressRun {
       Fail("the run did not end within a minute");
       QCoreApplication::exit(1);
     });
-    const int exitCode = program_.app.MessageLoop();
+    const int exitCode = program_.app.RunEventLoop();
     ticking_ = false;
     if (exitCode != 0) Fail("the event loop ended with " + std::to_string(exitCode));
     AfterTheEnd();
@@ -887,8 +887,8 @@ class StressRun {
   }
 
   Program& program_;
-  LOMViewWindows& view_;
-  LOMFrameWindow& frame_;
+  SearchView& view_;
+  MainWindow& frame_;
   std::mt19937 random_;
   const bool sorted_;
   QObject context_;  // the steps' timers die with the run
@@ -976,7 +976,7 @@ void StressTest::initTestCase() {
     Program program(sorted);
     QVERIFY(program.Ready());
     program.Start();
-    LOMViewWindows& view = program.View();
+    SearchView& view = program.View();
     std::vector<std::string> dictionaryOrder;
     const test::DictionaryWords words = test::ReadDictionaryWords();
     QVERIFY2(words.error.empty(), words.error.c_str());
@@ -1023,7 +1023,7 @@ void StressTest::enterInThePatternBoxStartsOneSearch() {
   Program program(false);
   QVERIFY(program.Ready());
   program.Start();
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   int searches = 0;  // every search starts with an empty list
   QObject::connect(&view.Matches(), &QAbstractItemModel::modelReset, [&] { ++searches; });
   view.PatternBox()->setFocus();
@@ -1048,7 +1048,7 @@ void StressTest::leavingThePatternBoxKeepsAStoppedSearch() {
   QVERIFY(program.Ready());
   program.Start();
   QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));  // focus changes need an active window
-  LOMViewWindows& view = program.View();
+  SearchView& view = program.View();
   view.PatternBox()->setFocus();
   QTest::keyClicks(view.PatternBox(), QStringLiteral("*"));
   // A mouse press takes the focus to the button before the click.

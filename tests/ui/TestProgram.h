@@ -1,5 +1,5 @@
 // The whole desktop program in-process, for the tests that drive it as a user
-// would: LOMAppWindows on fake desktop services (or a real help viewer, when
+// would: Application on fake desktop services (or a real help viewer, when
 // one is given), in a temporary program directory of its own that holds a
 // copy of the test dictionary as words.qdx and, when one is given, the
 // profile.
@@ -14,13 +14,13 @@
 
 #include <string>
 
+#include "settings/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
-#include "settings/VornViewWindows.h"
 #include "tests/services/FakeDesktop.h"
-#include "ui/LOMAppWindows.h"
-#include "ui/LOMFrameWindow.h"
-#include "ui/LOMViewWindows.h"
+#include "ui/Application.h"
+#include "ui/MainWindow.h"
+#include "ui/SearchView.h"
 
 namespace lom::test {
 
@@ -37,12 +37,12 @@ class TestProgram {
 
   bool Ready() const { return ready_; }
   void Start() {
-    app.InitMainWindow();
-    app.InitInstance();
+    app.BuildWindows();
+    app.ShowWindows();
   }
 
-  LOMFrameWindow& Frame() const { return *app.Frame(); }
-  LOMViewWindows& View() const { return *app.View(); }
+  MainWindow& Frame() const { return *app.Frame(); }
+  SearchView& View() const { return *app.View(); }
 
   // The placement in the profile; a width of -1 when none was written.
   Placement Written() const {
@@ -65,7 +65,7 @@ class TestProgram {
   QString Folder() const { return dir_.path(); }
 
   FakeDesktop desktop;
-  LOMAppWindows app;
+  Application app;
 };
 
 }  // namespace lom::test

@@ -16,13 +16,13 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "search/MatchOrder.h"
-#include "settings/VornViewWindows.h"
+#include "settings/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
-#include "ui/LOMProgressBar.h"
-#include "ui/LOMViewWindows.h"
+#include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
-#include "ui/propview/PVWControls.h"
+#include "ui/SearchView.h"
+#include "ui/templates/TemplateControls.h"
 
 namespace lom::test {
 namespace {
@@ -84,8 +84,8 @@ class ViewTest : public QObject {
   FakeDesktop desktop_;
   QString dictionary_;
   QString manyWords_;  // for searches of many rounds
-  std::unique_ptr<VornViewWindows> services_;
-  std::unique_ptr<LOMViewWindows> view_;
+  std::unique_ptr<AppServices> services_;
+  std::unique_ptr<SearchView> view_;
 
   // Words of 3 to 6 letters, the 6-letter ones many enough for a search of
   // several rounds; with `length` 7, 279,936 words of 7 letters too, for a
@@ -113,8 +113,8 @@ class ViewTest : public QObject {
       file.write(profileText.c_str());
     }
     view_.reset();
-    services_ = std::make_unique<VornViewWindows>("lom.hlp", profile, "/", desktop_.Services());
-    view_ = std::make_unique<LOMViewWindows>(*services_, profile,
+    services_ = std::make_unique<AppServices>("lom.hlp", profile, "/", desktop_.Services());
+    view_ = std::make_unique<SearchView>(*services_, profile,
                                              (dictionary.isEmpty() ? dictionary_ : dictionary).toStdString());
     services_->ReadSettings(view_.get());
     view_->Create();
@@ -288,7 +288,7 @@ class ViewTest : public QObject {
     QFETCH(bool, sorted);
     MakeView(sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n", manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    PVWList* list = view_->MatchListView();
+    TemplateListView* list = view_->MatchListView();
     const QRect viewport = InWindow(*list->viewport());
     int ink = 0;
     int highlighted = 0;
@@ -316,7 +316,7 @@ class ViewTest : public QObject {
   void aScrolledListKeepsItsWordsWhileSortedMatchesArrive() {
     MakeView("", manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    PVWList* list = view_->MatchListView();
+    TemplateListView* list = view_->MatchListView();
     QString topWord;
     QString topWordLater;
     int rounds = 0;
@@ -575,7 +575,7 @@ class ViewTest : public QObject {
   }
 
   void theProgressBarIsWhiteAtNothingAndGrayWhenFull() {
-    LOMProgressBar* bar = view_->ProgressBar();
+    LengthProgressBar* bar = view_->ProgressBar();
     auto pixel = [&](int x, int y) { return bar->grab().toImage().pixelColor(x, y); };
     bar->SetProgress(0, 50);
     QCOMPARE(pixel(0, 0), QColor(Qt::black));
@@ -588,7 +588,7 @@ class ViewTest : public QObject {
     QCOMPARE(pixel(0, bar->height() / 2), QColor(Qt::black));
     bar->SetProgress(80, 50);
     QCOMPARE(pixel(bar->width() - 1, bar->height() / 2), QColor(Qt::black));  // more words than counted stay inside
-    QCOMPARE(LOMProgressBar::FilledWidth(200, 25, 50), 100);
+    QCOMPARE(LengthProgressBar::FilledWidth(200, 25, 50), 100);
   }
 };
 

@@ -52,7 +52,7 @@ class DamageReport {
 // out as they are found; sorted ones are kept, then sorted once at the end,
 // which lists them as the window's sorted insertions would. Once the output
 // cannot be written the search stops.
-class ConsoleView : public SearchView {
+class ConsoleView : public SearchObserver {
  public:
   ConsoleView(FindOutput& out, DamageReport& damage, bool countOnly)
       : out_(out), damage_(damage), countOnly_(countOnly) {}

@@ -1,0 +1,132 @@
+// The application services (see AppServices.h).
+#include "settings/AppServices.h"
+
+#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Windows1252.h"
+#include "resources/StringTable.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+
+namespace lom {
+
+bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHeight) {
+  return placement.width > 0 && placement.height > 0 && placement.x < screenWidth && placement.y < screenHeight;
+}
+
+AppServices::AppServices(std::string helpPath, std::string profilePath, std::string programDirectory,
+                                 const DesktopServices& desktop)
+    : helpPath_(std::move(helpPath)),
+      profilePath_(std::move(profilePath)),
+      programDirectory_(std::move(programDirectory)),
+      desktop_(desktop) {}
+
+AppServices::~AppServices() { LoadDictionary(nullptr); }
+
+Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
+  ownerView_ = ownerView;
+  const ProfileReader profile(profilePath_);
+  settingsWarning_ = ProfileReadWarning(profilePath_, profile.Contents());
+  Placement placement;
+  placement.x = profile.ReadInt(keys::kView, keys::kWindowX, 0);
+  placement.y = profile.ReadInt(keys::kView, keys::kWindowY, 0);
+  placement.width = profile.ReadInt(keys::kView, keys::kWindowW, 0);
+  placement.height = profile.ReadInt(keys::kView, keys::kWindowH, 0);
+
+  // A text replaces a target's field only when the profile has one.
+  auto readText = [&](const std::string& key, std::string& field) {
+    ProfileText read = profile.ReadText(keys::kLookup, key, "", keys::kTextCapacity);
+    if (read.length > 0) field = read.text;
+  };
+  for (int i = 0; i < kLookupTargets; ++i) {
+    LookupTarget& target = targets_[i];
+    readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
+    readText(keys::LookupKey(keys::kDDETopic, i + 1), target.topic);
+    readText(keys::LookupKey(keys::kMessageWindow, i + 1), target.messageWindow);
+    target.messageCommand = profile.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
+    readText(keys::LookupKey(keys::kCommand, i + 1), target.command);
+  }
+  return placement;
+}
+
+ProfileWriteResult AppServices::WritePlacement(const Placement& placement) {
+  ProfileUpdate update(profilePath_);
+  update.SetInt(keys::kView, keys::kWindowX, placement.x);
+  update.SetInt(keys::kView, keys::kWindowY, placement.y);
+  update.SetInt(keys::kView, keys::kWindowW, placement.width);
+  update.SetInt(keys::kView, keys::kWindowH, placement.height);
+  return update.Write();
+}
+
+// The boxes take Windows-1252 text; the path is UTF-8.
+void AppServices::ShowSettingsWarning() {
+  if (settingsWarning_.empty()) return;
+  const std::string text = Utf8ToWindows1252Lossy(settingsWarning_) + ".";
+  settingsWarning_.clear();
+  desktop_.messages.Show(ownerView_, text, kSettingsCaption, MessageIcon::Exclamation);
+}
+
+void AppServices::ReportUnsavedSettings(const ProfileWriteResult& result) {
+  if (result.Ok()) return;
+  const std::string text =
+      "The settings could not be saved in\n" + profilePath_ + ":\n" + DescribeWriteFailure(result) + ".";
+  desktop_.messages.Show(ownerView_, Utf8ToWindows1252Lossy(text), kSettingsCaption, MessageIcon::Exclamation);
+}
+
+bool AppServices::ShowHelp(HelpCommand command, int data) {
+  return desktop_.help.Show(ownerView_, helpPath_, command, data);
+}
+
+std::string AppServices::LoadResourceText(int id) const {
+  const char* text = ResourceText(id);
+  return text ? text : "";
+}
+
+bool AppServices::OpenDictionary(const char* fileName) { return LoadDictionary(fileName); }
+
+bool AppServices::CheckDictionary() {
+  if (DictionaryLoaded()) {
+    toldReason_.clear();
+    return true;
+  }
+  std::string reason = NoDictionaryReason();
+  if (reason != toldReason_) {
+    toldReason_ = reason;
+    desktop_.messages.Show(ownerView_, std::string(kNoDictionaryText) + "\n\n" + reason + ".", kNoDictionaryCaption,
+                           MessageIcon::Exclamation);
+  }
+  return false;
+}
+
+std::string AppServices::NoDictionaryReason() const {
+  // The same words lom-find uses; a file name is UTF-8, the texts shown are
+  // Windows-1252.
+  const char* fileName = DictionaryFileName();
+  const std::string file = fileName && *fileName ? " " + Utf8ToWindows1252Lossy(fileName) : std::string();
+  return "Cannot load the dictionary" + file + ": " + DescribeLoadResult(DictionaryLoadResult());
+}
+
+void AppServices::LookupWord(std::string_view word) {
+  bool reached = false;
+  const std::uint32_t requester = ownerView_ ? ownerView_->NativeWindowId() : 0;
+  for (const LookupTarget& target : targets_) {
+    if (!target.service.empty() && !target.topic.empty() &&
+        desktop_.lookup.SendToService(target.service, target.topic, word)) {
+      reached = true;
+    }
+    if (!target.messageWindow.empty() && target.messageCommand != 0) {
+      if (const std::uint32_t window = desktop_.lookup.FindWindow(target.messageWindow)) {
+        CopyToClipboard(word);
+        desktop_.lookup.SendCommand(window, target.messageCommand, requester);
+        reached = true;
+      }
+    }
+    if (!target.command.empty() && desktop_.lookup.StartCommand(target.command, word)) reached = true;
+  }
+  if (!reached) {
+    desktop_.messages.Show(ownerView_, kLookupFailureText, kLookupFailureCaption, MessageIcon::Information);
+  }
+}
+
+void AppServices::CopyToClipboard(std::string_view text) { desktop_.clipboard.SetText(ownerView_, text); }
+
+}  // namespace lom

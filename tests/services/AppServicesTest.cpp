@@ -1,0 +1,201 @@
+// The application services: settings read at start, the dictionary check,
+// help, the string table, and the dictionary lookup over every route.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "dictionary/CurrentDictionary.h"
+#include "settings/AppServices.h"
+#include "tests/services/FakeDesktop.h"
+#include "tests/support/TestDictionaries.h"
+
+namespace lom::test {
+namespace {
+
+class AppServicesTest : public ::testing::Test {
+ protected:
+  void WriteProfile(const std::string& text) {
+    std::ofstream out(profile_, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", profile_, "/opt/lom/", desktop_.Services()); }
+
+  std::string profile_ = MakeTempPath("lom.ini");
+  FakeDesktop desktop_;
+  FakeOwner owner_;
+};
+
+TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndNoTargets) {
+  AppServices services = MakeServices();
+  const Placement placement = services.ReadSettings(&owner_);
+  EXPECT_EQ(placement.x, 0);
+  EXPECT_EQ(placement.y, 0);
+  EXPECT_EQ(placement.width, 0);
+  EXPECT_EQ(placement.height, 0);
+  for (int i = 0; i < AppServices::kLookupTargets; ++i) {
+    EXPECT_TRUE(services.Target(i).service.empty());
+    EXPECT_TRUE(services.Target(i).messageWindow.empty());
+    EXPECT_EQ(services.Target(i).messageCommand, 0);
+  }
+  EXPECT_EQ(services.OwnerView(), &owner_);
+  EXPECT_EQ(services.HelpPath(), "/opt/lom/lom.hlp");
+  EXPECT_EQ(services.ProgramDirectory(), "/opt/lom/");
+}
+
+TEST_F(AppServicesTest, ReadsThePlacementAndTheLookupTargets) {
+  WriteProfile(
+      "[view]\r\nWindowX=-50\r\nWindowY=20\r\nWindowW=640\r\nWindowH=480\r\n"
+      "[Lookup]\r\nDDEService1=org.example.Dict\r\nDDETopic1=Define\r\nMessageWindow1=Dictionary\r\n"
+      "MessageCommand1=4101\r\nCommand4=mydict %s\r\n");
+  AppServices services = MakeServices();
+  const Placement placement = services.ReadSettings(&owner_);
+  EXPECT_EQ(placement.x, -50);
+  EXPECT_EQ(placement.width, 640);
+  EXPECT_EQ(services.Target(0).service, "org.example.Dict");
+  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).messageWindow, "Dictionary");
+  EXPECT_EQ(services.Target(0).messageCommand, 4101);
+  EXPECT_EQ(services.Target(3).command, "mydict %s");
+
+  services.WritePlacement({10, 11, 700, 500});
+  const Placement written = MakeServices().ReadSettings(&owner_);
+  EXPECT_EQ(written.x, 10);
+  EXPECT_EQ(written.y, 11);
+  EXPECT_EQ(written.width, 700);
+  EXPECT_EQ(written.height, 500);
+}
+
+TEST(PlacementTest, IsUsedOnlyWithASizeAndACornerOnTheScreen) {
+  struct Case {
+    Placement placement;
+    bool usable;
+  };
+  const Case cases[] = {{{0, 0, 0, 0}, false},       {{10, 10, 0, 300}, false},   {{10, 10, 300, 0}, false},
+                        {{1024, 10, 300, 300}, false}, {{10, 768, 300, 300}, false}, {{-50, 10, 300, 300}, true},
+                        {{1023, 767, 300, 300}, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlacementIsUsable(c.placement, 1024, 768), c.usable)
+        << c.placement.x << "," << c.placement.y << " " << c.placement.width << "x" << c.placement.height;
+  }
+}
+
+// The check is made at every keystroke: it tells which file failed and why,
+// once for each file and reason.
+TEST_F(AppServicesTest, TheDictionaryCheckTellsEachCauseOnce) {
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  LoadDictionary(nullptr);
+  EXPECT_FALSE(services.CheckDictionary());
+  EXPECT_FALSE(services.CheckDictionary());
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
+  EXPECT_EQ(desktop_.boxes[0].text,
+            "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select "
+            "a new dictionary.\n\nCannot load the dictionary: no dictionary file named.");
+  EXPECT_EQ(desktop_.boxes[0].caption, "No Dictionary Available");
+  EXPECT_EQ(desktop_.boxes[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(desktop_.boxes[0].owner, &owner_);
+
+  // File names are UTF-8; the box's text is Windows-1252.
+  EXPECT_FALSE(services.OpenDictionary("/nonexistent/w\xc3\xb6rter.qdx"));
+  EXPECT_FALSE(services.CheckDictionary());
+  EXPECT_FALSE(services.CheckDictionary());
+  ASSERT_EQ(desktop_.boxes.size(), 2u);
+  const std::string reason = "Cannot load the dictionary /nonexistent/w\xf6rter.qdx: no such file";
+  EXPECT_EQ(services.NoDictionaryReason(), reason);
+  EXPECT_NE(desktop_.boxes[1].text.find("\n\n" + reason + "."), std::string::npos);
+
+  ASSERT_TRUE(services.OpenDictionary(WriteTestDictionary({"cat"}).c_str()));
+  EXPECT_TRUE(services.CheckDictionary());
+  EXPECT_EQ(desktop_.boxes.size(), 2u);
+  // The same failure after a dictionary that loaded is told again.
+  EXPECT_FALSE(services.OpenDictionary("/nonexistent/w\xc3\xb6rter.qdx"));
+  EXPECT_FALSE(services.CheckDictionary());
+  EXPECT_EQ(desktop_.boxes.size(), 3u);
+}
+
+TEST_F(AppServicesTest, DestroyingTheServicesForgetsTheDictionary) {
+  {
+    AppServices services = MakeServices();
+    ASSERT_TRUE(services.OpenDictionary(WriteTestDictionary({"cat"}).c_str()));
+  }
+  EXPECT_FALSE(DictionaryLoaded());
+  EXPECT_EQ(DictionaryFileName(), nullptr);
+}
+
+TEST_F(AppServicesTest, OpensHelpAndReadsTheStringTable) {
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  services.ShowHelpTopic(4310);
+  services.ShowHelp(HelpCommand::Contents, 0);
+  services.ShowHelp(HelpCommand::HelpOnHelp, 0);
+  ASSERT_EQ(desktop_.helps.size(), 3u);
+  EXPECT_EQ(desktop_.helps[0].file, "/opt/lom/lom.hlp");
+  EXPECT_EQ(desktop_.helps[0].command, HelpCommand::Context);
+  EXPECT_EQ(desktop_.helps[0].data, 4310);
+  EXPECT_EQ(desktop_.helps[0].owner, &owner_);
+  EXPECT_EQ(desktop_.helps[1].command, HelpCommand::Contents);
+  EXPECT_EQ(desktop_.helps[2].command, HelpCommand::HelpOnHelp);
+
+  EXPECT_EQ(services.LoadResourceText(4630), "-- CURRENT DICTIONARY INVALID --");
+  EXPECT_EQ(services.LoadResourceText(4830), "Configure the way LOM works");
+  EXPECT_EQ(services.LoadResourceText(1), "");
+}
+
+TEST_F(AppServicesTest, ALookupWithNothingConfiguredTellsTheUser) {
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  services.LookupWord("cat");
+  EXPECT_TRUE(desktop_.calls.empty());
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
+  EXPECT_EQ(desktop_.boxes[0].text,
+            "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command "
+            "again");
+  EXPECT_EQ(desktop_.boxes[0].caption, "Dictionary Lookup Failure");
+  EXPECT_EQ(desktop_.boxes[0].icon, MessageIcon::Information);
+}
+
+TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
+  WriteProfile(
+      "[Lookup]\n"
+      // 1: its bus service is not running.
+      "DDEService1=org.example.Absent\nDDETopic1=Define\n"
+      // 2: a running window, reached by the message route.
+      "MessageWindow2=Dictionary\nMessageCommand2=4101\n"
+      // 3: both routes of one program; the command number 0 disables the window route.
+      "DDEService3=org.example.Both\nDDETopic3=Define\nMessageWindow3=Both\nMessageCommand3=0\n"
+      // 4: a service without a topic has no bus route; a command that starts.
+      "DDEService4=org.example.NoTopic\nCommand4=mydict --define %s\n");
+  desktop_.windows["Dictionary"] = 77;
+  desktop_.windows["Both"] = 78;
+  desktop_.acceptingServices["org.example.Both/Define"] = true;
+  desktop_.startable["mydict --define %s"] = true;
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  desktop_.clipboard = "earlier";
+
+  services.LookupWord("o'er-long");
+  EXPECT_EQ(desktop_.calls, (std::vector<std::string>{
+                                "service org.example.Absent/Define o'er-long",
+                                "find Dictionary",
+                                "send 77 4101 44040199 clipboard=o'er-long",
+                                "service org.example.Both/Define o'er-long",
+                                "start mydict --define %s o'er-long",
+                            }));
+  EXPECT_TRUE(desktop_.boxes.empty());
+  EXPECT_EQ(desktop_.clipboard, "o'er-long");
+}
+
+TEST_F(AppServicesTest, AWindowRouteFindsOnlyAWindowOfThatTitle) {
+  WriteProfile("[Lookup]\nMessageWindow1=Dictionary\nMessageCommand1=5\n");
+  desktop_.windows["Dictionary Pro"] = 9;
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  services.LookupWord("cat");
+  EXPECT_EQ(desktop_.calls, std::vector<std::string>{"find Dictionary"});
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
+  EXPECT_EQ(desktop_.boxes[0].caption, "Dictionary Lookup Failure");
+}
+
+}  // namespace
+}  // namespace lom::test

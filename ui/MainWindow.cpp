@@ -1,0 +1,212 @@
+// The main window (see MainWindow.h).
+#include "ui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWindow>
+#include <memory>
+
+#include "resources/DialogTemplates.h"
+#include "resources/MainMenu.h"
+#include "ui/AboutBox.h"
+#include "ui/ProgramIcon.h"
+#include "ui/SearchView.h"
+#include "ui/StatusLine.h"
+
+namespace lom {
+namespace {
+
+// The main window shares its help topic with the view it shows.
+constexpr int kMainWindowHelpContext = kMainViewTemplate;
+
+}  // namespace
+
+MainWindow::MainWindow(AppServices& services, SearchView* view)
+    : services_(services), view_(view), statusLine_(new StatusLine), helpKeys_(this) {
+  setObjectName(QStringLiteral("LOMMainWindow"));
+  setWindowTitle(QStringLiteral("LOM Word Search"));
+  setWindowIcon(ProgramIcon());
+  setCentralWidget(view_);
+  BuildMenus();
+  statusBar()->addWidget(statusLine_, 1);
+  statusLine_->SetText(view_->StatusText());
+  connect(view_, &SearchView::StatusChanged, statusLine_, &StatusLine::SetText);
+  restored_ = frameGeometry();
+  helpKeys_.Install();
+}
+
+void MainWindow::PlaceByDefault() {
+  // The frame adds the menu bar, at the height the layout will give it for
+  // that width, and the status bar.
+  const QSize client = view_->DefaultSize();
+  int menuHeight = menuBar()->heightForWidth(client.width());
+  if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
+  QSize size(client.width(), client.height() + menuHeight + statusBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size());
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  resize(size);
+  restored_ = QRect(pos(), size);
+}
+
+MainWindow::~MainWindow() { helpKeys_.Remove(); }
+
+void MainWindow::BuildMenus() {
+  // On Linux desktops the Help menu stays at the left with the others:
+  // menu bars there do not push a menu to the right edge.
+  for (const Menu& menu : MainMenu()) {
+    QMenu* popup = menuBar()->addMenu(QString::fromUtf8(menu.title));
+    connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+    for (const MenuCommand& command : menu.commands) {
+      if (!command.text) {
+        popup->addSeparator();
+        continue;
+      }
+      // The text after a tab only names a key the match list answers
+      // itself: the menu shows it, and the action gets no shortcut.
+      QAction* action = popup->addAction(QString::fromUtf8(command.text));
+      const int id = command.id;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+      actions_[id] = action;
+    }
+  }
+}
+
+QAction* MainWindow::CommandAction(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::UpdateCommands() {
+  const int selected = view_->SelectedCount();
+  actions_.at(command::kToClipboard)->setEnabled(selected > 0);
+  actions_.at(command::kToPrinter)->setEnabled(selected > 0);
+  actions_.at(command::kLookup)->setEnabled(selected == 1);
+  // The properties dialog changes what a running search works with.
+  actions_.at(command::kSetup)->setEnabled(!view_->IsSearching());
+}
+
+void MainWindow::RunCommand(int id) {
+  switch (id) {
+    case command::kSetup:
+      view_->EditProperties();
+      break;
+    case command::kExit:
+      close();
+      break;
+    case command::kToClipboard:
+      view_->CopyMatches();
+      break;
+    case command::kToPrinter:
+      view_->PrintMatches();
+      break;
+    case command::kPrinterSetup:
+      view_->PrinterSetup();
+      break;
+    case command::kLookup:
+      view_->LookupMatch();
+      break;
+    case command::kSelectAll:
+      view_->SelectAllMatches();
+      break;
+    case command::kHelpOnWindow:
+      services_.ShowHelpTopic(kMainWindowHelpContext);
+      break;
+    case command::kHelpContents:
+      services_.ShowHelp(HelpCommand::Contents, 0);
+      break;
+    case command::kHelpOnHelp:
+      services_.ShowHelp(HelpCommand::HelpOnHelp, 0);
+      break;
+    case command::kAbout:
+      ShowAbout();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::ShowAbout() {
+  const auto about = std::make_unique<AboutBox>(this, services_);
+  about->Execute();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == TemplateDialog::HelpMessageType()) {
+    services_.ShowHelpTopic(kMainWindowHelpContext);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+// Every way of closing comes here: Exit, the close box, the end of the session.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (view_->IsSearching()) {
+    // The search loop is running beneath this call. It sees the request
+    // after its current step and closes the view, which closes the frame
+    // again; by then no search runs.
+    view_->RequestClose();
+    event->ignore();
+    return;
+  }
+  TrackRestoredGeometry();
+  services_.WritePlacement(RestoredPlacement());
+  event->accept();
+  emit Closed();
+}
+
+void MainWindow::SetPlacement(const Placement& placement) {
+  restored_ = QRect(placement.x, placement.y, placement.width, placement.height);
+  pendingOuterSize_ = restored_.size();
+  placedClientSize_ = pendingOuterSize_;
+  // Until the platform window exists, a position set is the frame's.
+  move(restored_.topLeft());
+  resize(placedClientSize_);
+  FitOuterSize();
+}
+
+Placement MainWindow::RestoredPlacement() const {
+  return {restored_.x(), restored_.y(), restored_.width(), restored_.height()};
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitOuterSize();
+  TrackRestoredGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // A size the frame did not set itself (the user's, the window manager's)
+  // wins over the placement still waiting for the margins.
+  if (pendingOuterSize_.isValid() && event->size() != placedClientSize_) pendingOuterSize_ = QSize();
+  FitOuterSize();
+  TrackRestoredGeometry();
+}
+
+// Minimising and maximising send moves and resizes too; only those of the
+// normal state describe the placement to keep.
+void MainWindow::TrackRestoredGeometry() {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  restored_ = frameGeometry();
+}
+
+// Without a window manager the margins stay 0 and nothing needs correcting.
+void MainWindow::FitOuterSize() {
+  if (!pendingOuterSize_.isValid() || !windowHandle()) return;
+  const QMargins margins = windowHandle()->frameMargins();
+  if (margins.isNull()) return;
+  placedClientSize_ = pendingOuterSize_.shrunkBy(margins);
+  pendingOuterSize_ = QSize();
+  resize(placedClientSize_);
+}
+
+}  // namespace lom

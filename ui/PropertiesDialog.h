@@ -1,0 +1,138 @@
+// PropertiesDialog: the modal properties dialog behind File/Setup.
+// It shows the current dictionary (its file, description, number of entries
+// and the shortest and longest lengths it holds) and lets the user open
+// another dictionary file, and it edits the search settings the main view
+// holds: the range of lengths searched, the texts @ and # stand for, the
+// fonts of the pattern box and of the match list, and whether the matches
+// are sorted. Save As Defaults writes the settings as they stand into the
+// profile through the view; the view itself takes them only after OK.
+//
+// The dictionary chosen with Change... is opened at once, because the
+// dialog shows what that file holds; the view puts its own dictionary back
+// when the dialog is cancelled. The dialog checks no value and shows no
+// message of its own.
+#ifndef LOM_UI_PROPERTIESDIALOG_H
+#define LOM_UI_PROPERTIESDIALOG_H
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "settings/FontSetting.h"
+#include "ui/templates/TemplateDialog.h"
+
+namespace lom {
+
+class SearchView;
+class TemplateEdit;
+class TemplateFontButton;
+class TemplateCheckBox;
+
+namespace properties {
+inline constexpr int kFileEdit = 2270;
+inline constexpr int kChangeButton = 2260;
+inline constexpr int kDescriptionEdit = 4400;
+inline constexpr int kEntriesEdit = 4410;
+inline constexpr int kShortestEdit = 4610;
+inline constexpr int kLongestEdit = 4620;
+inline constexpr int kMinimumEdit = 4380;
+inline constexpr int kMaximumEdit = 4370;
+inline constexpr int kMinimumArrows = 4360;
+inline constexpr int kMaximumArrows = 4350;
+inline constexpr int kAtEdit = 4320;
+inline constexpr int kHashEdit = 4330;
+inline constexpr int kPatternLabel = 4810;
+inline constexpr int kPatternFontButton = 4790;
+inline constexpr int kMatchesLabel = 4800;
+inline constexpr int kMatchesFontButton = 4780;
+inline constexpr int kSortedBox = 4390;
+inline constexpr int kFontsGroup = 102;
+inline constexpr int kSaveDefaultsButton = 4340;
+
+// The lengths the arrows step between: the top is the longest word a
+// dictionary can hold (31), even though the profile could say more.
+inline constexpr int kLowestLength = 1;
+inline constexpr int kHighestLength = 31;
+
+// What Change... asks the file chooser for.
+inline constexpr char kFileChooserTitle[] = "Dictionary File Selection";
+inline constexpr char kFileChooserFilters[] = "Dictionary File (*.QDX *.qdx);;All Files (*)";
+
+// The texts the font buttons draw their samples with.
+inline constexpr char kPatternSample[] = ".r.va.e";
+inline constexpr char kMatchesSample[] = "brovane";
+}  // namespace properties
+
+class PropertiesDialog : public TemplateDialog {
+  Q_OBJECT
+
+ public:
+  // Runs the file chooser: titled `title`, starting in `directory`, offering
+  // `filters` (separated by ";;", the first selected), owned by `parent`, for
+  // a file that exists. True with the chosen path when the user chose one.
+  // Tests replace it so that no dialog ever waits for a user.
+  using FileChooser = std::function<bool(QString& path, const QString& title, const QString& directory,
+                                         const QString& filters, QWidget* parent)>;
+
+  // The services are not owned; the view is the dialog's parent and receives
+  // Save As Defaults. At and hash are Windows-1252 texts.
+  PropertiesDialog(SearchView& view, AppServices& services, int minimum, int maximum,
+                           std::string atText, std::string hashText, const FontSetting& patternFontSetting,
+                           const FontSetting& outputFontSetting, bool sorted);
+
+  // The settings: as constructed, and after OK as the user left them.
+  int Minimum() const { return minimum_; }
+  int Maximum() const { return maximum_; }
+  const std::string& AtText() const { return atText_; }
+  const std::string& HashText() const { return hashText_; }
+  const FontSetting& PatternFontSetting() const { return patternFontSetting_; }
+  const FontSetting& OutputFontSetting() const { return outputFontSetting_; }
+  bool Sorted() const { return sorted_; }
+
+  // An empty chooser puts the real one back.
+  static void SetFileChooser(FileChooser chooser);
+
+  void ControlCommand(QWidget* control, int id) override;
+  void ArrowClicked(int step, int id) override;
+  void FontChosen(const FontSetting& setting, int id) override;
+  void CloseWindow(int result) override;
+
+ protected:
+  QWidget* CreateControl(const ControlTemplate& control) override;
+  void SetUpControls() override;
+
+ private:
+  void ShowDictionaryInfo();
+  // The font buttons take the size their samples need; the controls below and
+  // beside the Fonts group move to make room, and the dialog grows with them.
+  void FitFontButtons();
+  void ChangeDictionary();
+  void SaveAsDefaults();
+
+  SearchView& view_;
+  int minimum_;
+  int maximum_;
+  std::string atText_;
+  std::string hashText_;
+  FontSetting patternFontSetting_;
+  FontSetting outputFontSetting_;
+  bool sorted_;
+
+  // Controls, owned by Qt as children of the dialog; set in SetUpControls.
+  TemplateEdit* fileEdit_ = nullptr;
+  TemplateEdit* descriptionEdit_ = nullptr;
+  TemplateEdit* entriesEdit_ = nullptr;
+  TemplateEdit* shortestEdit_ = nullptr;
+  TemplateEdit* longestEdit_ = nullptr;
+  TemplateEdit* minimumEdit_ = nullptr;
+  TemplateEdit* maximumEdit_ = nullptr;
+  TemplateEdit* atEdit_ = nullptr;
+  TemplateEdit* hashEdit_ = nullptr;
+  TemplateFontButton* patternFontButton_ = nullptr;
+  TemplateFontButton* matchesFontButton_ = nullptr;
+  TemplateCheckBox* sortedBox_ = nullptr;
+};
+
+}  // namespace lom
+
+#endif
