@@ -1,1 +1,0 @@
-target_sources(lom_platform PRIVATE QtPrinter.cpp)

@@ -1,1 +1,0 @@
-target_sources(lom_ui PRIVATE MatchListModel.cpp)

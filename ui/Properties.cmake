@@ -1,2 +1,0 @@
-# The properties dialog behind File/Setup.
-target_sources(lom_ui PRIVATE PropertiesDialog.cpp)

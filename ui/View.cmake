@@ -1,5 +1,0 @@
-target_sources(lom_ui PRIVATE
-  LengthProgressBar.cpp
-  SearchView.cpp
-  StatusLine.cpp
-)
