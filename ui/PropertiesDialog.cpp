@@ -15,7 +15,6 @@
 #include "platform/QtText.h"
 #include "resources/StringTable.h"
 #include "settings/AppServices.h"
-#include "ui/SearchView.h"
 #include "ui/templates/DialogUnits.h"
 #include "ui/templates/TemplateControls.h"
 #include "ui/templates/TemplateFontButton.h"
@@ -51,19 +50,8 @@ PropertiesDialog::FileChooser& Chooser() {
 
 }  // namespace
 
-PropertiesDialog::PropertiesDialog(SearchView& view, AppServices& services, int minimum,
-                                                   int maximum, std::string atText, std::string hashText,
-                                                   const FontSetting& patternFontSetting,
-                                                   const FontSetting& outputFontSetting, bool sorted)
-    : TemplateDialog(&view, services, kPropertiesTemplate),
-      view_(view),
-      minimum_(minimum),
-      maximum_(maximum),
-      atText_(std::move(atText)),
-      hashText_(std::move(hashText)),
-      patternFontSetting_(patternFontSetting),
-      outputFontSetting_(outputFontSetting),
-      sorted_(sorted) {}
+PropertiesDialog::PropertiesDialog(QWidget* parent, AppServices& services, SearchSettings settings)
+    : TemplateDialog(parent, services, kPropertiesTemplate), settings_(std::move(settings)) {}
 
 void PropertiesDialog::SetFileChooser(FileChooser chooser) {
   Chooser() = chooser ? std::move(chooser) : FileChooser(RunFileDialog);
@@ -100,14 +88,14 @@ void PropertiesDialog::SetUpControls() {
   // terminating zero.
   minimumEdit_->SetTextLimit(3);
   maximumEdit_->SetTextLimit(3);
-  minimumEdit_->SetInt(minimum_);
-  maximumEdit_->SetInt(maximum_);
-  atEdit_->SetText(FromWindows1252(atText_));
-  hashEdit_->SetText(FromWindows1252(hashText_));
-  patternFontButton_->SetFontSample(patternFontSetting_, kSampleBackground);
-  matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
+  minimumEdit_->SetInt(settings_.shortest);
+  maximumEdit_->SetInt(settings_.longest);
+  atEdit_->SetText(FromWindows1252(settings_.at));
+  hashEdit_->SetText(FromWindows1252(settings_.hash));
+  patternFontButton_->SetFontSample(settings_.patternFont, kSampleBackground);
+  matchesFontButton_->SetFontSample(settings_.outputFont, kSampleBackground);
   FitFontButtons();
-  sortedBox_->setChecked(sorted_);
+  sortedBox_->setChecked(settings_.sorted);
   ShowDictionaryInfo();
 }
 
@@ -140,11 +128,11 @@ void PropertiesDialog::ArrowClicked(int step, int id) {
 
 void PropertiesDialog::FontChosen(const FontSetting& setting, int id) {
   if (id == kPatternFontButton) {
-    patternFontSetting_ = setting;
-    patternFontButton_->SetFontSample(patternFontSetting_, kSampleBackground);
+    settings_.patternFont = setting;
+    patternFontButton_->SetFontSample(settings_.patternFont, kSampleBackground);
   } else if (id == kMatchesFontButton) {
-    outputFontSetting_ = setting;
-    matchesFontButton_->SetFontSample(outputFontSetting_, kSampleBackground);
+    settings_.outputFont = setting;
+    matchesFontButton_->SetFontSample(settings_.outputFont, kSampleBackground);
   }
   FitFontButtons();
 }
@@ -229,25 +217,23 @@ void PropertiesDialog::ChangeDictionary() {
 void PropertiesDialog::SaveAsDefaults() {
   // The values as they stand in the controls, not as the dialog opened; the
   // fonts have no control to read, so their fields already hold the choice.
-  const std::string fileName = ToUtf8Bytes(fileEdit_->GetText());
-  const bool sorted = sortedBox_->isChecked();
-  const std::string hash = ToWindows1252(hashEdit_->GetText());
-  const std::string at = ToWindows1252(atEdit_->GetText());
-  const int maximum = maximumEdit_->GetInt();
-  const int minimum = minimumEdit_->GetInt();
-  Services().ReportUnsavedSettings(
-      view_.SaveViewSettings(minimum, maximum, at, hash, fileName, patternFontSetting_, outputFontSetting_, sorted));
+  SearchSettings defaults = settings_;
+  ReadControls(defaults);
+  defaults.dictionary = ToUtf8Bytes(fileEdit_->GetText());
+  Services().ReportUnsavedSettings(SaveSearchSettings(Services().ProfilePath(), defaults));
+}
+
+void PropertiesDialog::ReadControls(SearchSettings& settings) const {
+  settings.shortest = minimumEdit_->GetInt();
+  settings.longest = maximumEdit_->GetInt();
+  settings.at = ToWindows1252(atEdit_->GetText());
+  settings.hash = ToWindows1252(hashEdit_->GetText());
+  settings.sorted = sortedBox_->isChecked();
 }
 
 void PropertiesDialog::CloseWindow(int result) {
   // Before Create there are no controls, and nothing to take back.
-  if (result == kIdOk && minimumEdit_) {
-    minimum_ = minimumEdit_->GetInt();
-    maximum_ = maximumEdit_->GetInt();
-    atText_ = ToWindows1252(atEdit_->GetText());
-    hashText_ = ToWindows1252(hashEdit_->GetText());
-    sorted_ = sortedBox_->isChecked();
-  }
+  if (result == kIdOk && minimumEdit_) ReadControls(settings_);
   TemplateDialog::CloseWindow(result);
 }
 

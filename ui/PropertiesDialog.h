@@ -4,8 +4,8 @@
 // another dictionary file, and it edits the search settings the main view
 // holds: the range of lengths searched, the texts @ and # stand for, the
 // fonts of the pattern box and of the match list, and whether the matches
-// are sorted. Save As Defaults writes the settings as they stand into the
-// profile through the view; the view itself takes them only after OK.
+// are sorted. Save As Defaults writes the settings as they stand, with the
+// dictionary shown, into the profile; the view takes them only after OK.
 //
 // The dictionary chosen with Change... is opened at once, because the
 // dialog shows what that file holds; the view puts its own dictionary back
@@ -19,11 +19,11 @@
 #include <string>
 
 #include "settings/FontSetting.h"
+#include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
 
 namespace lom {
 
-class SearchView;
 class TemplateEdit;
 class TemplateFontButton;
 class TemplateCheckBox;
@@ -74,20 +74,12 @@ class PropertiesDialog : public TemplateDialog {
   using FileChooser = std::function<bool(QString& path, const QString& title, const QString& directory,
                                          const QString& filters, QWidget* parent)>;
 
-  // The services are not owned; the view is the dialog's parent and receives
-  // Save As Defaults. At and hash are Windows-1252 texts.
-  PropertiesDialog(SearchView& view, AppServices& services, int minimum, int maximum,
-                           std::string atText, std::string hashText, const FontSetting& patternFontSetting,
-                           const FontSetting& outputFontSetting, bool sorted);
+  // The services are not owned; the parent is the main view. The settings'
+  // dictionary is not edited here: Change... opens another one at once.
+  PropertiesDialog(QWidget* parent, AppServices& services, SearchSettings settings);
 
   // The settings: as constructed, and after OK as the user left them.
-  int Minimum() const { return minimum_; }
-  int Maximum() const { return maximum_; }
-  const std::string& AtText() const { return atText_; }
-  const std::string& HashText() const { return hashText_; }
-  const FontSetting& PatternFontSetting() const { return patternFontSetting_; }
-  const FontSetting& OutputFontSetting() const { return outputFontSetting_; }
-  bool Sorted() const { return sorted_; }
+  const SearchSettings& Settings() const { return settings_; }
 
   // An empty chooser puts the real one back.
   static void SetFileChooser(FileChooser chooser);
@@ -108,15 +100,11 @@ class PropertiesDialog : public TemplateDialog {
   void FitFontButtons();
   void ChangeDictionary();
   void SaveAsDefaults();
+  // The settings the controls hold; the fonts have no control to read, so
+  // the dialog's own settings already hold the choice.
+  void ReadControls(SearchSettings& settings) const;
 
-  SearchView& view_;
-  int minimum_;
-  int maximum_;
-  std::string atText_;
-  std::string hashText_;
-  FontSetting patternFontSetting_;
-  FontSetting outputFontSetting_;
-  bool sorted_;
+  SearchSettings settings_;
 
   // Controls, owned by Qt as children of the dialog; set in SetUpControls.
   TemplateEdit* fileEdit_ = nullptr;

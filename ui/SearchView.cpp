@@ -23,8 +23,6 @@
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
 #include "settings/AppServices.h"
-#include "settings/Profile.h"
-#include "settings/SettingsKeys.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/PropertiesDialog.h"
@@ -53,36 +51,34 @@ SearchView::~SearchView() {
 }
 
 void SearchView::LoadViewSettings() {
-  const ProfileReader profile(profilePath_);
-  MatchEngine& matcher = driver_->Matcher();
-  matcher.SetMinimumLetters(profile.ReadInt(keys::kRange, keys::kShortest, keys::kDefaultShortest));
-  matcher.SetMaximumLetters(profile.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest));
-  driver_->SetExpansions(
-      ExpansionSetting(profile.ReadText(keys::kExpansions, keys::kAt, keys::kDefaultExpansion, keys::kTextCapacity).text),
-      ExpansionSetting(
-          profile.ReadText(keys::kExpansions, keys::kHash, keys::kDefaultExpansion, keys::kTextCapacity).text));
-  patternFontSetting_ = profile.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
-  outputFontSetting_ = profile.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
-  driver_->SetSorted(IsSortedSetting(profile.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted)));
-  const ProfileText dictionary = profile.ReadText(keys::kFiles, keys::kDictionary, "", keys::kTextCapacity);
-  if (dictionary.length > 0) dictionaryPath_ = dictionary.text;
+  const SearchSettings settings = LoadSearchSettings(ProfileReader(profilePath_));
+  UseSettings(settings);
+  if (!settings.dictionary.empty()) dictionaryPath_ = settings.dictionary;
   Services().OpenDictionary(dictionaryPath_.c_str());
 }
 
-ProfileWriteResult SearchView::SaveViewSettings(int shortest, int longest, const std::string& at,
-                                                    const std::string& hash, const std::string& dictionary,
-                                                    const FontSetting& patternFont, const FontSetting& outputFont,
-                                                    bool sorted) {
-  ProfileUpdate update(profilePath_);
-  update.SetInt(keys::kRange, keys::kShortest, shortest);
-  update.SetInt(keys::kRange, keys::kLongest, longest);
-  update.SetText(keys::kExpansions, keys::kAt, StoredExpansion(at));
-  update.SetText(keys::kExpansions, keys::kHash, StoredExpansion(hash));
-  update.SetFont(keys::kFonts, keys::kPattern, patternFont);
-  update.SetFont(keys::kFonts, keys::kOutput, outputFont);
-  update.SetInt(keys::kView, keys::kSorted, sorted ? 1 : 0);
-  update.SetText(keys::kFiles, keys::kDictionary, dictionary);
-  return update.Write();
+SearchSettings SearchView::Settings() const {
+  SearchSettings settings;
+  const MatchEngine& matcher = driver_->Matcher();
+  settings.shortest = matcher.MinimumLetters();
+  settings.longest = matcher.MaximumLetters();
+  settings.at = driver_->AtExpansion();
+  settings.hash = driver_->HashExpansion();
+  settings.patternFont = patternFontSetting_;
+  settings.outputFont = outputFontSetting_;
+  settings.sorted = driver_->Sorted();
+  settings.dictionary = dictionaryPath_;
+  return settings;
+}
+
+void SearchView::UseSettings(const SearchSettings& settings) {
+  MatchEngine& matcher = driver_->Matcher();
+  matcher.SetMinimumLetters(settings.shortest);
+  matcher.SetMaximumLetters(settings.longest);
+  driver_->SetExpansions(settings.at, settings.hash);
+  patternFontSetting_ = settings.patternFont;
+  outputFontSetting_ = settings.outputFont;
+  driver_->SetSorted(settings.sorted);
 }
 
 QWidget* SearchView::CreateControl(const ControlTemplate& control) {
@@ -255,17 +251,9 @@ void SearchView::FitHistoryWidth() {
 }
 
 void SearchView::EditProperties() {
-  MatchEngine& matcher = driver_->Matcher();
-  PropertiesDialog dialog(*this, Services(), matcher.MinimumLetters(), matcher.MaximumLetters(),
-                                  driver_->AtExpansion(), driver_->HashExpansion(), patternFontSetting_,
-                                  outputFontSetting_, driver_->Sorted());
+  PropertiesDialog dialog(this, Services(), Settings());
   if (dialog.Execute() == kIdOk) {
-    matcher.SetMinimumLetters(dialog.Minimum());
-    matcher.SetMaximumLetters(dialog.Maximum());
-    driver_->SetExpansions(dialog.AtText(), dialog.HashText());
-    patternFontSetting_ = dialog.PatternFontSetting();
-    outputFontSetting_ = dialog.OutputFontSetting();
-    driver_->SetSorted(dialog.Sorted());
+    UseSettings(dialog.Settings());
     const char* fileName = DictionaryFileName();
     dictionaryPath_ = fileName ? fileName : "";
     ApplyFonts();

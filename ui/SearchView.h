@@ -22,7 +22,7 @@
 #include "search/MatchList.h"
 #include "search/SearchDriver.h"
 #include "settings/FontSetting.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
 
 class QComboBox;
@@ -58,10 +58,9 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   ~SearchView() override;
 
   void LoadViewSettings();
-  // Writes the settings together: all of them, or none (the result says why).
-  ProfileWriteResult SaveViewSettings(int shortest, int longest, const std::string& at, const std::string& hash,
-                                      const std::string& dictionary, const FontSetting& patternFont,
-                                      const FontSetting& outputFont, bool sorted);
+  // The search settings the view searches and draws with now, with the
+  // dictionary it opened.
+  SearchSettings Settings() const;
 
   // Shows the view; the first dictionary message, if any, comes now, over the
   // window it concerns.
@@ -140,6 +139,10 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   void ReportDamage(int length, const std::string& text) override;
 
  private:
+  // Takes the settings for the searches to come and the fonts; the fonts
+  // show after ApplyFonts, the dictionary is left as it is.
+  void UseSettings(const SearchSettings& settings);
+
   // Measured once the controls exist, at the template's sizes; every resize
   // keeps the controls' gaps to the right and bottom edges, and the bottom
   // buttons' centres in proportion to the width. A pattern box taller than

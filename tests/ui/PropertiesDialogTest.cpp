@@ -68,21 +68,21 @@ FontSetting PatternFont() { return ParseFontLine("0,0,128,-15,0,0,0,400,0,0,0,0,
 FontSetting OutputFont() { return ParseFontLine("128,0,0,-13,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Serif"); }
 
 // The values a dialog opens with unless a test says otherwise.
-struct Values {
-  int minimum = 2;
-  int maximum = 20;
-  std::string at = "aeiou";
-  std::string hash = "bcdfg";
-  FontSetting patternFont = PatternFont();
-  FontSetting outputFont = OutputFont();
-  bool sorted = false;
-};
+SearchSettings DialogValues() {
+  SearchSettings values;
+  values.shortest = 2;
+  values.longest = 20;
+  values.at = "aeiou";
+  values.hash = "bcdfg";
+  values.patternFont = PatternFont();
+  values.outputFont = OutputFont();
+  values.sorted = false;
+  return values;
+}
 
 // A dialog created and shown, but not run: the tests drive it directly.
-std::unique_ptr<PropertiesDialog> OpenDialog(Harness& harness, const Values& values = Values()) {
-  auto dialog = std::make_unique<PropertiesDialog>(harness.view, harness.services, values.minimum,
-                                                           values.maximum, values.at, values.hash,
-                                                           values.patternFont, values.outputFont, values.sorted);
+std::unique_ptr<PropertiesDialog> OpenDialog(Harness& harness, const SearchSettings& values = DialogValues()) {
+  auto dialog = std::make_unique<PropertiesDialog>(&harness.view, harness.services, values);
   dialog->Create();
   dialog->show();
   return dialog;
@@ -201,9 +201,9 @@ void PropertiesDialogTest::setupShowsTheValues() {
   QFETCH(QString, hashShown);
 
   Harness harness;
-  Values values;
-  values.minimum = minimum;
-  values.maximum = maximum;
+  SearchSettings values = DialogValues();
+  values.shortest = minimum;
+  values.longest = maximum;
   values.at = at.toStdString();
   values.hash = hash.toStdString();
   values.sorted = sorted;
@@ -223,11 +223,11 @@ void PropertiesDialogTest::setupShowsTheValues() {
   // Untouched, the dialog gives back what it was given, even after OK.
   dialog->Control<QPushButton>(kIdOk)->click();
   QCOMPARE(dialog->result(), kIdOk);
-  QCOMPARE(dialog->Minimum(), minimum);
-  QCOMPARE(dialog->Maximum(), maximum);
-  QCOMPARE(Bytes(dialog->AtText()), at);
-  QCOMPARE(Bytes(dialog->HashText()), hash);
-  QCOMPARE(dialog->Sorted(), sorted);
+  QCOMPARE(dialog->Settings().shortest, minimum);
+  QCOMPARE(dialog->Settings().longest, maximum);
+  QCOMPARE(Bytes(dialog->Settings().at), at);
+  QCOMPARE(Bytes(dialog->Settings().hash), hash);
+  QCOMPARE(dialog->Settings().sorted, sorted);
 }
 
 void PropertiesDialogTest::dictionarySummary_data() {
@@ -477,8 +477,8 @@ void PropertiesDialogTest::fontButtonsKeepTheirChoice() {
   QVERIFY(dialog->Control<TemplateFontButton>(button)->Setting() == expected);
   QVERIFY(dialog->Control<TemplateFontButton>(otherButton)->Setting() == untouched);
   dialog->Control<QPushButton>(kIdOk)->click();
-  QVERIFY((pattern ? dialog->PatternFontSetting() : dialog->OutputFontSetting()) == expected);
-  QVERIFY((pattern ? dialog->OutputFontSetting() : dialog->PatternFontSetting()) == untouched);
+  QVERIFY((pattern ? dialog->Settings().patternFont : dialog->Settings().outputFont) == expected);
+  QVERIFY((pattern ? dialog->Settings().outputFont : dialog->Settings().patternFont) == untouched);
 }
 
 // Dark pixels of a face, inside its frame.
@@ -611,7 +611,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
 
 void PropertiesDialogTest::okTakesTheFields() {
   Harness harness;
-  Values values;
+  SearchSettings values = DialogValues();
   values.sorted = false;
   const auto dialog = OpenDialog(harness, values);
   Type(Edit(*dialog, kMinimumEdit), QStringLiteral("5"));
@@ -625,16 +625,16 @@ void PropertiesDialogTest::okTakesTheFields() {
 
   QCOMPARE(dialog->result(), kIdOk);
   QVERIFY(!dialog->isVisible());
-  QCOMPARE(dialog->Minimum(), 5);
-  QCOMPARE(dialog->Maximum(), 12);
-  QCOMPARE(Bytes(dialog->AtText()), QByteArray("\xe9\x80"));
-  QCOMPARE(Bytes(dialog->HashText()), QByteArray("st"));
-  QVERIFY(dialog->Sorted());
+  QCOMPARE(dialog->Settings().shortest, 5);
+  QCOMPARE(dialog->Settings().longest, 12);
+  QCOMPARE(Bytes(dialog->Settings().at), QByteArray("\xe9\x80"));
+  QCOMPARE(Bytes(dialog->Settings().hash), QByteArray("st"));
+  QVERIFY(dialog->Settings().sorted);
 }
 
 void PropertiesDialogTest::escapeCancels() {
   Harness harness;
-  const Values values;
+  const SearchSettings values = DialogValues();
   const auto dialog = OpenDialog(harness, values);
   Type(Edit(*dialog, kMinimumEdit), QStringLiteral("9"));
   Type(Edit(*dialog, kAtEdit), QStringLiteral("xyz"));
@@ -644,9 +644,9 @@ void PropertiesDialogTest::escapeCancels() {
 
   QCOMPARE(dialog->result(), kIdCancel);
   QVERIFY(!dialog->isVisible());
-  QCOMPARE(dialog->Minimum(), values.minimum);
-  QCOMPARE(Bytes(dialog->AtText()), Bytes(values.at));
-  QCOMPARE(dialog->Sorted(), values.sorted);
+  QCOMPARE(dialog->Settings().shortest, values.shortest);
+  QCOMPARE(Bytes(dialog->Settings().at), Bytes(values.at));
+  QCOMPARE(dialog->Settings().sorted, values.sorted);
 }
 
 void PropertiesDialogTest::helpOpensTheDialogsTopic_data() {

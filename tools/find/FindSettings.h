@@ -15,10 +15,11 @@ namespace lom {
 // directory, which would be taken by mistake.
 std::string FindProfilePath();
 
-// Sets the options the profile holds: [Range] Shortest and Longest,
-// [Expansions] At and Hash (ExpansionSetting), [View] Sorted and [Files]
-// Dictionary. An absent key, an empty text or a missing file leaves the
-// option as it was. Returns a warning for the user when the file could not
+// Sets the options from the search settings the profile holds
+// (LoadSearchSettings): the lengths, the expansions, the order and the
+// dictionary; the fonts are the window's only. An absent key or a missing
+// file gives the desktop program's default; an empty dictionary keeps the
+// option's own. Returns a warning for the user when the file could not
 // be read whole (ProfileReadWarning), or nothing.
 std::string LoadFindDefaults(const std::string& profilePath, FindOptions& options);
 

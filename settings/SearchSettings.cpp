@@ -1,0 +1,40 @@
+// Reads and writes the search settings (SearchSettings.h) with the keys of
+// SettingsKeys.h; the expansions are UTF-8 in the file and Windows-1252 in
+// the value.
+#include "settings/SearchSettings.h"
+
+#include "settings/Profile.h"
+
+namespace lom {
+
+SearchSettings LoadSearchSettings(const ProfileReader& profile) {
+  auto text = [&](const char* section, const char* key, const char* defaultText) {
+    return profile.ReadText(section, key, defaultText, keys::kTextCapacity).text;
+  };
+  SearchSettings settings;
+  settings.shortest = profile.ReadInt(keys::kRange, keys::kShortest, keys::kDefaultShortest);
+  settings.longest = profile.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest);
+  settings.at = ExpansionSetting(text(keys::kExpansions, keys::kAt, keys::kDefaultExpansion));
+  settings.hash = ExpansionSetting(text(keys::kExpansions, keys::kHash, keys::kDefaultExpansion));
+  settings.patternFont = profile.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
+  settings.outputFont = profile.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
+  settings.sorted = IsSortedSetting(profile.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
+  settings.dictionary = text(keys::kFiles, keys::kDictionary, "");
+  return settings;
+}
+
+ProfileWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings) {
+  // The keys go in this order, so a new file reads as it always has.
+  ProfileUpdate update(path);
+  update.SetInt(keys::kRange, keys::kShortest, settings.shortest);
+  update.SetInt(keys::kRange, keys::kLongest, settings.longest);
+  update.SetText(keys::kExpansions, keys::kAt, StoredExpansion(settings.at));
+  update.SetText(keys::kExpansions, keys::kHash, StoredExpansion(settings.hash));
+  update.SetFont(keys::kFonts, keys::kPattern, settings.patternFont);
+  update.SetFont(keys::kFonts, keys::kOutput, settings.outputFont);
+  update.SetInt(keys::kView, keys::kSorted, settings.sorted ? 1 : 0);
+  update.SetText(keys::kFiles, keys::kDictionary, settings.dictionary);
+  return update.Write();
+}
+
+}  // namespace lom

@@ -1,0 +1,43 @@
+// The search settings as one value: the range of lengths searched, what @ and
+// # stand for, the fonts of the pattern box and of the match list, the order
+// of the matches and the dictionary. The main view starts with them, the
+// properties dialog edits them and writes them with Save As Defaults, and
+// lom-find takes them as its defaults, all through LoadSearchSettings and
+// SaveSearchSettings, so the keys, defaults and rules of SettingsKeys.h are
+// applied in one place.
+#ifndef LOM_SETTINGS_SEARCHSETTINGS_H
+#define LOM_SETTINGS_SEARCHSETTINGS_H
+
+#include <string>
+
+#include "settings/FontSetting.h"
+#include "settings/ProfileReader.h"
+#include "settings/ProfileStorage.h"
+#include "settings/SettingsKeys.h"
+
+namespace lom {
+
+struct SearchSettings {
+  int shortest = keys::kDefaultShortest;
+  int longest = keys::kDefaultLongest;
+  std::string at = keys::kDefaultExpansion;    // Windows-1252, as the search takes it
+  std::string hash = keys::kDefaultExpansion;  // Windows-1252
+  FontSetting patternFont = ParseFontLine(keys::kDefaultPatternFont);
+  FontSetting outputFont = ParseFontLine(keys::kDefaultOutputFont);
+  bool sorted = IsSortedSetting(keys::kDefaultSorted);
+  // The dictionary's path as stored (UTF-8); empty for the default one beside
+  // the program (DictionaryPathSetting).
+  std::string dictionary;
+};
+
+// The settings the profile holds; each absent key gives its default, and so
+// does an empty expansion or dictionary text.
+SearchSettings LoadSearchSettings(const ProfileReader& profile);
+
+// Writes every setting together into the profile at `path`: all of them, or
+// none (the result says why).
+ProfileWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings);
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,119 @@
+// The search settings as one value: what a profile without them gives, how a
+// profile written by hand or by an earlier version reads, and that what is
+// saved reads back the same, in the file's own order and encoding.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "settings/ProfileReader.h"
+#include "settings/SearchSettings.h"
+#include "settings/SettingsKeys.h"
+#include "tests/settings/ScratchFiles.h"
+
+namespace lom::test {
+namespace {
+
+class SearchSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "lom-search-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    path_ = dir_ + keys::kProfileFileName;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  SearchSettings Load() const { return LoadSearchSettings(ProfileReader(path_)); }
+
+  std::string dir_;
+  std::string path_;
+};
+
+void ExpectSame(const SearchSettings& actual, const SearchSettings& expected) {
+  EXPECT_EQ(actual.shortest, expected.shortest);
+  EXPECT_EQ(actual.longest, expected.longest);
+  EXPECT_EQ(actual.at, expected.at);
+  EXPECT_EQ(actual.hash, expected.hash);
+  EXPECT_TRUE(actual.patternFont == expected.patternFont);
+  EXPECT_TRUE(actual.outputFont == expected.outputFont);
+  EXPECT_EQ(actual.sorted, expected.sorted);
+  EXPECT_EQ(actual.dictionary, expected.dictionary);
+}
+
+TEST_F(SearchSettingsTest, AProfileWithoutThemGivesTheDefaults) {
+  SearchSettings defaults;
+  defaults.shortest = 1;
+  defaults.longest = 31;
+  defaults.at = "";
+  defaults.hash = "";
+  defaults.patternFont = ParseFontLine(kDefaultFontLine);
+  defaults.outputFont = ParseFontLine(kDefaultFontLine);
+  defaults.sorted = true;
+  defaults.dictionary = "";
+  ExpectSame(SearchSettings(), defaults);
+
+  for (const char* file : {static_cast<const char*>(nullptr), "", "[Other]\nShortest=5\n",
+                           "[Range]\nShortest=\n[Expansions]\nAt=\n[Files]\nDictionary=\n"}) {
+    SCOPED_TRACE(file ? file : "no file");
+    if (file) WriteBytes(path_, file);
+    ExpectSame(Load(), defaults);
+  }
+}
+
+TEST_F(SearchSettingsTest, ReadsFilesWrittenByHandAndByEarlierVersions) {
+  WriteBytes(path_,
+             "[range]\nlongest=12abc\n[VIEW]\nSorted=yes\n[Files]\nDictionary= d.qdx \n"
+             "[Expansions]\nAt=[\xC3\xA9\xC3\xA8]\nHash=[\xE9\xE8]\n");
+  const SearchSettings settings = Load();
+  EXPECT_EQ(settings.shortest, 1);
+  EXPECT_EQ(settings.longest, 12);
+  EXPECT_FALSE(settings.sorted);  // no digits read as 0
+  EXPECT_EQ(settings.dictionary, "d.qdx");
+  // UTF-8, as the file is now, and Windows-1252, as older files have it.
+  EXPECT_EQ(settings.at, "[\xE9\xE8]");
+  EXPECT_EQ(settings.hash, "[\xE9\xE8]");
+}
+
+TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
+  SearchSettings saved;
+  saved.shortest = 3;
+  saved.longest = 9;
+  saved.at = "[\xE9\x80]";  // Windows-1252
+  saved.hash = "bcd";
+  saved.patternFont = ParseFontLine("0,0,128,-15,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans");
+  saved.outputFont = ParseFontLine("128,0,0,-13,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Serif");
+  saved.sorted = false;
+  saved.dictionary = "/home/user/w\xC3\xB6rter.qdx";
+  ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
+  ExpectSame(Load(), saved);
+
+  // A new file has the sections in the order the program has always written
+  // them, and the expansions in UTF-8.
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_LT(bytes.find("[Range]"), bytes.find("[Expansions]"));
+  EXPECT_LT(bytes.find("[Expansions]"), bytes.find("[Fonts]"));
+  EXPECT_LT(bytes.find("[Fonts]"), bytes.find("[View]"));
+  EXPECT_LT(bytes.find("[View]"), bytes.find("[Files]"));
+  EXPECT_NE(bytes.find("At=[\xC3\xA9\xE2\x82\xAC]"), std::string::npos) << bytes;
+
+  // Saved over, every value is replaced in place and nothing is added twice.
+  ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
+  EXPECT_EQ(ReadBytes(path_), bytes);
+  saved.shortest = 4;
+  saved.sorted = true;
+  ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
+  ExpectSame(Load(), saved);
+}
+
+TEST_F(SearchSettingsTest, ASaveThatFailsSaysSo) {
+  const SearchSettings settings;
+  EXPECT_FALSE(SaveSearchSettings(dir_ + "no-such-directory/lom.ini", settings).Ok());
+}
+
+}  // namespace
+}  // namespace lom::test
