@@ -2,24 +2,20 @@
 // text and rectangle in dialog units, in template order, which is also the tab
 // order. A dialog unit is a quarter of the dialog font's average character
 // width across, and an eighth of its height down, so a dialog keeps its
-// proportions whatever the font.
+// proportions whatever the font. The controls' ids are named in
+// ControlIds.h.
 #ifndef LOM_RESOURCES_DIALOGTEMPLATES_H
 #define LOM_RESOURCES_DIALOGTEMPLATES_H
 
 #include <vector>
+
+#include "resources/ControlIds.h"
 
 namespace lom {
 
 inline constexpr int kMainViewTemplate = 4250;
 inline constexpr int kPropertiesTemplate = 4310;
 inline constexpr int kAboutTemplate = 4010;
-
-// The ids dialogs give OK, Cancel and Help.
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
-inline constexpr int kIdHelp = 1530;
-// Labels and decoration that nothing refers to.
-inline constexpr int kNoId = -1;
 
 enum class ControlKind {
   Label,          // static text; an & names the key that moves to the next control

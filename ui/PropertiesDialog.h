@@ -29,26 +29,6 @@ class TemplateFontButton;
 class TemplateCheckBox;
 
 namespace properties {
-inline constexpr int kFileEdit = 2270;
-inline constexpr int kChangeButton = 2260;
-inline constexpr int kDescriptionEdit = 4400;
-inline constexpr int kEntriesEdit = 4410;
-inline constexpr int kShortestEdit = 4610;
-inline constexpr int kLongestEdit = 4620;
-inline constexpr int kMinimumEdit = 4380;
-inline constexpr int kMaximumEdit = 4370;
-inline constexpr int kMinimumArrows = 4360;
-inline constexpr int kMaximumArrows = 4350;
-inline constexpr int kAtEdit = 4320;
-inline constexpr int kHashEdit = 4330;
-inline constexpr int kPatternLabel = 4810;
-inline constexpr int kPatternFontButton = 4790;
-inline constexpr int kMatchesLabel = 4800;
-inline constexpr int kMatchesFontButton = 4780;
-inline constexpr int kSortedBox = 4390;
-inline constexpr int kFontsGroup = 102;
-inline constexpr int kSaveDefaultsButton = 4340;
-
 // The lengths the arrows step between: the top is the longest word a
 // dictionary can hold (31), even though the profile could say more.
 inline constexpr int kLowestLength = 1;

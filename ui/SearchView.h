@@ -36,18 +36,6 @@ class MatchListModel;
 class TemplateListView;
 class TemplatePushButton;
 
-namespace view {
-inline constexpr int kPatternBox = 4270;
-inline constexpr int kStartButton = 4280;
-inline constexpr int kProgressBar = 4420;
-inline constexpr int kLengthDisplay = 4430;
-inline constexpr int kMatchesGroup = 4750;
-inline constexpr int kMatchList = 4260;
-inline constexpr int kLookupButton = 4740;
-inline constexpr int kPrintButton = 4290;
-inline constexpr int kCopyButton = 4730;
-}  // namespace view
-
 class SearchView : public TemplateDialog, public SearchObserver, public MatchList, public OwnerWindow {
   Q_OBJECT
 

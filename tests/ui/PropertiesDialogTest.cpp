@@ -90,7 +90,10 @@ std::unique_ptr<PropertiesDialog> OpenDialog(Harness& harness, const SearchSetti
 
 QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
-TemplateEdit* Edit(const PropertiesDialog& dialog, int id) { return dialog.Control<TemplateEdit>(id); }
+// Controls are found by their object names, as any tool that inspects the window would.
+TemplateEdit* Edit(const PropertiesDialog& dialog, int id) {
+  return dialog.findChild<TemplateEdit*>(QLatin1String(ControlName(id)));
+}
 QString Text(const PropertiesDialog& dialog, int id) { return Edit(dialog, id)->GetText(); }
 
 // Replaces what the user has in the field, as typing would. Each character
@@ -140,6 +143,7 @@ class PropertiesDialogTest : public QObject {
 
   void setupShowsTheValues_data();
   void setupShowsTheValues();
+  void everyControlIsFoundByItsName();
   void dictionarySummary_data();
   void dictionarySummary();
   void aLongDescriptionShowsItsStart();
@@ -173,6 +177,27 @@ void PropertiesDialogTest::init() {
 }
 
 void PropertiesDialogTest::cleanup() { init(); }
+
+// Each control of the template carries the name ControlIds.h gives its id,
+// and only that control carries it.
+void PropertiesDialogTest::everyControlIsFoundByItsName() {
+  Harness harness;
+  const auto dialog = OpenDialog(harness);
+  QCOMPARE(Edit(*dialog, kMinimumEdit), dialog->findChild<TemplateEdit*>(QStringLiteral("minimumEdit")));
+  QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("saveDefaultsButton")),
+           dialog->Control<QPushButton>(kSaveDefaultsButton));
+  int named = 0;
+  for (const ControlTemplate& control : FindDialogTemplate(kPropertiesTemplate)->controls) {
+    if (control.id == kNoId) continue;
+    const QString name = QLatin1String(ControlName(control.id));
+    QVERIFY2(name != QLatin1String("label"), qPrintable(QString::number(control.id)));
+    const QList<QWidget*> found = dialog->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.front(), dialog->ControlWidget(control.id));
+    ++named;
+  }
+  QCOMPARE(named, 26);
+}
 
 void PropertiesDialogTest::setupShowsTheValues_data() {
   QTest::addColumn<int>("minimum");

@@ -186,6 +186,30 @@ class ViewTest : public QObject {
     services_.reset();
   }
 
+  // The view's controls carry the names of ControlIds.h, by which tests and
+  // tools find them.
+  void controlsAreFoundByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("id");
+    QTest::newRow("pattern box") << "patternBox" << view::kPatternBox;
+    QTest::newRow("Start") << "startButton" << view::kStartButton;
+    QTest::newRow("progress bar") << "progressBar" << view::kProgressBar;
+    QTest::newRow("length") << "lengthDisplay" << view::kLengthDisplay;
+    QTest::newRow("group") << "matchesGroup" << view::kMatchesGroup;
+    QTest::newRow("match list") << "matchList" << view::kMatchList;
+    QTest::newRow("Lookup") << "lookupButton" << view::kLookupButton;
+    QTest::newRow("Print") << "printButton" << view::kPrintButton;
+    QTest::newRow("Copy") << "copyButton" << view::kCopyButton;
+  }
+
+  void controlsAreFoundByName() {
+    QFETCH(QString, name);
+    QFETCH(int, id);
+    const QList<QWidget*> found = view_->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.front(), view_->ControlWidget(id));
+  }
+
   void typingRecompilesAtEveryKeystroke_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enabled");

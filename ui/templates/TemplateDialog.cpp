@@ -48,7 +48,7 @@ void TemplateDialog::Create() {
     widget->setGeometry(DialogRect(control));
     // A combo box's rectangle holds its drop-down list too; the box itself is one line high.
     if (control.kind == ControlKind::PatternBox) widget->resize(widget->width(), widget->sizeHint().height());
-    widget->setObjectName(control.id == kNoId ? QStringLiteral("label") : QStringLiteral("control%1").arg(control.id));
+    widget->setObjectName(QLatin1String(ControlName(control.id)));
     if (control.id != kNoId) controls_[control.id] = widget;
     if (control.tabStop) {
       if (widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
