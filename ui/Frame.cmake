@@ -19,7 +19,8 @@ set(LOM_INSTALL_PROGRAM_DIR lib/lom)
 # installed by file; generator expressions wait until every target exists.
 install(TARGETS lom RUNTIME DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
 install(PROGRAMS $<TARGET_FILE:lom-find> $<TARGET_FILE:lom-mkdict> DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
-install(FILES ${LOM_PROGRAM_DIR}/words.qdx ${LOM_PROGRAM_DIR}/lom.hlp DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
+# The dictionaries are installed where they are built (tools/mkdict).
+install(FILES ${LOM_PROGRAM_DIR}/lom.hlp DESTINATION ${LOM_INSTALL_PROGRAM_DIR})
 
 # Launchers: symbolic links, since each program finds its directory through
 # its own resolved path. The desktop file's Exec names the lom launcher of
