@@ -285,6 +285,15 @@ void LOMViewWindows::EditProperties() {
   Recompile();
 }
 
+ProfileWriteResult LOMViewWindows::UseDictionary(const std::string& path) {
+  dictionaryPath_ = path;
+  Services().OpenDictionary(dictionaryPath_.c_str());
+  Recompile();
+  ProfileUpdate update(profilePath_);
+  update.SetText(keys::kFiles, keys::kDictionary, path);
+  return update.Write();
+}
+
 void LOMViewWindows::SelectAllMatches() {
   ListFoundMatches();
   matchList_->selectAll();

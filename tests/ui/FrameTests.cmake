@@ -15,3 +15,6 @@ add_test(NAME frame_x11_tests
                  helpOpenedFromADialogIsUsable)
 set_tests_properties(frame_x11_tests PROPERTIES
                      ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+
+# File > Dictionary, clicked and painted.
+lom_add_qt_test(dictionary_menu_tests SOURCES DictionaryMenuTest.cpp LIBRARIES lom_ui lom_test_support)
