@@ -173,7 +173,7 @@ struct FileCloser {
   void operator()(const int* fd) const { ::close(*fd); }
 };
 
-LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state) {
+LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state, bool verifyChecksum) {
   const OpenedFile file = OpenDictionaryFile(fileName);
   if (file.result != OpenResult::Opened) {
     state.error = file.error;
@@ -191,7 +191,7 @@ LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state) {
   HeaderBytes in(header, got);
   LoadResult result = ReadHeader(in, d);
   if (result == LoadResult::Loaded) result = ReadSymbolTable(in, d);
-  if (result != LoadResult::Loaded) return result;
+  if (result != LoadResult::Loaded || !verifyChecksum) return result;
 
   std::int64_t lastBlock = qdx::HeaderSize(d.slotCount);
   for (int length = 1; length < d.slotCount; ++length) {
@@ -239,11 +239,17 @@ bool LoadDictionary(const char* fileName) {
     return false;
   }
   auto fresh = std::make_unique<Dictionary>();
-  state.result = ReadDictionary(fileName, *fresh, state);
+  state.result = ReadDictionary(fileName, *fresh, state, true);
   if (state.result != LoadResult::Loaded) return false;
   state.dictionary = *fresh;
   state.loaded = true;
   return true;
+}
+
+LoadResult InspectDictionary(const char* fileName, Dictionary& dictionary) {
+  if (!fileName) return LoadResult::NoFileName;
+  State scratch;
+  return ReadDictionary(fileName, dictionary, scratch, false);
 }
 
 bool DictionaryLoaded() { return Current().loaded; }

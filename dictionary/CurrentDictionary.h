@@ -75,6 +75,11 @@ struct Dictionary {
 // loaded. A null name forgets the current dictionary. The name is recorded even
 // when the load fails.
 bool LoadDictionary(const char* fileName);
+// Reads the named file's header and symbol table into `dictionary` with the
+// checks of LoadDictionary, the checksum apart, and leaves the current
+// dictionary alone: for lists of dictionaries, with their descriptions and
+// counts.
+LoadResult InspectDictionary(const char* fileName, Dictionary& dictionary);
 bool DictionaryLoaded();
 // The name given to the last LoadDictionary, or null.
 const char* DictionaryFileName();

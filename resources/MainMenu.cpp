@@ -4,7 +4,11 @@ namespace lom {
 
 const std::vector<Menu>& MainMenu() {
   static const std::vector<Menu> menu = {
-      {"&File", {{command::kSetup, "&Setup..."}, {0, nullptr}, {command::kExit, "E&xit"}}},
+      {"&File",
+       {{command::kDictionaryMenu, "&Dictionary"},
+        {command::kSetup, "&Setup..."},
+        {0, nullptr},
+        {command::kExit, "E&xit"}}},
       {"&Export",
        {{command::kToClipboard, "To &Clipboard\tCtrl+C"},
         {0, nullptr},

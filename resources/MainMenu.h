@@ -10,6 +10,8 @@ namespace lom {
 
 namespace command {
 inline constexpr int kSetup = 4830;
+// A submenu, filled when it opens with the installed dictionaries.
+inline constexpr int kDictionaryMenu = 4840;
 inline constexpr int kExit = 24310;
 inline constexpr int kToClipboard = 4040;
 inline constexpr int kToPrinter = 1660;

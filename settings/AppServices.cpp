@@ -9,6 +9,25 @@
 
 namespace lom {
 
+LookupTarget DefaultLookupTarget(const std::string& programDirectory) {
+  // Quoted for the command line's splitting: the folder may hold blanks or
+  // quotes. "--" keeps a word that starts with '-' from reading as an option.
+  std::string quoted = "'";
+  for (const char c : programDirectory + kDefaultLookupProgram) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "'";
+  LookupTarget target;
+  target.service = kDefaultLookupService;
+  target.topic = kDefaultLookupTopic;
+  target.command = quoted + " -- %s";
+  return target;
+}
+
 bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHeight) {
   return placement.width > 0 && placement.height > 0 && placement.x < screenWidth && placement.y < screenHeight;
 }
@@ -37,6 +56,14 @@ Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
     ProfileText read = profile.ReadText(keys::kLookup, key, "", keys::kTextCapacity);
     if (read.length > 0) field = read.text;
   };
+  // Any key of target 1 in the profile, even an empty one, makes it the
+  // user's: `Command1=` alone turns the default off.
+  bool ownFirstTarget = false;
+  for (const char* key : {keys::kDDEService, keys::kDDETopic, keys::kMessageWindow, keys::kMessageCommand,
+                          keys::kCommand}) {
+    ownFirstTarget = ownFirstTarget || profile.FindValue(keys::kLookup, keys::LookupKey(key, 1)).has_value();
+  }
+  if (!ownFirstTarget && !programDirectory_.empty()) targets_[0] = DefaultLookupTarget(programDirectory_);
   for (int i = 0; i < kLookupTargets; ++i) {
     LookupTarget& target = targets_[i];
     readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
@@ -109,18 +136,20 @@ void AppServices::LookupWord(std::string_view word) {
   bool reached = false;
   const std::uint32_t requester = ownerView_ ? ownerView_->NativeWindowId() : 0;
   for (const LookupTarget& target : targets_) {
+    bool running = false;
     if (!target.service.empty() && !target.topic.empty() &&
         desktop_.lookup.SendToService(target.service, target.topic, word)) {
-      reached = true;
+      running = true;
     }
     if (!target.messageWindow.empty() && target.messageCommand != 0) {
       if (const std::uint32_t window = desktop_.lookup.FindWindow(target.messageWindow)) {
         CopyToClipboard(word);
         desktop_.lookup.SendCommand(window, target.messageCommand, requester);
-        reached = true;
+        running = true;
       }
     }
-    if (!target.command.empty() && desktop_.lookup.StartCommand(target.command, word)) reached = true;
+    if (!running && !target.command.empty() && desktop_.lookup.StartCommand(target.command, word)) running = true;
+    reached = reached || running;
   }
   if (!reached) {
     desktop_.messages.Show(ownerView_, kLookupFailureText, kLookupFailureCaption, MessageIcon::Information);

@@ -48,6 +48,14 @@ struct LookupTarget {
   std::string command;        // command route: a program and its arguments, %s for the word
 };
 
+// Target 1 of a profile that names none of its keys: lom-define, the
+// definition window that comes with the program, reached on the session bus
+// while it runs and started from beside the program when it does not.
+inline constexpr char kDefaultLookupService[] = "io.github.lom.Define";
+inline constexpr char kDefaultLookupTopic[] = "Define";
+inline constexpr char kDefaultLookupProgram[] = "lom-define";
+LookupTarget DefaultLookupTarget(const std::string& programDirectory);
+
 class AppServices {
  public:
   static constexpr int kLookupTargets = 4;
@@ -89,8 +97,10 @@ class AppServices {
   // Which file failed to load and why (Windows-1252), while none is loaded.
   std::string NoDictionaryReason() const;
 
-  // Hands a word (Windows-1252, as listed) to every configured route of every
-  // target; tells the user when none of them reached a program.
+  // Hands a word (Windows-1252, as listed) to every configured target: to its
+  // bus and window routes, and to its command route only when neither of
+  // those reached its program, so that a program already showing the word is
+  // not started a second time. Tells the user when no target was reached.
   void LookupWord(std::string_view word);
   void CopyToClipboard(std::string_view text);
 

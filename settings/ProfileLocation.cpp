@@ -15,6 +15,7 @@
 namespace lom {
 namespace {
 
+// The program's folder in the user's configuration and data folders.
 constexpr char kConfigFolderName[] = "lom";
 
 std::string Variable(const char* name) {
@@ -49,26 +50,38 @@ bool MakeFolders(const std::string& folder) {
   return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+
+// The program's folder in a base folder of the user's: the variable's, or
+// the home's `fallback` below it; ends with '/', empty when there is none.
+std::string UserFolder(const std::string& variable, const std::string& home, const char* fallback) {
+  std::string base;
+  // A relative value is to be ignored, as if it were not set.
+  if (!variable.empty() && variable.front() == '/') {
+    base = variable;
+  } else if (!home.empty()) {
+    base = home + (home.back() == '/' ? "" : "/") + fallback;
+  } else {
+    return {};
+  }
+  if (base.back() != '/') base += '/';
+  return base + kConfigFolderName + '/';
+}
+
 }  // namespace
 
 SettingsEnvironment ProcessSettingsEnvironment() {
-  SettingsEnvironment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME")};
+  SettingsEnvironment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME"), Variable("XDG_DATA_HOME")};
   if (environment.home.empty()) environment.home = HomeFromPasswordDatabase();
   return environment;
 }
 
 std::string UserProfilePath(const SettingsEnvironment& environment) {
-  std::string base;
-  // A relative value is to be ignored, as if it were not set.
-  if (!environment.configHome.empty() && environment.configHome.front() == '/') {
-    base = environment.configHome;
-  } else if (!environment.home.empty()) {
-    base = environment.home + (environment.home.back() == '/' ? "" : "/") + ".config";
-  } else {
-    return {};
-  }
-  if (base.back() != '/') base += '/';
-  return base + kConfigFolderName + '/' + keys::kProfileFileName;
+  const std::string folder = UserFolder(environment.configHome, environment.home, ".config");
+  return folder.empty() ? folder : folder + keys::kProfileFileName;
+}
+
+std::string UserDataFolder(const SettingsEnvironment& environment) {
+  return UserFolder(environment.dataHome, environment.home, ".local/share");
 }
 
 std::string LocateProfile(const std::string& programDirectory, const SettingsEnvironment& environment) {

@@ -18,6 +18,7 @@ namespace lom {
 struct SettingsEnvironment {
   std::string configHome;  // $XDG_CONFIG_HOME; taken only when it is an absolute path
   std::string home;        // $HOME
+  std::string dataHome = {};  // $XDG_DATA_HOME; taken only when it is an absolute path
 };
 
 // The environment of this process; the home folder comes from the password
@@ -27,6 +28,11 @@ SettingsEnvironment ProcessSettingsEnvironment();
 // The user's lom.ini (which may not exist yet); empty when neither variable
 // gives a folder.
 std::string UserProfilePath(const SettingsEnvironment& environment);
+
+// The program's folder of the user's own data, $XDG_DATA_HOME/lom/
+// (~/.local/share/lom/ unless that variable is set), which may not exist;
+// empty when neither variable gives a folder.
+std::string UserDataFolder(const SettingsEnvironment& environment);
 
 // The lom.ini that the program with this directory (ending in '/'; empty when
 // unknown) reads and writes. When that is the user's, and the user has none

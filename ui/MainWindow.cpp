@@ -1,6 +1,7 @@
 // The main window (see MainWindow.h).
 #include "ui/MainWindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -10,10 +11,16 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "dictionary/CurrentDictionary.h"
+#include "platform/QtText.h"
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
+#include "settings/InstalledDictionaries.h"
+#include "settings/ProfileLocation.h"
 #include "ui/AboutBox.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SearchView.h"
@@ -24,6 +31,11 @@ namespace {
 
 // The main window shares its help topic with the view it shows.
 constexpr int kMainWindowHelpContext = kMainViewTemplate;
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code failure;
+  return std::filesystem::equivalent(a, b, failure) && !failure;
+}
 
 }  // namespace
 
@@ -70,6 +82,12 @@ void MainWindow::BuildMenus() {
         popup->addSeparator();
         continue;
       }
+      if (command.id == command::kDictionaryMenu) {
+        dictionaryMenu_ = popup->addMenu(QString::fromUtf8(command.text));
+        connect(dictionaryMenu_, &QMenu::aboutToShow, this, &MainWindow::FillDictionaryMenu);
+        actions_[command.id] = dictionaryMenu_->menuAction();
+        continue;
+      }
       // The text after a tab only names a key the match list answers
       // itself: the menu shows it, and the action gets no shortcut.
       QAction* action = popup->addAction(QString::fromUtf8(command.text));
@@ -92,6 +110,37 @@ void MainWindow::UpdateCommands() {
   actions_.at(command::kLookup)->setEnabled(selected == 1);
   // The properties dialog changes what a running search works with.
   actions_.at(command::kSetup)->setEnabled(!view_->IsSearching());
+  actions_.at(command::kDictionaryMenu)->setEnabled(!view_->IsSearching());
+}
+
+void MainWindow::FillDictionaryMenu() {
+  dictionaryMenu_->clear();
+  std::vector<InstalledDictionary> dictionaries =
+      FindInstalledDictionaries(DictionaryFolders(services_.ProgramDirectory(), ProcessSettingsEnvironment()));
+  SortForMenu(dictionaries);
+  const char* current = DictionaryFileName();
+  auto* group = new QActionGroup(dictionaryMenu_);
+  for (const InstalledDictionary& dictionary : dictionaries) {
+    // A file that cannot be read stays in view, greyed, with the reason, so
+    // that a user who put it there learns why it is not offered.
+    const QString text = dictionary.readable ? FromWindows1252(dictionary.description)
+                                             : QStringLiteral("%1 (%2)").arg(FromUtf8Bytes(dictionary.name),
+                                                                             FromUtf8Bytes(dictionary.problem));
+    QAction* action = dictionaryMenu_->addAction(text);
+    action->setCheckable(true);
+    action->setActionGroup(group);
+    action->setEnabled(dictionary.readable);
+    action->setToolTip(FromUtf8Bytes(dictionary.path));
+    action->setChecked(current && SameFile(current, dictionary.path));
+    const std::string path = dictionary.path;
+    connect(action, &QAction::triggered, this, [this, path] { SwitchDictionary(path); });
+  }
+  if (dictionaries.empty()) dictionaryMenu_->addAction(QStringLiteral("(No dictionaries installed)"))->setEnabled(false);
+}
+
+void MainWindow::SwitchDictionary(const std::string& path) {
+  if (view_->IsSearching()) return;
+  services_.ReportUnsavedSettings(view_->UseDictionary(path));
 }
 
 void MainWindow::RunCommand(int id) {

@@ -7,6 +7,11 @@
 // view instead, which closes the frame again once it has stopped), and on
 // every close it allows it writes its placement into the profile.
 //
+// File > Dictionary lists the installed dictionaries (InstalledDictionaries)
+// by their descriptions each time it opens, so a dictionary added while the
+// program runs shows up; the current one is checked, and a click switches to
+// another and keeps it in the profile for the next start.
+//
 // The placement written is the frame's last restored one: the position and
 // outer size it last had while neither minimised nor maximised, so a window
 // closed maximised opens at its normal size next time.
@@ -56,6 +61,10 @@ class MainWindow : public QMainWindow {
   QAction* CommandAction(int id) const;
   // Enables the commands for the view's state; each menu asks before it opens.
   void UpdateCommands();
+  // The File > Dictionary submenu; its items are made by FillDictionaryMenu.
+  QMenu* DictionaryMenu() const { return dictionaryMenu_; }
+  // Lists the installed dictionaries in the submenu, the current one checked.
+  void FillDictionaryMenu();
 
  signals:
   // The frame has allowed a close: the program is ending.
@@ -71,6 +80,7 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void RunCommand(int id);
   void ShowAbout();
+  void SwitchDictionary(const std::string& path);
   void TrackRestoredGeometry();
   void FitOuterSize();
 
@@ -79,6 +89,7 @@ class MainWindow : public QMainWindow {
   StatusLine* statusLine_;  // owned by Qt, in the frame's status bar
   HelpKeyFilter helpKeys_;
   std::map<int, QAction*> actions_;  // owned by their menus
+  QMenu* dictionaryMenu_ = nullptr;  // owned by the File menu
   QRect restored_;                   // frame geometry, outer size included
   // The outer size SetPlacement asked for, until the frame's margins are
   // known and the client size has been corrected for them; and the client

@@ -23,6 +23,8 @@
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
 #include "settings/AppServices.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/PropertiesDialog.h"
@@ -262,6 +264,15 @@ void SearchView::EditProperties() {
     Services().OpenDictionary(dictionaryPath_.c_str());
   }
   Recompile();
+}
+
+ProfileWriteResult SearchView::UseDictionary(const std::string& path) {
+  dictionaryPath_ = path;
+  Services().OpenDictionary(dictionaryPath_.c_str());
+  Recompile();
+  ProfileUpdate update(profilePath_);
+  update.SetText(keys::kFiles, keys::kDictionary, path);
+  return update.Write();
 }
 
 void SearchView::SelectAllMatches() {

@@ -56,6 +56,9 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   void UpdateMatchButtons();
   void ApplyFonts();
   void EditProperties();
+  // Opens the dictionary at `path` for the searches to come, as Change... in
+  // the properties does, and keeps it in the profile for the next start.
+  ProfileWriteResult UseDictionary(const std::string& path);
   void SelectAllMatches();
   void LookupMatch();
   void CopyMatches();

@@ -10,6 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -20,6 +21,8 @@
 #include <string_view>
 
 #include "platform/DesktopLookupRoutes.h"
+#include "settings/AppServices.h"
+#include "tests/services/FakeDesktop.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
 #include "tools/define/WordNetDatabase.h"
@@ -56,6 +59,7 @@ class DefineProgramTest : public QObject {
   void initTestCase();
   void cleanup();
   void theCommandRouteStartsItAndTheBusRouteThenReachesIt();
+  void theDefaultSettingsReachIt();
   void theBusRouteShowsEachWord_data();
   void theBusRouteShowsEachWord();
   void theCommandRouteHandsTheWordToTheRunningOne();
@@ -130,6 +134,28 @@ void DefineProgramTest::theCommandRouteStartsItAndTheBusRouteThenReachesIt() {
 
   QVERIFY(routes_.SendToService(kDefinitionServiceName, kDefinitionTopic, "better"));
   QTRY_VERIFY2_WITH_TIMEOUT(Shows(QStringLiteral("better")), qPrintable(lastDifference_), kWaitMs);
+}
+
+// A profile without [Lookup], on the program's real routes: the first Lookup
+// starts the lom-define beside the program, the next finds it running; the
+// user is told nothing.
+void DefineProgramTest::theDefaultSettingsReachIt() {
+  QTemporaryDir folder;
+  FakeDesktop desktop;
+  AppServices services("", folder.filePath(QStringLiteral("lom.ini")).toStdString(),
+                           QFileInfo(QString::fromUtf8(kProgram)).absolutePath().toStdString() + "/",
+                           DesktopServices{desktop, desktop, desktop, routes_});
+  services.ReadSettings(nullptr);
+
+  services.LookupWord("cats");
+  QTRY_VERIFY_WITH_TIMEOUT(IsRunning(), kWaitMs);
+  QTRY_VERIFY2_WITH_TIMEOUT(Shows(QStringLiteral("cats")), qPrintable(lastDifference_), kWaitMs);
+  const uint running = RunningProcess();
+
+  services.LookupWord("better");
+  QTRY_VERIFY2_WITH_TIMEOUT(Shows(QStringLiteral("better")), qPrintable(lastDifference_), kWaitMs);
+  QCOMPARE(RunningProcess(), running);
+  QVERIFY(desktop.boxes.empty());
 }
 
 void DefineProgramTest::theBusRouteShowsEachWord_data() {

@@ -377,13 +377,24 @@ TEST(FindProgramTest, AFifoIsRefusedWithoutWaiting) {
   ::unlink(fifo.c_str());
 }
 
-// The program itself, on the default dictionary beside it.
-TEST(FindProgramTest, FindsThreeLetterWordsInTheDefaultDictionary) {
-  std::FILE* pipe = popen(LOM_FIND " 'c?t'", "r");
-  ASSERT_NE(pipe, nullptr);
-  const std::string out = ReadAll(pipe);
-  EXPECT_EQ(pclose(pipe), 0);
-  for (const char* word : {"cat\n", "cot\n", "cut\n"}) EXPECT_NE(out.find(word), std::string::npos) << out;
+// The program itself, on the dictionaries beside it: the default lists the
+// commonest words of a length first, and the phrases, found by their
+// letters alone, are there by name.
+TEST(FindProgramTest, SearchesTheDictionariesThatComeWithIt) {
+  auto run = [](const std::string& arguments) {
+    std::FILE* pipe = popen((std::string(LOM_FIND) + " " + arguments).c_str(), "r");
+    if (!pipe) return std::string("cannot run lom-find");
+    const std::string out = ReadAll(pipe);
+    return pclose(pipe) == 0 ? out : "failed: " + out;
+  };
+  const std::string threeLetters = run("--unsorted -l 3 'c?t'");
+  const std::size_t cwt = threeLetters.find("cwt\n");
+  ASSERT_NE(cwt, std::string::npos) << threeLetters;
+  for (const char* word : {"cat\n", "cot\n", "cut\n"}) EXPECT_LT(threeLetters.find(word), cwt) << threeLetters;
+
+  EXPECT_EQ(run("-d phrases 'piece*cake'"), "piece of cake\n");
+  EXPECT_NE(run("-d phrases '...........'").find("\npiece of cake\n"), std::string::npos);
+  EXPECT_NE(run("-d words-and-phrases 'piece*cake'").find("piece of cake\n"), std::string::npos);
 }
 
 // A copy of lom-find in a folder of its own, as an install would place it,
@@ -405,11 +416,15 @@ class InstalledFind {
   // As installed for the whole system: no user may write beside the program.
   void InstallForEveryone() const { ASSERT_EQ(::chmod(program_.c_str(), 0555), 0); }
 
-  // Runs it with XDG_CONFIG_HOME set, for at most 10 s.
+  const std::string& Program() const { return program_; }
+  // The user's own dictionaries.
+  std::string UserDictionaries() const { return root_ + "/data/lom/dictionaries/"; }
+
+  // Runs it with XDG_CONFIG_HOME and XDG_DATA_HOME set, for at most 10 s.
   FindRun Run(const std::string& arguments) const {
     const std::string err = root_ + "/stderr";
-    const std::string command = "XDG_CONFIG_HOME='" + root_ + "/config' timeout 10 '" + program_ + "lom-find' " +
-                                arguments + " 2>'" + err + "'";
+    const std::string command = "XDG_CONFIG_HOME='" + root_ + "/config' XDG_DATA_HOME='" + root_ +
+                                "/data' timeout 10 '" + program_ + "lom-find' " + arguments + " 2>'" + err + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "", "cannot run " + command};
     const std::string out = ReadAll(pipe);
@@ -454,6 +469,47 @@ TEST_F(FindCommandTest, APipeInPlaceOfTheSettingsIsPassedOverWithAWarning) {
   EXPECT_EQ(run.out, "11\n");
   EXPECT_EQ(run.err, "lom-find: warning: " + find.Profile() +
                          " is not a regular file: no settings are read from it or saved to it\n");
+}
+
+// The dictionaries installed beside the program and in the user's folder,
+// by name: --list shows them, -d takes their names, and the user's stands
+// for the program's of the same name.
+TEST_F(FindCommandTest, ListsTheInstalledDictionariesAndTakesTheirNames) {
+  InstalledFind find;
+  const FindRun none = find.Run("--list");
+  EXPECT_EQ(none.status, kFoundNothing);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "lom-find: no dictionaries in " + find.UserDictionaries() + " or " + find.Program() + "\n");
+
+  std::filesystem::copy_file(*path_, find.Program() + "words.qdx");
+  std::filesystem::copy_file(*path_, find.Program() + "british.qdx");
+  std::filesystem::create_directories(find.UserDictionaries());
+  const std::string mine = WriteTestDictionary({"colour", "cot"}, "British English, mine");
+  std::filesystem::copy_file(mine, find.UserDictionaries() + "british.qdx");
+  std::ofstream(find.UserDictionaries() + "notes.qdx") << "notes";
+
+  const FindRun list = find.Run("--list");
+  EXPECT_EQ(list.status, kFoundMatches) << list.err;
+  EXPECT_EQ(list.out,
+            "  NAME       WORDS  DESCRIPTION\n"
+            "  british        2  British English, mine\n"
+            "  notes          -  cannot be read: not a QDX dictionary\n"
+            "* words         11  Find test words\n");
+  // The mark follows the dictionary lom.ini names.
+  std::ofstream(find.Profile()) << "[Files]\nDictionary=" << find.UserDictionaries() << "british.qdx\n";
+  const std::string marked = find.Run("--list").out;
+  EXPECT_EQ(marked.find("* british"), marked.find('\n') + 1) << marked;
+
+  EXPECT_EQ(find.Run("-d british 'c?t'").out, "cot\n");
+  EXPECT_EQ(find.Run("-d words 'c?t'").out, "cat\ncot\nCut\n");
+  const FindRun unknown = find.Run("-d french cat");
+  EXPECT_EQ(unknown.status, kFindFailed);
+  EXPECT_EQ(unknown.err,
+            "lom-find: cannot load the dictionary french: no such file, and no installed dictionary has that name "
+            "(lom-find --list lists them)\n");
+  // A name ending in .qdx names a file of the working folder.
+  const FindRun file = find.Run("-d british.qdx cat");
+  EXPECT_EQ(file.err, "lom-find: cannot load the dictionary british.qdx: no such file\n");
 }
 
 }  // namespace

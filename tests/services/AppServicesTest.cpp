@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dictionary/CurrentDictionary.h"
+#include "search/CommandLineWords.h"
 #include "settings/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
@@ -26,15 +27,20 @@ class AppServicesTest : public ::testing::Test {
   FakeOwner owner_;
 };
 
-TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndNoTargets) {
+TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndTheDefinitionWindowAsTheOnlyTarget) {
   AppServices services = MakeServices();
   const Placement placement = services.ReadSettings(&owner_);
   EXPECT_EQ(placement.x, 0);
   EXPECT_EQ(placement.y, 0);
   EXPECT_EQ(placement.width, 0);
   EXPECT_EQ(placement.height, 0);
-  for (int i = 0; i < AppServices::kLookupTargets; ++i) {
+  EXPECT_EQ(services.Target(0).service, "io.github.lom.Define");
+  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).command, "'/opt/lom/lom-define' -- %s");
+  EXPECT_TRUE(services.Target(0).messageWindow.empty());
+  for (int i = 1; i < AppServices::kLookupTargets; ++i) {
     EXPECT_TRUE(services.Target(i).service.empty());
+    EXPECT_TRUE(services.Target(i).command.empty());
     EXPECT_TRUE(services.Target(i).messageWindow.empty());
     EXPECT_EQ(services.Target(i).messageCommand, 0);
   }
@@ -142,11 +148,14 @@ TEST_F(AppServicesTest, OpensHelpAndReadsTheStringTable) {
   EXPECT_EQ(services.LoadResourceText(1), "");
 }
 
-TEST_F(AppServicesTest, ALookupWithNothingConfiguredTellsTheUser) {
+// Nothing configured but the definition window, which neither runs nor
+// starts (it is not installed).
+TEST_F(AppServicesTest, ALookupThatReachesNothingTellsTheUser) {
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);
   services.LookupWord("cat");
-  EXPECT_TRUE(desktop_.calls.empty());
+  EXPECT_EQ(desktop_.calls, (std::vector<std::string>{"service io.github.lom.Define/Define cat",
+                                                       "start '/opt/lom/lom-define' -- %s cat"}));
   ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text,
             "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command "
@@ -162,14 +171,17 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
       "DDEService1=org.example.Absent\nDDETopic1=Define\n"
       // 2: a running window, reached by the message route.
       "MessageWindow2=Dictionary\nMessageCommand2=4101\n"
-      // 3: both routes of one program; the command number 0 disables the window route.
+      // 3: both routes of one program; the command number 0 disables the
+      // window route. The bus reaches it, so its command is not started.
       "DDEService3=org.example.Both\nDDETopic3=Define\nMessageWindow3=Both\nMessageCommand3=0\n"
+      "Command3=both %s\n"
       // 4: a service without a topic has no bus route; a command that starts.
       "DDEService4=org.example.NoTopic\nCommand4=mydict --define %s\n");
   desktop_.windows["Dictionary"] = 77;
   desktop_.windows["Both"] = 78;
   desktop_.acceptingServices["org.example.Both/Define"] = true;
   desktop_.startable["mydict --define %s"] = true;
+  desktop_.startable["both %s"] = true;
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);
   desktop_.clipboard = "earlier";
@@ -184,6 +196,52 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
                             }));
   EXPECT_TRUE(desktop_.boxes.empty());
   EXPECT_EQ(desktop_.clipboard, "o'er-long");
+}
+
+// The definition window that comes with the program: reached on the bus when
+// it runs, started when it does not (never both), and only while the user's
+// profile names no key of target 1.
+TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
+  const std::string command = "'/opt/lom/lom-define' -- %s";
+  desktop_.startable[command] = true;
+  {
+    AppServices services = MakeServices();
+    services.ReadSettings(&owner_);
+    services.LookupWord("cat");
+    desktop_.acceptingServices["io.github.lom.Define/Define"] = true;
+    services.LookupWord("dog");
+  }
+  EXPECT_EQ(desktop_.calls, (std::vector<std::string>{"service io.github.lom.Define/Define cat",
+                                                       "start " + command + " cat",
+                                                       "service io.github.lom.Define/Define dog"}));
+  EXPECT_TRUE(desktop_.boxes.empty());
+
+  // Any key of target 1, even empty, makes it the user's.
+  for (const char* profile : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
+                              "[Lookup]\nDDEService1=org.example.Dict\nDDETopic1=Define\n"}) {
+    SCOPED_TRACE(profile);
+    WriteProfile(profile);
+    AppServices services = MakeServices();
+    services.ReadSettings(&owner_);
+    EXPECT_NE(services.Target(0).service, "io.github.lom.Define");
+    EXPECT_EQ(services.Target(0).command, "");
+  }
+  // A target other than the first leaves the default in place.
+  WriteProfile("[Lookup]\nCommand2=mydict %s\n");
+  AppServices services = MakeServices();
+  services.ReadSettings(&owner_);
+  EXPECT_EQ(services.Target(0).command, command);
+  EXPECT_EQ(services.Target(1).command, "mydict %s");
+}
+
+// The program's folder goes into the command line whatever it holds.
+TEST(DefaultLookupTargetTest, QuotesTheProgramsFolder) {
+  for (const std::string folder : {"/opt/lom/", "/home/ann/my lom/", "/home/o'brien/\"lom\" $HOME/"}) {
+    SCOPED_TRACE(folder);
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitCommandLine(DefaultLookupTarget(folder).command, words));
+    EXPECT_EQ(words, (std::vector<std::string>{folder + "lom-define", "--", "%s"}));
+  }
 }
 
 TEST_F(AppServicesTest, AWindowRouteFindsOnlyAWindowOfThatTitle) {

@@ -1,11 +1,13 @@
-// The default dictionary the build makes: every word of the Debian list,
-// less its possessive forms, must come back through the reader, in the list's
-// order within each length and with its exact text, and the header must say
-// so. The expected words are worked out here from the list itself, with the
-// character set's own idea of a letter rather than the builder's code.
+// The default dictionary the build makes, read back through the reader: it
+// must hold every word of the scowl lists it is made from (American and
+// shared spellings, levels up to 70, every kind), less their possessive forms,
+// each once, with the commonest first within each length, and its header must
+// say so. What the lists hold is worked out here from the files themselves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,66 +19,67 @@
 namespace lom::test {
 namespace {
 
-struct ListWords {
-  std::vector<std::string> byLength[qdx::kMaxSlots];  // Windows-1252
-  long kept = 0;
-  long tooManyLetters = 0;
-};
+constexpr int kRarestLevel = 70;
 
-// The list as the build filters it: lines ending in 's dropped.
-bool ReadFilteredList(const char* path, ListWords& list) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line, word;
-  while (std::getline(in, line)) {
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "'s") == 0) continue;
-    if (!Utf8ToWindows1252(line, word)) return false;
-    int letters = 0;
-    for (unsigned char c : word) letters += IsLetter1252(c) ? 1 : 0;
-    if (letters > qdx::kMaxWordLetters) {
-      ++list.tooManyLetters;
-      continue;
-    }
-    list.byLength[letters].push_back(word);
-    ++list.kept;
-  }
-  return true;
-}
-
-// The first place where two word sequences differ, for a readable failure.
-std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-    if (expected[i] != actual[i]) {
-      return "word " + std::to_string(i) + ": expected \"" + Windows1252ToUtf8(expected[i]) + "\", read \"" +
-             Windows1252ToUtf8(actual[i]) + "\"";
+// Each word of the lists (Windows-1252) and the commonest level it has there.
+std::map<std::string, int> ReadLists(const std::string& folder) {
+  std::map<std::string, int> levels;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    const std::string name = file.path().filename().string();
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    if (stem.rfind("english-", 0) != 0 && stem.rfind("american-", 0) != 0) continue;
+    const int level = std::stoi(name.substr(dot + 1));
+    if (level > kRarestLevel) continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string line, word;
+    while (std::getline(in, line)) {
+      if (line.size() >= 2 && line.compare(line.size() - 2, 2, "'s") == 0) continue;
+      EXPECT_TRUE(Utf8ToWindows1252(line, word)) << line;
+      auto [at, added] = levels.emplace(word, level);
+      if (!added && level < at->second) at->second = level;
     }
   }
-  if (expected.size() == actual.size()) return "";
-  return "expected " + std::to_string(expected.size()) + " words, read " + std::to_string(actual.size());
+  return levels;
 }
 
-TEST(DefaultDictionaryTest, HoldsEveryWordOfTheFilteredList) {
-  ListWords list;
-  ASSERT_TRUE(ReadFilteredList(LOM_WORDLIST, list)) << "cannot read " << LOM_WORDLIST;
-  ASSERT_GT(list.kept, 0);
+int Letters(const std::string& word) {
+  int letters = 0;
+  for (unsigned char c : word) letters += IsLetter1252(c) ? 1 : 0;
+  return letters;
+}
+
+TEST(DefaultDictionaryTest, HoldsEveryWordOfItsListsOnceCommonestFirst) {
+  const std::map<std::string, int> levels = ReadLists(LOM_SCOWL_FOLDER);
+  ASSERT_GT(levels.size(), 120000u);
 
   ASSERT_TRUE(LoadDictionary(LOM_DEFAULT_DICTIONARY)) << DescribeLoadResult(DictionaryLoadResult());
   const Dictionary& d = CurrentDictionary();
-  EXPECT_STREQ(d.description, "American English word list (wamerican-huge), without possessive forms");
-  // Only the few words of more than 31 letters are left out.
-  EXPECT_LE(list.tooManyLetters, 10);
-  const DictionarySummary summary = SummarizeDictionary(d);
-  EXPECT_EQ(summary.entries, list.kept);
-  EXPECT_EQ(summary.shortest, 1);
-  EXPECT_EQ(summary.longest, qdx::kMaxWordLetters);
-
+  EXPECT_STREQ(d.description, "American English, huge");
   const DictionaryWords read = ReadDictionaryWords();
   ASSERT_EQ(read.error, "");
-  for (int length = 0; length < qdx::kMaxSlots; ++length) {
+
+  std::map<std::string, int> missing = levels;
+  long tooLong = 0;
+  for (const auto& [word, level] : levels) tooLong += Letters(word) > qdx::kMaxWordLetters ? 1 : 0;
+  long entries = 0;
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
     SCOPED_TRACE(length);
-    EXPECT_EQ(d.WordCount(length), static_cast<int>(list.byLength[length].size()));
-    EXPECT_EQ(FirstDifference(list.byLength[length], read.byLength[length]), "");
+    int lastLevel = 0;
+    for (const std::string& word : read.byLength[length]) {
+      const auto found = missing.find(word);
+      ASSERT_NE(found, missing.end()) << "not in the lists, or read twice: " << Windows1252ToUtf8(word);
+      ASSERT_GE(found->second, lastLevel) << Windows1252ToUtf8(word) << " comes after rarer words";
+      lastLevel = found->second;
+      missing.erase(found);
+    }
+    EXPECT_EQ(d.WordCount(length), static_cast<int>(read.byLength[length].size()));
+    entries += d.WordCount(length);
   }
+  // Only the few words of more than 31 letters are left out.
+  EXPECT_LE(tooLong, 10);
+  EXPECT_EQ(missing.size(), static_cast<std::size_t>(tooLong));
+  EXPECT_EQ(SummarizeDictionary(d).entries, entries);
 }
 
 }  // namespace

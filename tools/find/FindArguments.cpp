@@ -3,6 +3,7 @@
 
 #include "dictionary/Windows1252.h"
 #include "pattern/MatchEngine.h"
+#include "settings/InstalledDictionaries.h"
 #include "tools/find/FindCommand.h"
 #include "tools/find/FindSettings.h"
 
@@ -29,13 +30,16 @@ bool ParseLength(const std::string& text, int& value) {
 }  // namespace
 
 const char* FindUsage() {
-  return "usage: lom-find [-d FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
-         "       lom-find --info [-d FILE]\n"
-         "       lom-find --check [-d FILE]\n"
+  return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] "
+         "[-j N] PATTERN\n"
+         "       lom-find --info [-d NAME|FILE]\n"
+         "       lom-find --check [-d NAME|FILE]\n"
+         "       lom-find --list\n"
          "       lom-find --version\n";
 }
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
+  options.folders = FindDictionaryFolders();
   return ParseFindArguments(arguments, FindProfilePath(), options, error);
 }
 
@@ -44,6 +48,7 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
   if (!profilePath.empty()) options.settingsWarning = LoadFindDefaults(profilePath, options);
   bool havePattern = false;
   bool optionsEnded = false;
+  bool dictionaryGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&](std::string& into) {
@@ -76,6 +81,7 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         optionsEnded = true;
       } else if (argument == "-d" || argument == "--dictionary") {
         if (!value(options.dictionary)) return false;
+        dictionaryGiven = true;
       } else if (argument == "-s" || argument == "--shortest") {
         if (!length(options.shortest)) return false;
       } else if (argument == "-l" || argument == "--longest") {
@@ -101,6 +107,8 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         options.info = true;
       } else if (argument == "--check") {
         options.check = true;
+      } else if (argument == "--list") {
+        options.list = true;
       } else if (argument == "-h" || argument == "--help") {
         options.help = true;
       } else if (argument == "--version") {
@@ -118,9 +126,18 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
     options.pattern = argument;
     havePattern = true;
   }
-  if (!havePattern && !options.info && !options.check && !options.help && !options.version) {
+  if (!havePattern && !options.info && !options.check && !options.list && !options.help && !options.version) {
     error = "no pattern given";
     return false;
+  }
+  // A name found is that dictionary; any other value is a file's path.
+  if (dictionaryGiven) {
+    const std::string installed = InstalledDictionaryPath(options.dictionary, options.folders);
+    if (!installed.empty()) {
+      options.dictionary = installed;
+    } else if (IsDictionaryName(options.dictionary)) {
+      options.unknownName = options.dictionary;
+    }
   }
   return true;
 }

@@ -20,6 +20,7 @@
 #include "search/PatternExpansion.h"
 #include "search/SearchDriver.h"
 #include "tools/common/ProgramDirectory.h"
+#include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
 #include "tools/find/ParallelSearch.h"
 
@@ -193,8 +194,14 @@ int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, st
 
 int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   const std::string path = options.dictionary.empty() ? ProgramDirectory() + "words.qdx" : options.dictionary;
+  if (options.list) {
+    FindOutput out(outFile);
+    return out.Finish(err, ListDictionaries(options, path, out, err));
+  }
   if (!LoadDictionary(path.c_str())) {
-    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s\n", path.c_str(), DescribeDictionaryLoad().c_str());
+    const bool noName = !options.unknownName.empty() && DictionaryLoadResult() == LoadResult::NoSuchFile;
+    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", path.c_str(), DescribeDictionaryLoad().c_str(),
+                 noName ? ", and no installed dictionary has that name (lom-find --list lists them)" : "");
     return kFindFailed;
   }
   FindOutput out(outFile);

@@ -11,6 +11,12 @@ namespace lom {
 
 struct FindOptions {
   std::string dictionary;  // empty: words.qdx beside the program
+  // -d's value when it could have been an installed dictionary's name but no
+  // dictionary has that name: it is then taken as a file, and the message
+  // says both.
+  std::string unknownName;
+  // Where installed dictionaries are looked for (DictionaryFolders).
+  std::vector<std::string> folders;
   int shortest = 1;
   int longest = 31;
   std::string at;    // Windows-1252: lom.ini holds it so, and the command line's is converted
@@ -20,6 +26,7 @@ struct FindOptions {
   int jobs = 0;  // threads that search lengths side by side; 0: one per core
   bool info = false;
   bool check = false;
+  bool list = false;
   bool help = false;
   bool version = false;
   std::string pattern;  // UTF-8, as given
@@ -34,14 +41,17 @@ inline constexpr int kFoundNothing = 1;
 inline constexpr int kFindFailed = 2;
 
 // Takes the defaults from lom.ini beside the program, then the arguments,
-// which override them. False with `error` set when the arguments are not usable.
+// which override them; -d takes the name of a dictionary in the folders of
+// this program and user. False with `error` set when the arguments are not
+// usable.
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error);
-// As above with the profile at `profilePath` (none when it is empty).
+// As above with the profile at `profilePath` (none when it is empty) and the
+// installed dictionaries in `options.folders`.
 bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath,
                         FindOptions& options, std::string& error);
 const char* FindUsage();
 
-// Runs the search, the summary or the check the options ask for, writing
+// Runs the search, the summary, the check or the list the options ask for, writing
 // results to `out` and messages to `err`; returns the exit status, which is
 // kFindFailed when the dictionary is damaged or `out` cannot be written.
 int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err);

@@ -2,6 +2,7 @@
 // desktop program reads too (SearchSettings.h).
 #include "tools/find/FindSettings.h"
 
+#include "settings/InstalledDictionaries.h"
 #include "settings/ProfileLocation.h"
 #include "settings/ProfileReader.h"
 #include "settings/SearchSettings.h"
@@ -10,6 +11,10 @@
 namespace lom {
 
 std::string FindProfilePath() { return LocateProfile(ProgramDirectory(), ProcessSettingsEnvironment()); }
+
+std::vector<std::string> FindDictionaryFolders() {
+  return DictionaryFolders(ProgramDirectory(), ProcessSettingsEnvironment());
+}
 
 std::string LoadFindDefaults(const std::string& profilePath, FindOptions& options) {
   const ProfileReader profile(profilePath);

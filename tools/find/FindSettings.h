@@ -6,6 +6,7 @@
 #define LOM_TOOLS_FIND_FINDSETTINGS_H
 
 #include <string>
+#include <vector>
 
 #include "tools/find/FindCommand.h"
 
@@ -14,6 +15,10 @@ namespace lom {
 // The desktop program's lom.ini (LocateProfile); never one in the working
 // directory, which would be taken by mistake.
 std::string FindProfilePath();
+
+// The folders of the installed dictionaries, as the desktop program has them
+// (DictionaryFolders).
+std::vector<std::string> FindDictionaryFolders();
 
 // Sets the options from the search settings the profile holds
 // (LoadSearchSettings): the lengths, the expansions, the order and the

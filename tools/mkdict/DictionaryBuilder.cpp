@@ -40,9 +40,16 @@ WordResult DictionaryBuilder::AddWord(std::string_view word) {
       result = WordResult::TooLong;
     }
   }
+  if (result == WordResult::Added && skipRepeats_ && !added_.emplace(word).second) result = WordResult::Repeated;
   ++counts_[static_cast<int>(result)];
   if (result == WordResult::Added) contents_.words[letters].emplace_back(word);
   return result;
+}
+
+void DictionaryBuilder::SkipRepeats() {
+  if (skipRepeats_) return;
+  skipRepeats_ = true;
+  for (const std::vector<std::string>& words : contents_.words) added_.insert(words.begin(), words.end());
 }
 
 WordResult DictionaryBuilder::AddUtf8Word(std::string_view word) {
@@ -79,6 +86,7 @@ std::string DictionaryBuilder::ReportCounts(const std::string& output) const {
       {WordResult::TooLong, "longer than 249 characters"},
       {WordResult::BadCharacter, "with a character a dictionary cannot hold"},
       {WordResult::NoLetters, "without letters"},
+      {WordResult::Repeated, "already added"},
   };
   const char* separator = "; skipped ";
   for (const Reason& reason : reasons) {

@@ -3,7 +3,7 @@
 //
 // Each word is filed under its number of letters, keeping the order in which
 // it came; nothing is sorted or merged, so a list's order and any repeats are
-// the dictionary's. A word the format cannot hold is skipped and counted by
+// the dictionary's, unless repeats are asked to be skipped. A word the format cannot hold is skipped and counted by
 // reason. Write then works out the code from the characters actually stored,
 // checks that the reader can decode it, and writes the file.
 #ifndef LOM_TOOLS_MKDICT_DICTIONARYBUILDER_H
@@ -12,6 +12,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/QdxWriter.h"
@@ -25,8 +26,9 @@ enum class WordResult {
   BadCharacter,    // invalid UTF-8, or a character the dictionary cannot hold
   NoLetters,       // not blank, but without a letter
   Blank,           // empty or only spaces and tabs: ignored, not counted
+  Repeated,        // added before, once SkipRepeats was called
 };
-inline constexpr int kWordResultCount = 6;
+inline constexpr int kWordResultCount = 7;
 
 struct WriteResult {
   bool written = false;
@@ -43,6 +45,9 @@ class DictionaryBuilder {
   // CR LF; a byte order mark at its start is dropped. False when reading
   // fails before the end.
   bool AddWordList(std::istream& in);
+  // From now on a word that was added before, whether before or after this
+  // call, is skipped as Repeated.
+  void SkipRepeats();
 
   // The words given so far with that result.
   long CountWords(WordResult result) const { return counts_[static_cast<int>(result)]; }
@@ -57,6 +62,8 @@ class DictionaryBuilder {
  private:
   DictionaryAlphabet alphabet_;
   QdxContents contents_;
+  bool skipRepeats_ = false;
+  std::unordered_set<std::string> added_;  // every word added, once repeats are skipped
   long counts_[kWordResultCount] = {};
 };
 

@@ -1,13 +1,19 @@
-// lom-mkdict: builds a QDX dictionary from UTF-8 word lists.
+// lom-mkdict: builds a QDX dictionary from UTF-8 word lists, and from the
+// graded word lists and phrases Debian packages.
 //
 //   lom-mkdict -o OUT.qdx [--description TEXT] [WORDLIST...]
+//   lom-mkdict -o OUT.qdx [--description TEXT] [--scowl VARIETIES [--level N]
+//              [--kinds KINDS]] [--phrases] [WORDLIST...]
 //
 // The lists are read in the order given, standard input when none is named or
-// where one is named "-". It reports the words written and skipped on standard
-// error, and exits 0 on success and 2 on any error; a list that cannot be read
-// stops it before anything is written.
+// where one is named "-" (and no graded source is asked for); the graded
+// words follow them, commonest first (GradedSources). It reports the words
+// written and skipped on standard error, and exits 0 on success and 2 on any
+// error; a source that cannot be read stops it before anything is written.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -17,24 +23,48 @@
 
 #include "dictionary/Windows1252.h"
 #include "tools/mkdict/DictionaryBuilder.h"
+#include "tools/mkdict/GradedSources.h"
 
 namespace {
 
 constexpr int kFailure = 2;
-constexpr const char* kUsage = "usage: lom-mkdict -o OUT.qdx [--description TEXT] [WORDLIST...]\n";
+constexpr const char* kUsage =
+    "usage: lom-mkdict -o OUT.qdx [--description TEXT] [WORDLIST...]\n"
+    "       lom-mkdict -o OUT.qdx [--description TEXT] [--scowl VARIETIES [--level N] [--kinds KINDS]]\n"
+    "                  [--phrases] [WORDLIST...]\n";
 constexpr const char* kHelp =
     "Builds a dictionary from word lists: UTF-8 text, one word a line. With no\n"
-    "list, or with \"-\", the words come from standard input.\n"
+    "list, or with \"-\", the words come from standard input. The words of\n"
+    "--scowl and --phrases follow the lists' words, commonest first.\n"
     "\n"
     "  -o, --output FILE       the dictionary to write\n"
     "  --description TEXT      its description, at most 79 characters\n"
+    "  --scowl VARIETIES       Debian's graded lists (package scowl): english and\n"
+    "                          these, separated by commas (american, british,\n"
+    "                          canadian, australian, ...), level by level\n"
+    "  --level N               the rarest level taken, from 10 to 95 (default 80)\n"
+    "  --kinds KINDS           the kinds taken, by commas, in this order within a\n"
+    "                          level (default words,upper,contractions,\n"
+    "                          abbreviations,proper-names); add possessives for\n"
+    "                          the words ending in 's\n"
+    "  --phrases               WordNet's phrases (package wordnet-base), with\n"
+    "                          spaces for the underscores\n"
+    "  --scowl-folder DIR      where the graded lists are (default\n"
+    "                          /usr/share/dict/scowl)\n"
+    "  --wordnet-folder DIR    where WordNet is (default /usr/share/wordnet)\n"
     "  -h, --help              show this help\n"
     "  --version               show the version\n";
+
+// The default rarest level: what the scowl lists call huge.
+constexpr int kDefaultLevel = 80;
 
 struct Options {
   std::string output;
   std::string description;  // UTF-8
   std::vector<std::string> lists;
+  lom::GradedSources graded;
+  bool levelGiven = false;
+  bool kindsGiven = false;
   bool help = false;
   bool version = false;
 };
@@ -49,13 +79,88 @@ int Fail(const std::string& message) {
   return kFailure;
 }
 
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) comma = text.size();
+    if (comma > start) parts.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return parts;
+}
+
+std::string SetKinds(std::string_view text, lom::ScowlSelection& selection) {
+  selection.kinds.clear();
+  for (const std::string& kind : SplitCommas(text)) {
+    if (kind == lom::kPossessivesKind) {
+      selection.possessives = true;
+    } else if (std::find(std::begin(lom::kScowlKinds), std::end(lom::kScowlKinds), kind) !=
+               std::end(lom::kScowlKinds)) {
+      selection.kinds.push_back(kind);
+    } else {
+      return "unknown kind " + kind + " (the kinds are words, upper, contractions, abbreviations, proper-names " +
+             "and possessives)";
+    }
+  }
+  if (selection.kinds.empty()) return "--kinds names no kind of word";
+  return {};
+}
+
+std::string SetLevel(const std::string& text, lom::ScowlSelection& selection) {
+  char* end = nullptr;
+  const long level = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || level < 0 || level > 100) {
+    return "--level needs a level from 10 to 95, not '" + text + "'";
+  }
+  selection.level = static_cast<int>(level);
+  return {};
+}
+
+// Sets an option that takes a value; returns an error message, empty when
+// the value is good.
+std::string SetValue(std::string_view option, const std::string& value, Options& options) {
+  lom::GradedSources& graded = options.graded;
+  if (option == "-o" || option == "--output") {
+    options.output = value;
+    if (value.empty()) return "no output file named";
+  } else if (option == "--description") {
+    options.description = value;
+  } else if (option == "--scowl") {
+    graded.scowl = true;
+    graded.selection.varieties = SplitCommas(value);
+    if (graded.selection.varieties.empty()) return "--scowl names no variety";
+  } else if (option == "--level") {
+    options.levelGiven = true;
+    return SetLevel(value, graded.selection);
+  } else if (option == "--kinds") {
+    options.kindsGiven = true;
+    return SetKinds(value, graded.selection);
+  } else if (option == "--scowl-folder") {
+    graded.selection.folder = value;
+  } else if (option == "--wordnet-folder") {
+    graded.wordnetFolder = value;
+  }
+  return {};
+}
+
+constexpr std::string_view kValueOptions[] = {"-o",      "--output", "--description",  "--scowl",
+                                              "--level", "--kinds",  "--scowl-folder", "--wordnet-folder"};
+
 // Reads the command line into `options`; returns an error message, empty when
 // the line is good.
 std::string ParseArguments(int argc, char** argv, Options& options) {
   bool optionsEnded = false;
   bool hasOutput = false;
+  options.graded.selection.level = kDefaultLevel;
+  options.graded.selection.kinds.assign(std::begin(lom::kScowlKinds), std::end(lom::kScowlKinds));
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, arg.substr(0, 2) == "--" ? equals : std::string_view::npos);
+    const bool takesValue =
+        std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
     if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
       options.lists.emplace_back(arg);
     } else if (arg == "--") {
@@ -64,20 +169,27 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
-    } else if (arg == "-o" || arg == "--output" || arg == "--description") {
-      if (i + 1 == argc) return std::string(arg) + " needs a value";
-      (arg == "--description" ? options.description : options.output) = argv[++i];
-      hasOutput = hasOutput || arg != "--description";
-    } else if (arg.substr(0, 9) == "--output=") {
-      options.output = arg.substr(9);
-      hasOutput = true;
-    } else if (arg.substr(0, 14) == "--description=") {
-      options.description = arg.substr(14);
+    } else if (arg == "--phrases") {
+      options.graded.phrases = true;
+    } else if (takesValue) {
+      std::string value;
+      if (name.size() < arg.size()) {
+        value = arg.substr(name.size() + 1);
+      } else if (i + 1 == argc) {
+        return std::string(arg) + " needs a value";
+      } else {
+        value = argv[++i];
+      }
+      hasOutput = hasOutput || name == "-o" || name == "--output";
+      const std::string error = SetValue(name, value, options);
+      if (!error.empty()) return error;
     } else {
       return "unknown option " + std::string(arg);
     }
   }
-  if (!options.help && !options.version && (!hasOutput || options.output.empty())) return "no output file named";
+  if (options.help || options.version) return {};
+  if (!hasOutput || options.output.empty()) return "no output file named";
+  if ((options.levelGiven || options.kindsGiven) && !options.graded.scowl) return "--level and --kinds need --scowl";
   return {};
 }
 
@@ -121,12 +233,17 @@ int main(int argc, char** argv) {
   if (!lom::Utf8ToWindows1252(options.description, description)) {
     return Fail("the description is not UTF-8 text in the Windows-1252 character set");
   }
-  if (options.lists.empty()) options.lists.emplace_back("-");
+  const bool graded = options.graded.scowl || options.graded.phrases;
+  if (options.lists.empty() && !graded) options.lists.emplace_back("-");
 
   lom::DictionaryBuilder builder;
   for (const std::string& list : options.lists) {
     std::string error;
     if (!ReadList(list, builder, error)) return Fail(error);
+  }
+  if (graded) {
+    std::string error;
+    if (!lom::AddGradedSources(options.graded, builder, error)) return Fail(error);
   }
   const lom::WriteResult result = builder.Write(options.output, description);
   if (!result.written) return Fail(result.error);
