@@ -59,7 +59,7 @@ builtin=$(cd "$programs" && ls ./*.qdx | sed 's|^\./||; s|\.qdx$||' | sort | tr 
 # .qdx files by path.
 expect "$home/bin/lom-find -d " _lom_find "$(printf '%s\n' $builtin crosswords lists own.qdx | sort | tr '\n' ' ')"
 expect "$home/bin/lom-find --dictionary cr" _lom_find "crosswords "
-expect "$programs/lom-find -d wor" _lom_find "words "
+expect "$programs/lom-find -d wor" _lom_find "words words-and-phrases "
 expect "$home/bin/lom-find --ver" _lom_find "--version "
 expect_has "$home/bin/lom-find -" _lom_find --unsorted
 expect_has "$home/bin/lom-find -" _lom_find --check

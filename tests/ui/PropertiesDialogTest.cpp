@@ -521,7 +521,7 @@ int SampleInk(const QImage& face, int frame) {
 // gives the room back.
 void PropertiesDialogTest::largeFontSamplesAreDrawnWhole() {
   Harness harness;
-  Values values;
+  SearchSettings values = DialogValues();
   values.patternFont = ParseFontLine("0,0,0,-48,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans");
   values.outputFont = ParseFontLine("0,0,0,-36,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Serif");
   const auto dialog = OpenDialog(harness, values);
