@@ -4,21 +4,21 @@
 #ifndef LOM_BENCH_DICTIONARYSCAN_H
 #define LOM_BENCH_DICTIONARYSCAN_H
 
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 
 namespace lom::bench {
 
 // Returns the words examined; adds the matches to `matches`.
-inline long ScanDictionary(MatchEngine& matcher, InputEngine& reader, long& matches) {
+inline long ScanDictionary(MatchEngine& matcher, WordReader& reader, long& matches) {
   long words = 0;
   for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
     if (!reader.SeekLength(length)) continue;
     matcher.SetLength(length);
     for (;;) {
-      const InputEngine::Result result = reader.NextMatch();
-      if (result == InputEngine::Result::Matched) ++matches;
-      if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) break;
+      const WordReader::Result result = reader.NextMatch();
+      if (result == WordReader::Result::Matched) ++matches;
+      if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
     }
     words += reader.WordsRead();
   }

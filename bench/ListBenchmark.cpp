@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "ui/MatchListModel.h"
 #include "ui/templates/RowListView.h"
@@ -52,7 +52,7 @@ struct Case {
 
 class ListRun {
  public:
-  ListRun(lom::MatchEngine& matcher, lom::InputEngine& reader, lom::MatchListModel& model, lom::RowListView& view)
+  ListRun(lom::MatchEngine& matcher, lom::WordReader& reader, lom::MatchListModel& model, lom::RowListView& view)
       : matcher_(matcher), reader_(reader), model_(model), view_(view) {}
 
   Figures Search(const Case& c, int roundMs, int largestRound) {
@@ -74,9 +74,9 @@ class ListRun {
       if (!reader_.SeekLength(length)) continue;
       matcher_.SetLength(length);
       for (;;) {
-        const lom::InputEngine::Result result = reader_.NextMatch();
-        if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
-        if (result == lom::InputEngine::Result::Matched) {
+        const lom::WordReader::Result result = reader_.NextMatch();
+        if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
+        if (result == lom::WordReader::Result::Matched) {
           model_.Add(reader_.MatchText(), c.sorted);
           ++matches;
           ++pending;
@@ -115,7 +115,7 @@ class ListRun {
   }
 
   lom::MatchEngine& matcher_;
-  lom::InputEngine& reader_;
+  lom::WordReader& reader_;
   lom::MatchListModel& model_;
   lom::RowListView& view_;
   Figures figures_;
@@ -124,14 +124,14 @@ class ListRun {
 };
 
 // The same scan with no list at all: what decoding and matching alone cost.
-double ScanOnly(lom::MatchEngine& matcher, lom::InputEngine& reader) {
+double ScanOnly(lom::MatchEngine& matcher, lom::WordReader& reader) {
   const Clock::time_point start = Clock::now();
   for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
     if (!reader.SeekLength(length)) continue;
     matcher.SetLength(length);
     for (;;) {
-      const lom::InputEngine::Result result = reader.NextMatch();
-      if (result == lom::InputEngine::Result::EndOfBlock || result == lom::InputEngine::Result::ReadFailed) break;
+      const lom::WordReader::Result result = reader.NextMatch();
+      if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
     }
   }
   return Milliseconds(Clock::now() - start);
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   }
   lom::MatchEngine matcher;
   matcher.Compile("*");
-  lom::InputEngine reader(matcher);
+  lom::WordReader reader(matcher);
 
   lom::MatchListModel model;
   lom::RowListView view;

@@ -9,7 +9,7 @@
 
 #include "bench/DictionaryScan.h"
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 
 namespace {
@@ -21,7 +21,7 @@ void RunScan(benchmark::State& state, const std::string& pattern) {
   }
   lom::MatchEngine matcher;
   matcher.Compile(pattern);
-  lom::InputEngine reader(matcher);
+  lom::WordReader reader(matcher);
   long words = 0, matches = 0;
   for (auto _ : state) words += lom::bench::ScanDictionary(matcher, reader, matches);
   state.SetItemsProcessed(words);
@@ -41,7 +41,7 @@ void RunPatterns(benchmark::State& state) {
   long words = 0, matches = 0;
   for (auto _ : state) {
     for (int length = 1; length < lom::qdx::kMaxSlots; ++length) {
-      lom::InputEngine reader(matchers[length]);
+      lom::WordReader reader(matchers[length]);
       words += lom::bench::ScanDictionary(matchers[length], reader, matches);
     }
   }

@@ -19,7 +19,7 @@
 
 #include "bench/DictionaryScan.h"
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 
 namespace {
@@ -106,7 +106,7 @@ std::vector<Case> Cases() {
 // Processor time of the fastest of up to three searches, so that other work
 // on the machine counts as little as it can.
 double SearchSeconds(lom::MatchEngine& engine, long& matches) {
-  lom::InputEngine reader(engine);
+  lom::WordReader reader(engine);
   double best = 1e9;
   double spent = 0;
   for (int run = 0; run < 3 && spent < 2; ++run) {

@@ -2,7 +2,7 @@
 //
 // LoadDictionary reads a file's header and symbol table into process-wide
 // state and keeps it until another file is loaded; loading the name that is
-// already loaded costs nothing. The reader (InputEngine) decodes its length
+// already loaded costs nothing. The reader (WordReader) decodes its length
 // blocks, the pattern compiler reads its alphabet, and the windows show its
 // description and word counts. Everything runs on one thread.
 //

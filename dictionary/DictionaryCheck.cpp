@@ -14,22 +14,22 @@ DictionaryCheckReport CheckCurrentDictionary() {
   // `*` takes every word, so each block is read to its end in a few calls.
   auto matcher = std::make_unique<MatchEngine>();
   matcher->Compile("*");
-  InputEngine reader(*matcher);
+  WordReader reader(*matcher);
   const int slots = CurrentDictionary().slotCount;
   for (int length = 1; length < slots; ++length) {
     ++report.lengths;
     matcher->SetLength(length);
-    InputEngine::Result result = InputEngine::Result::EndOfBlock;
+    WordReader::Result result = WordReader::Result::EndOfBlock;
     long words = 0;
     if (reader.SeekLength(length)) {
       for (;;) {
         result = reader.NextMatch();
-        if (result == InputEngine::Result::Matched) ++words;
-        if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) break;
+        if (result == WordReader::Result::Matched) ++words;
+        if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
       }
     }
     report.words += words;
-    if (reader.BlockDamage() != InputEngine::Damage::None) {
+    if (reader.BlockDamage() != WordReader::Damage::None) {
       report.damaged.push_back({length, reader.BlockDamage(), reader.DescribeDamage()});
     }
   }

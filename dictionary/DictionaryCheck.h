@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "dictionary/DictionaryChecksum.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 
 namespace lom {
 
 struct DamagedLength {
   int length = 0;
-  InputEngine::Damage damage = InputEngine::Damage::None;
+  WordReader::Damage damage = WordReader::Damage::None;
   std::string text;  // the reader's description
 };
 

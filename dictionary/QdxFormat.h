@@ -1,5 +1,5 @@
 // The QDX dictionary file format, shared by the reader (CurrentDictionary,
-// InputEngine) and the builder (lom-mkdict).
+// WordReader) and the builder (lom-mkdict).
 //
 // A file is a fixed header, a 256-entry symbol table that is both the Huffman
 // code of the word streams and the dictionary's alphabet, then one bit stream

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
 #include "dictionary/Windows1252.h"
+#include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
@@ -46,16 +46,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // Reads one length of the loaded dictionary back and checks it against the
 // words added with that many letters.
-void CheckLength(InputEngine& reader, MatchEngine& matcher, int length, const std::vector<std::string>& expected,
+void CheckLength(WordReader& reader, MatchEngine& matcher, int length, const std::vector<std::string>& expected,
                  const DictionaryAlphabet& alphabet) {
   matcher.SetLength(length);
   if (reader.SeekLength(length) != !expected.empty()) __builtin_trap();
   if (expected.empty()) return;
   std::size_t next = 0;
   for (;;) {
-    const InputEngine::Result result = reader.NextMatch();
-    if (result == InputEngine::Result::EndOfBlock) break;
-    if (result != InputEngine::Result::Matched) __builtin_trap();  // "*" matches every word: no BatchDone
+    const WordReader::Result result = reader.NextMatch();
+    if (result == WordReader::Result::EndOfBlock) break;
+    if (result != WordReader::Result::Matched) __builtin_trap();  // "*" matches every word: no BatchDone
     if (next >= expected.size() || expected[next] != reader.MatchText()) __builtin_trap();
     const LetterCode* codeWord = reader.MatchCodeWord();
     int letters = 0;
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MatchEngine* const matcher = new MatchEngine;
   matcher->Compile("*");
   if (!matcher->IsCompiled()) __builtin_trap();
-  InputEngine reader(*matcher);
+  WordReader reader(*matcher);
   for (int length = 1; length < dictionary.slotCount; ++length) {
     if (dictionary.WordCount(length) != static_cast<int>(expected[length].size())) __builtin_trap();
     CheckLength(reader, *matcher, length, expected[length], alphabet);

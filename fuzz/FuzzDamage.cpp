@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
 #include "dictionary/QdxFormat.h"
+#include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -45,18 +45,18 @@ struct Reading {
 // reported damage.
 Reading ReadEverything(MatchEngine& matcher) {
   Reading reading;
-  InputEngine reader(matcher);
+  WordReader reader(matcher);
   for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
     matcher.SetLength(length);
     if (reader.SeekLength(length)) {
       for (long calls = 0;; ++calls) {
         if (calls > 1000000) __builtin_trap();  // the block never ends
-        const InputEngine::Result result = reader.NextMatch();
-        if (result == InputEngine::Result::Matched) reading.words[length].emplace_back(reader.MatchText());
-        if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) break;
+        const WordReader::Result result = reader.NextMatch();
+        if (result == WordReader::Result::Matched) reading.words[length].emplace_back(reader.MatchText());
+        if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
       }
     }
-    reading.damaged = reading.damaged || reader.BlockDamage() != InputEngine::Damage::None;
+    reading.damaged = reading.damaged || reader.BlockDamage() != WordReader::Damage::None;
   }
   return reading;
 }

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
 #include "dictionary/LetterCode.h"
+#include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
 
@@ -28,7 +28,7 @@ namespace lom::fuzz {
 
 namespace {
 
-using Result = InputEngine::Result;
+using Result = WordReader::Result;
 
 struct Word {
   std::vector<LetterCode> codes;  // without the end mark
@@ -44,7 +44,7 @@ struct Reading {
 };
 
 // Reads one length to the end of its block with the engine's current pattern.
-Reading ReadLength(InputEngine& reader, MatchEngine& matcher, int length, long callCap) {
+Reading ReadLength(WordReader& reader, MatchEngine& matcher, int length, long callCap) {
   const Dictionary& dictionary = CurrentDictionary();
   Reading reading;
   matcher.SetLength(length);
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every call reads at least one bit, and a block cannot be longer than the file.
   const long callCap = 8L * static_cast<long>(size) + 64;
   static MatchEngine* const matcher = new MatchEngine;
-  InputEngine reader(*matcher);
+  WordReader reader(*matcher);
 
   matcher->Compile("*");
   if (!matcher->IsCompiled()) __builtin_trap();

@@ -7,7 +7,7 @@
 namespace lom {
 
 SearchDriver::SearchDriver(SearchObserver& view)
-    : view_(view), matcher_(std::make_unique<MatchEngine>()), reader_(std::make_unique<InputEngine>(*matcher_)) {}
+    : view_(view), matcher_(std::make_unique<MatchEngine>()), reader_(std::make_unique<WordReader>(*matcher_)) {}
 
 SearchDriver::~SearchDriver() { reader_.reset(); }
 
@@ -80,7 +80,7 @@ void SearchDriver::SeekFrom(int length) {
       matcher_->SetLength(length_);
       return;
     }
-    if (reader_->BlockDamage() != InputEngine::Damage::None) view_.ReportDamage(length_, reader_->DescribeDamage());
+    if (reader_->BlockDamage() != WordReader::Damage::None) view_.ReportDamage(length_, reader_->DescribeDamage());
   }
 }
 
@@ -103,15 +103,15 @@ void SearchDriver::RunLoop() {
     // A block the header counts empty is read too: the reader hands out no
     // word of it, and tells whether it does end at once.
     if (total > 0) view_.ShowProgress(reader_->WordsRead(), total);
-    const InputEngine::Result result = reader_->NextMatch();
-    if (result == InputEngine::Result::ReadFailed) view_.ReportDamage(length_, reader_->DescribeDamage());
-    if (result == InputEngine::Result::EndOfBlock || result == InputEngine::Result::ReadFailed) {
+    const WordReader::Result result = reader_->NextMatch();
+    if (result == WordReader::Result::ReadFailed) view_.ReportDamage(length_, reader_->DescribeDamage());
+    if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) {
       view_.ShowProgress(100, 100);
       SeekFrom(length_ + 1);
       lengthStarted = false;
       continue;
     }
-    if (result == InputEngine::Result::Matched) view_.AddMatch(reader_->MatchText(), sorted_);
+    if (result == WordReader::Result::Matched) view_.AddMatch(reader_->MatchText(), sorted_);
 
     view_.ProcessEvents();
     if (state_ == SearchState::Closing) {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "search/SearchObserver.h"
 
@@ -84,7 +84,7 @@ class SearchDriver {
   int lastLength_ = 0;
   // The reader holds a reference to the matcher: made after it, destroyed before it.
   std::unique_ptr<MatchEngine> matcher_;
-  std::unique_ptr<InputEngine> reader_;
+  std::unique_ptr<WordReader> reader_;
   std::string pattern_;
   std::string atExpansion_;
   std::string hashExpansion_;

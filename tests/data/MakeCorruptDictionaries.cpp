@@ -310,7 +310,7 @@ const char kManifestHeader[] =
     "#                          and nothing is lost by it\n"
     "#   unread:<length>:<Damage>\n"
     "#                          the file loads; that length's block cannot be read\n"
-    "#                          at all, for that damage (InputEngine::Damage)\n"
+    "#                          at all, for that damage (WordReader::Damage)\n"
     "#   readfailed:<length>:<Damage>:<matches>\n"
     "#                          the file loads; reading that length with a pattern\n"
     "#                          that accepts every word gives these matches\n"

@@ -15,7 +15,7 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryCheck.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 
 namespace lom::test {
@@ -30,7 +30,7 @@ struct Expectation {
   Kind kind = Kind::Malformed;
   LoadResult refusal = LoadResult::Loaded;
   int length = 0;
-  InputEngine::Damage damage = InputEngine::Damage::None;
+  WordReader::Damage damage = WordReader::Damage::None;
   ChecksumState checksum = ChecksumState::None;
   std::vector<std::string> matchesBefore;
   std::string line;  // as written, for messages
@@ -64,8 +64,8 @@ bool ParseLoadResult(const std::string& name, LoadResult& result) {
   return ParseName(kNames, name, result);
 }
 
-bool ParseDamage(const std::string& name, InputEngine::Damage& damage) {
-  using Damage = InputEngine::Damage;
+bool ParseDamage(const std::string& name, WordReader::Damage& damage) {
+  using Damage = WordReader::Damage;
   static const std::pair<const char*, Damage> kNames[] = {
       {"OutsideFile", Damage::OutsideFile}, {"CutShort", Damage::CutShort},   {"BadWord", Damage::BadWord},
       {"WordCount", Damage::WordCount},     {"ReadError", Damage::ReadError}, {"Replaced", Damage::Replaced},
@@ -177,7 +177,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   matcher.Compile("*");
   ASSERT_TRUE(matcher.IsCompiled()) << matcher.ErrorText();
   matcher.SetLength(expected.length);
-  InputEngine reader(matcher);
+  WordReader reader(matcher);
   const bool seeked = reader.SeekLength(expected.length);
   if (expected.kind == Expectation::Kind::NoBlock || expected.kind == Expectation::Kind::Unread) {
     EXPECT_FALSE(seeked);
@@ -187,15 +187,15 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   ASSERT_TRUE(seeked);
 
   std::vector<std::string> matches;
-  InputEngine::Result ending = InputEngine::Result::BatchDone;
+  WordReader::Result ending = WordReader::Result::BatchDone;
   // Bounded, so that a reader that never ends its block fails instead of hanging.
   for (int call = 0; call < 1000; ++call) {
     ending = reader.NextMatch();
-    if (ending == InputEngine::Result::Matched) matches.push_back(reader.MatchText());
-    if (ending == InputEngine::Result::EndOfBlock || ending == InputEngine::Result::ReadFailed) break;
+    if (ending == WordReader::Result::Matched) matches.push_back(reader.MatchText());
+    if (ending == WordReader::Result::EndOfBlock || ending == WordReader::Result::ReadFailed) break;
   }
   EXPECT_EQ(matches, expected.matchesBefore);
-  EXPECT_EQ(ending, InputEngine::Result::ReadFailed);
+  EXPECT_EQ(ending, WordReader::Result::ReadFailed);
   EXPECT_EQ(reader.BlockDamage(), expected.damage) << reader.DescribeDamage();
   EXPECT_EQ(reader.MatchCodeWord()[0], kReadFailedMark);
   // The damaged word is not counted as read.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "tests/support/TestDictionaries.h"
 
@@ -63,15 +63,15 @@ TEST(ScanAllocationTest, ReadingAndMatchingWordsAllocatesNothing) {
     MatchEngine matcher;
     matcher.Compile(pattern);
     ASSERT_TRUE(matcher.IsCompiled()) << pattern;
-    InputEngine reader(matcher);
+    WordReader reader(matcher);
     long examined = 0;
     for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
       if (!reader.SeekLength(length)) continue;
       matcher.SetLength(length);
       const long before = allocations;
-      InputEngine::Result result;
+      WordReader::Result result;
       do result = reader.NextMatch();
-      while (result == InputEngine::Result::Matched || result == InputEngine::Result::BatchDone);
+      while (result == WordReader::Result::Matched || result == WordReader::Result::BatchDone);
       EXPECT_EQ(allocations - before, 0) << pattern << " at length " << length;
       examined += reader.WordsRead();
     }

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
 #include "dictionary/Windows1252.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/ReplaceFile.h"
@@ -60,17 +60,17 @@ DictionaryWords ReadDictionaryWords() {
     words.error = "the pattern * does not compile";
     return words;
   }
-  InputEngine reader(*matcher);
+  WordReader reader(*matcher);
   for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
     matcher->SetLength(length);
     if (!reader.SeekLength(length)) continue;  // an empty slot
     for (;;) {
-      const InputEngine::Result result = reader.NextMatch();
-      if (result == InputEngine::Result::Matched) {
+      const WordReader::Result result = reader.NextMatch();
+      if (result == WordReader::Result::Matched) {
         words.byLength[length].emplace_back(reader.MatchText());
-      } else if (result == InputEngine::Result::EndOfBlock) {
+      } else if (result == WordReader::Result::EndOfBlock) {
         break;
-      } else if (result == InputEngine::Result::ReadFailed) {
+      } else if (result == WordReader::Result::ReadFailed) {
         words.error = "the block of length " + std::to_string(length) + " fails after " +
                       std::to_string(reader.WordsRead()) + " words";
         return words;

@@ -33,7 +33,7 @@ struct DictionaryWords {
   std::string error;                                  // empty when every block read to its end
 };
 
-// Reads every length of the loaded dictionary with InputEngine and a matcher
+// Reads every length of the loaded dictionary with WordReader and a matcher
 // that accepts every word.
 DictionaryWords ReadDictionaryWords();
 

@@ -1,6 +1,6 @@
 // Tests of lom-mkdict: the file it encodes, the code it chooses, the words it
 // keeps and skips, and the program's command line. Every dictionary written
-// here is read back through the real reader (CurrentDictionary, InputEngine),
+// here is read back through the real reader (CurrentDictionary, WordReader),
 // since being readable by it is the point of the builder.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DecodingTree.h"
-#include "dictionary/InputEngine.h"
 #include "dictionary/Windows1252.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
@@ -112,15 +112,15 @@ TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
     auto matcher = std::make_unique<MatchEngine>();
     matcher->Compile("*");
     matcher->SetLength(2);
-    InputEngine reader(*matcher);
+    WordReader reader(*matcher);
     EXPECT_FALSE(reader.SeekLength(1));
     ASSERT_TRUE(reader.SeekLength(2));
-    ASSERT_EQ(reader.NextMatch(), InputEngine::Result::Matched);
+    ASSERT_EQ(reader.NextMatch(), WordReader::Result::Matched);
     EXPECT_STREQ(reader.MatchText(), "ab");
     EXPECT_EQ(reader.MatchCodeWord()[0], 0);
     EXPECT_EQ(reader.MatchCodeWord()[1], 1);
     EXPECT_EQ(reader.MatchCodeWord()[2], kCodeWordEnd);
-    EXPECT_EQ(reader.NextMatch(), InputEngine::Result::EndOfBlock);
+    EXPECT_EQ(reader.NextMatch(), WordReader::Result::EndOfBlock);
     EXPECT_EQ(reader.WordsRead(), 1);
   }
 }
@@ -417,7 +417,7 @@ TEST(DictionaryBuilderTest, SkewedCodeOf32BitsDecodes) {
   c.slotCount = 10;
   c.alphabetSize = c.anagramBound = alphabet.CountLetterCodes();
   const std::string path = WriteTestContents(c);
-  EXPECT_GT(ReadFile(path).size(), static_cast<std::size_t>(qdx::HeaderSize(10) + 3 * InputEngine::kReadSize));
+  EXPECT_GT(ReadFile(path).size(), static_cast<std::size_t>(qdx::HeaderSize(10) + 3 * WordReader::kReadSize));
 
   ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
   const DictionaryWords read = ReadDictionaryWords();

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "search/MatchOrder.h"
 
@@ -33,7 +33,7 @@ struct LengthResult {
 
 struct Worker {
   MatchEngine matcher;
-  std::unique_ptr<InputEngine> reader;
+  std::unique_ptr<WordReader> reader;
 };
 
 class Search {
@@ -69,17 +69,17 @@ class Search {
 
  private:
   void Scan(Worker& worker, int length, LengthResult& result) {
-    InputEngine& reader = *worker.reader;
+    WordReader& reader = *worker.reader;
     if (!reader.SeekLength(length)) {
-      if (reader.BlockDamage() != InputEngine::Damage::None) result.damage = reader.DescribeDamage();
+      if (reader.BlockDamage() != WordReader::Damage::None) result.damage = reader.DescribeDamage();
       return;
     }
     worker.matcher.SetLength(length);
     for (;;) {
-      const InputEngine::Result found = reader.NextMatch();
-      if (found == InputEngine::Result::ReadFailed) result.damage = reader.DescribeDamage();
-      if (found == InputEngine::Result::EndOfBlock || found == InputEngine::Result::ReadFailed) break;
-      if (found == InputEngine::Result::Matched) {
+      const WordReader::Result found = reader.NextMatch();
+      if (found == WordReader::Result::ReadFailed) result.damage = reader.DescribeDamage();
+      if (found == WordReader::Result::EndOfBlock || found == WordReader::Result::ReadFailed) break;
+      if (found == WordReader::Result::Matched) {
         ++result.count;
         if (!options_.countOnly) {
           result.texts += reader.MatchText();
@@ -145,7 +145,7 @@ long RunParallelSearch(const ParallelSearchOptions& options, const ParallelSearc
     worker->matcher.SetMinimumLetters(options.shortest);
     worker->matcher.SetMaximumLetters(options.longest);
     worker->matcher.Compile(options.pattern);
-    worker->reader = std::make_unique<InputEngine>(worker->matcher);
+    worker->reader = std::make_unique<WordReader>(worker->matcher);
     workers.push_back(std::move(worker));
   }
   Search search(options, lowest, highest);

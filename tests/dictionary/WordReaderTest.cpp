@@ -1,4 +1,4 @@
-// InputEngine: decoding length blocks into words, batches, the end of a block,
+// WordReader: decoding length blocks into words, batches, the end of a block,
 // and the defined outcome of every stream the reader cannot read on.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
@@ -20,9 +20,9 @@
 namespace lom::test {
 namespace {
 
-using Result = InputEngine::Result;
+using Result = WordReader::Result;
 
-class InputEngineTest : public ::testing::Test {
+class WordReaderTest : public ::testing::Test {
  protected:
   void TearDown() override { LoadDictionary(nullptr); }
 
@@ -47,10 +47,10 @@ class InputEngineTest : public ::testing::Test {
   }
 
   MatchEngine matcher_;
-  InputEngine reader_{matcher_};
+  WordReader reader_{matcher_};
 };
 
-TEST_F(InputEngineTest, ReadsTheWorkedExample) {
+TEST_F(WordReaderTest, ReadsTheWorkedExample) {
   Load(EncodeQdx(WorkedExample()));
   ASSERT_TRUE(Seek(2));
   ASSERT_EQ(reader_.NextMatch(), Result::Matched);
@@ -62,7 +62,7 @@ TEST_F(InputEngineTest, ReadsTheWorkedExample) {
   EXPECT_EQ(reader_.WordsRead(), 1);
 }
 
-TEST_F(InputEngineTest, SeeksOnlyLengthsWithABlock) {
+TEST_F(WordReaderTest, SeeksOnlyLengthsWithABlock) {
   QdxContents contents = WorkedExample();
   contents.slotCount = 4;
   contents.words[3] = {"aba"};
@@ -77,7 +77,7 @@ TEST_F(InputEngineTest, SeeksOnlyLengthsWithABlock) {
   EXPECT_FALSE(reader_.SeekLength(2));
 }
 
-TEST_F(InputEngineTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
+TEST_F(WordReaderTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
   QdxContents contents = WorkedExample();
   contents.slotCount = 4;
   std::string file = EncodeQdx(contents);
@@ -90,7 +90,7 @@ TEST_F(InputEngineTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
   EXPECT_EQ(reader_.WordsRead(), 0);
 }
 
-TEST_F(InputEngineTest, ReturnsAfterEachBatchOf500Words) {
+TEST_F(WordReaderTest, ReturnsAfterEachBatchOf500Words) {
   QdxContents contents = WorkedExample();
   contents.words[2].assign(500, "aa");
   contents.words[2].push_back("ab");
@@ -105,7 +105,7 @@ TEST_F(InputEngineTest, ReturnsAfterEachBatchOf500Words) {
   EXPECT_EQ(reader_.WordsRead(), 501);
 }
 
-TEST_F(InputEngineTest, CharactersThatAreNotLettersShowButDoNotCount) {
+TEST_F(WordReaderTest, CharactersThatAreNotLettersShowButDoNotCount) {
   QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'-', 3, 6, -1},
                                           {'\'', 3, 7, -1}},
                                          3);
@@ -123,11 +123,11 @@ TEST_F(InputEngineTest, CharactersThatAreNotLettersShowButDoNotCount) {
 
 // Codes of more than 8 bits and of the full 32, crossing 16-bit units and the
 // reader's pieces at every alignment, decode like any other.
-TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
+TEST_F(WordReaderTest, LongCodesDecodeAcrossUnitsAndReads) {
   const QdxContents contents = LongCodesDictionary(3000);
   const std::vector<std::string>& words = contents.words[7];
   const std::string file = EncodeQdx(contents);
-  ASSERT_GT(file.size(), 3u * InputEngine::kReadSize);
+  ASSERT_GT(file.size(), 3u * WordReader::kReadSize);
   Load(file);
   ASSERT_TRUE(Seek(7));
   Result ending;
@@ -138,7 +138,7 @@ TEST_F(InputEngineTest, LongCodesDecodeAcrossUnitsAndReads) {
 
 // Random prefix codes, deep and lopsided ones among them, on random words:
 // whatever the code, the reader gives back exactly the words written.
-TEST_F(InputEngineTest, RandomCodeTablesDecodeEveryWord) {
+TEST_F(WordReaderTest, RandomCodeTablesDecodeEveryWord) {
   std::mt19937 rng(424242);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   for (int trial = 0; trial < 60; ++trial) {
@@ -204,10 +204,10 @@ struct DamagedBlock {
   // Writes the stream of slot 2, the last: the words before the damage, then the damage.
   void (*write)(const QdxContents&, BitStream&);
   std::vector<std::string> matchesBefore;
-  InputEngine::Damage damage;
+  WordReader::Damage damage;
 };
 
-class DamagedBlockTest : public InputEngineTest, public ::testing::WithParamInterface<DamagedBlock> {};
+class DamagedBlockTest : public WordReaderTest, public ::testing::WithParamInterface<DamagedBlock> {};
 
 // a = 10, b = 110, - = 1110, end = 0; 1111 is no code.
 TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Put(4, 0b1111);
                      },
                      {"ab"},
-                     InputEngine::Damage::BadWord},
+                     WordReader::Damage::BadWord},
         // The file's true end inside a word is in tests/data (end-inside-word.qdx).
         DamagedBlock{"BlockEndsInsideAWord",
                      [](const QdxContents& c, BitStream& s) {
@@ -246,31 +246,31 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Put(15, 0b101010101010101);  // then the block ends mid-code; its padding reads on
                      },
                      {"ab", "ba"},
-                     InputEngine::Damage::BadWord},
+                     WordReader::Damage::BadWord},
         DamagedBlock{"NoEndingWordBeforeLongerWords",
                      [](const QdxContents& c, BitStream& s) {
                        s.PutWord(c, "ba");
                        s.PutWord(c, "aab");
                      },
                      {"ba"},
-                     InputEngine::Damage::BadWord},
+                     WordReader::Damage::BadWord},
         DamagedBlock{"DisplayTextOf250Bytes",
                      [](const QdxContents& c, BitStream& s) {
                        s.PutWord(c, "ab" + std::string(247, '-'));
                        s.PutWord(c, "ba" + std::string(248, '-'));
                      },
                      {"ab" + std::string(247, '-')},
-                     InputEngine::Damage::BadWord}),
+                     WordReader::Damage::BadWord}),
     [](const ::testing::TestParamInfo<DamagedBlock>& info) { return std::string(info.param.name); });
 
 // A block outside the file has nothing to read; where the header counts words
 // in it, that is damage.
-TEST_F(InputEngineTest, OffsetsOutsideTheFileHaveNoBlock) {
+TEST_F(WordReaderTest, OffsetsOutsideTheFileHaveNoBlock) {
   std::string file = EncodeQdx(WorkedExample());
   PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(file.size() + 100));
   Load(file);
   EXPECT_FALSE(Seek(2));
-  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::OutsideFile);
+  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::OutsideFile);
   EXPECT_EQ(reader_.DescribeDamage(), "the block of 2-letter words starts past the end of the file");
   PatchI32(file, qdx::BlockOffsetsAt() + 8, -8);
   LoadDictionary(nullptr);
@@ -282,12 +282,12 @@ TEST_F(InputEngineTest, OffsetsOutsideTheFileHaveNoBlock) {
   LoadDictionary(nullptr);
   Load(file);
   EXPECT_FALSE(Seek(2));
-  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::None) << "nothing counted, nothing lost";
+  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::None) << "nothing counted, nothing lost";
 }
 
 // A slot that takes the next one's offset is empty; where the header counts
 // words in it, they are lost.
-TEST_F(InputEngineTest, AnEmptySlotWithACountIsDamage) {
+TEST_F(WordReaderTest, AnEmptySlotWithACountIsDamage) {
   QdxContents contents = WorkedExample();
   contents.slotCount = 4;
   contents.words[3] = {"aba"};
@@ -308,7 +308,7 @@ TEST_F(InputEngineTest, AnEmptySlotWithACountIsDamage) {
 // A dictionary rebuilt while it is loaded (lom-mkdict renames the new file
 // into place) is never read with the old header's offsets: an engine that
 // opens it says so, and loading the name again reads the new header.
-TEST_F(InputEngineTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
+TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
   auto build = [](const std::string& path, const std::vector<std::string>& words) {
     DictionaryBuilder builder;
     for (const std::string& word : words) builder.AddWord(word);
@@ -327,14 +327,14 @@ TEST_F(InputEngineTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
   for (int i = 0; i < 300; ++i) words.push_back(std::string{char('a' + i % 26), char('a' + i / 26 % 26), 'x'});
   build(path, words);
   EXPECT_FALSE(Seek(8));
-  EXPECT_EQ(reader_.BlockDamage(), InputEngine::Damage::Replaced) << reader_.DescribeDamage();
+  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::Replaced) << reader_.DescribeDamage();
 
   // A second engine, as a second window would, loads the name it shares.
   ASSERT_TRUE(LoadDictionary(path.c_str()));
   MatchEngine otherMatcher;
   otherMatcher.Compile("*");
   otherMatcher.SetLength(8);
-  InputEngine other(otherMatcher);
+  WordReader other(otherMatcher);
   ASSERT_TRUE(other.SeekLength(8));
   ASSERT_EQ(other.NextMatch(), Result::Matched);
   EXPECT_STREQ(other.MatchText(), "antelope");
@@ -346,7 +346,7 @@ TEST_F(InputEngineTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
 // With the process out of file handles, an engine borrows the handle of the
 // first engine that holds one; that engine reopens the file later and goes on
 // exactly where it stopped.
-TEST_F(InputEngineTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
+TEST_F(WordReaderTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
   QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'c', 2, 3, 2}}, 9);
   for (int i = 0; i < 6000; ++i) {
     std::string word;
@@ -379,7 +379,7 @@ TEST_F(InputEngineTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
   MatchEngine otherMatcher;
   otherMatcher.Compile("*");
   otherMatcher.SetLength(8);
-  InputEngine other(otherMatcher);
+  WordReader other(otherMatcher);
   const bool opened = other.SeekLength(8);
 
   for (int fd : fillers) close(fd);

@@ -1,4 +1,4 @@
-// InputEngine: the cursor that reads one length block of the current
+// WordReader: the cursor that reads one length block of the current
 // dictionary at a time and hands each decoded word to its MatchEngine.
 //
 // SeekLength positions the engine at the block of one word length; NextMatch
@@ -19,8 +19,8 @@
 // counts, or the file was replaced since it was loaded. Words are handed out
 // only up to the header's count, so a count of 0 lists nothing whatever the
 // block holds. The count is checked when a call returns, never per word.
-#ifndef LOM_DICTIONARY_INPUTENGINE_H
-#define LOM_DICTIONARY_INPUTENGINE_H
+#ifndef LOM_DICTIONARY_WORDREADER_H
+#define LOM_DICTIONARY_WORDREADER_H
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ namespace lom {
 
 class MatchEngine;
 
-class InputEngine {
+class WordReader {
  public:
   enum class Result { Matched, BatchDone, EndOfBlock, ReadFailed };
 
@@ -52,10 +52,10 @@ class InputEngine {
   static constexpr int kReadSize = 16384;
 
   // The matcher is not owned and must outlive the engine.
-  explicit InputEngine(MatchEngine& matcher);
-  ~InputEngine();
-  InputEngine(const InputEngine&) = delete;
-  InputEngine& operator=(const InputEngine&) = delete;
+  explicit WordReader(MatchEngine& matcher);
+  ~WordReader();
+  WordReader(const WordReader&) = delete;
+  WordReader& operator=(const WordReader&) = delete;
 
   // Prepares to scan the words of `length` letters; false when there is no
   // block to read (no dictionary, a length outside it, an empty slot, or a
@@ -96,8 +96,8 @@ class InputEngine {
   Result EndBlock(Result result);
 
   // The engine list, in order of creation.
-  InputEngine* next_ = nullptr;
-  InputEngine* previous_ = nullptr;
+  WordReader* next_ = nullptr;
+  WordReader* previous_ = nullptr;
 
   MatchEngine& matcher_;
   const DecodingTree* tree_ = nullptr;  // the current dictionary's, from SeekLength on

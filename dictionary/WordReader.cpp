@@ -1,4 +1,4 @@
-// Decodes the words of one length block (see InputEngine.h).
+// Decodes the words of one length block (see WordReader.h).
 //
 // The block's bit stream is a byte stream read from bit 0 up, so the decoder
 // keeps up to 63 bits in a register, topped up with one unaligned 8-byte load
@@ -6,7 +6,7 @@
 // with their characters and letter codes ready to store; codes longer than 12
 // bits finish on the tree. A branch the code does not assign, or the end of
 // the file inside a word, is a read failure.
-#include "dictionary/InputEngine.h"
+#include "dictionary/WordReader.h"
 
 #include <unistd.h>
 
@@ -21,12 +21,12 @@
 namespace lom {
 namespace {
 
-InputEngine* firstEngine = nullptr;
-InputEngine* lastEngine = nullptr;
+WordReader* firstEngine = nullptr;
+WordReader* lastEngine = nullptr;
 
 }  // namespace
 
-InputEngine::InputEngine(MatchEngine& matcher) : matcher_(matcher) {
+WordReader::WordReader(MatchEngine& matcher) : matcher_(matcher) {
   previous_ = lastEngine;
   if (lastEngine) {
     lastEngine->next_ = this;
@@ -36,31 +36,31 @@ InputEngine::InputEngine(MatchEngine& matcher) : matcher_(matcher) {
   lastEngine = this;
 }
 
-InputEngine::~InputEngine() {
+WordReader::~WordReader() {
   (previous_ ? previous_->next_ : firstEngine) = next_;
   (next_ ? next_->previous_ : lastEngine) = previous_;
   CloseFile();
 }
 
-void InputEngine::CloseFile() {
+void WordReader::CloseFile() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
 }
 
-void InputEngine::ReleaseHandle() {
+void WordReader::ReleaseHandle() {
   resumePosition_ = static_cast<long>(::lseek(fd_, 0, SEEK_CUR));
   CloseFile();
 }
 
-bool InputEngine::OpenFile() {
+bool WordReader::OpenFile() {
   const char* name = DictionaryFileName();
   if (!name) return false;
   OpenedFile file;
   for (;;) {
     file = OpenDictionaryFile(name);
     if (file.result != OpenResult::TooManyFiles) break;
-    InputEngine* holder = firstEngine;
+    WordReader* holder = firstEngine;
     while (holder && holder->fd_ < 0) holder = holder->next_;
     if (!holder) break;
     holder->ReleaseHandle();
@@ -94,7 +94,7 @@ bool InputEngine::OpenFile() {
   return true;
 }
 
-bool InputEngine::ReadMore() {
+bool WordReader::ReadMore() {
   if (fd_ < 0 && !OpenFile()) {
     endDamage_ = damage_;
     damage_ = Damage::None;
@@ -127,7 +127,7 @@ bool InputEngine::ReadMore() {
 // Moves the bytes not yet decoded to the front and reads on after them. The
 // bits in the register are given back and loaded again, so that none of the
 // zeros after the old data stays in it.
-void InputEngine::TopUp() {
+void WordReader::TopUp() {
   const long consumed = static_cast<long>(pos_) * 8 - bitCount_;
   const int from = static_cast<int>(consumed / 8);
   const int skip = static_cast<int>(consumed % 8);
@@ -146,7 +146,7 @@ void InputEngine::TopUp() {
   }
 }
 
-bool InputEngine::SeekLength(int length) {
+bool WordReader::SeekLength(int length) {
   length_ = length;
   wordsRead_ = 0;
   CloseFile();
@@ -185,7 +185,7 @@ bool InputEngine::SeekLength(int length) {
   return true;
 }
 
-std::string InputEngine::DescribeDamage() const {
+std::string WordReader::DescribeDamage() const {
   const std::string block = "the block of " + std::to_string(length_) + "-letter words";
   const std::string counted = std::to_string(wordCount_);
   switch (damage_) {
@@ -257,12 +257,12 @@ std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsig
 
 }  // namespace
 
-InputEngine::Result InputEngine::Fail(Damage damage) {
+WordReader::Result WordReader::Fail(Damage damage) {
   damage_ = damage;
   return EndBlock(Result::ReadFailed);
 }
 
-InputEngine::Result InputEngine::EndBlock(Result result) {
+WordReader::Result WordReader::EndBlock(Result result) {
   bits_ = 0;
   bitCount_ = 0;
   pos_ = endOfData_ = 0;
@@ -281,7 +281,7 @@ InputEngine::Result InputEngine::EndBlock(Result result) {
 // buffer holds the longest word unless the file has ended, and past the data
 // it holds zeros, so a word that runs off the end is decoded from them and
 // then refused.
-InputEngine::Result InputEngine::NextMatch() {
+WordReader::Result WordReader::NextMatch() {
   const DecodingTree& tree = *tree_;
   const int length = length_;
   constexpr std::uint64_t kMultiMask = (1u << DecodingTree::kMultiBits) - 1;
