@@ -1,6 +1,6 @@
 // The default dictionary the build makes, read back through the reader: it
 // must hold every word of the scowl lists it is made from (American and
-// shared spellings, levels up to 70, every kind), less their possessive forms,
+// shared spellings, levels up to 80, every kind), less their possessive forms,
 // each once, with the commonest first within each length, and its header must
 // say so. What the lists hold is worked out here from the files themselves.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace lom::test {
 namespace {
 
-constexpr int kRarestLevel = 70;
+constexpr int kRarestLevel = 80;
 
 // Each word of the lists (Windows-1252) and the commonest level it has there.
 std::map<std::string, int> ReadLists(const std::string& folder) {
@@ -51,7 +51,7 @@ int Letters(const std::string& word) {
 
 TEST(DefaultDictionaryTest, HoldsEveryWordOfItsListsOnceCommonestFirst) {
   const std::map<std::string, int> levels = ReadLists(LOM_SCOWL_FOLDER);
-  ASSERT_GT(levels.size(), 120000u);
+  ASSERT_GT(levels.size(), 280000u);
 
   ASSERT_TRUE(LoadDictionary(LOM_DEFAULT_DICTIONARY)) << DescribeLoadResult(DictionaryLoadResult());
   const Dictionary& d = CurrentDictionary();

@@ -223,7 +223,9 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
   FindOutput out(outFile);
   out.Write(FindUsage());
   out.Write("\n"
-            "  -d, --dictionary FILE  the dictionary (default: words.qdx beside lom-find)\n"
+            "  -d, --dictionary NAME|FILE\n"
+            "                         an installed dictionary by name (see --list), or a file\n"
+            "                         (default: words.qdx beside lom-find)\n"
             "  -s, --shortest N       the fewest letters a match may have (default 1)\n"
             "  -l, --longest N        the most letters a match may have (default 31)\n"
             "  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
@@ -232,6 +234,7 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
             "  -j, --jobs N           search lengths on N threads (default: one per core); the output\n"
             "                         is the same whatever N\n"
             "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
+            "  --list                 list the installed dictionaries with their word counts\n"
             "  --version              show the version\n");
   return out.Finish(err, kFoundMatches);
 }

@@ -33,21 +33,23 @@ function(lom_dictionary name description)
 endfunction()
 
 # American English by size: scowl levels up to 35 (common words), 60, 70
-# (huge: the default) and 95 (everything). Every kind of word but the
-# possessive forms, which only repeat a word with an s (apostrophes are not
-# letters); the names and abbreviations are few below level 60 and are
-# crossword answers above it.
+# (large), 80 (huge: the default, the size of Debian's wamerican-huge, which
+# is scowl's level 80, so users keep every word of the list it replaces) and
+# 95 (everything). Every kind of word but the possessive forms, which only
+# repeat a word with an s (apostrophes are not letters); the names and
+# abbreviations are few below level 60 and are crossword answers above it.
 lom_dictionary(common "American English, common words" --scowl american --level 35)
 lom_dictionary(standard "American English, standard" --scowl american --level 60)
-lom_dictionary(words "American English, huge" --scowl american --level 70)
+lom_dictionary(large "American English, large" --scowl american --level 70)
+lom_dictionary(words "American English, huge" --scowl american --level 80)
 lom_dictionary(everything "American English, everything" --scowl american --level 95)
 # The other spellings, at the default's size.
-lom_dictionary(british "British English, huge" --scowl british --level 70)
-lom_dictionary(canadian "Canadian English, huge" --scowl canadian --level 70)
-lom_dictionary(australian "Australian English, huge" --scowl australian --level 70)
+lom_dictionary(british "British English, huge" --scowl british --level 80)
+lom_dictionary(canadian "Canadian English, huge" --scowl canadian --level 80)
+lom_dictionary(australian "Australian English, huge" --scowl australian --level 80)
 # Phrases, alone and among the default's words.
 lom_dictionary(phrases "Phrases from WordNet" --phrases)
-lom_dictionary(words-and-phrases "American English, huge, with phrases" --scowl american --level 70 --phrases)
+lom_dictionary(words-and-phrases "American English, huge, with phrases" --scowl american --level 80 --phrases)
 
 set(default_dictionary ${LOM_PROGRAM_DIR}/words.qdx)
 add_custom_target(default_dictionary ALL DEPENDS ${default_dictionary})
