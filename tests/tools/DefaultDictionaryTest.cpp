@@ -1,10 +1,12 @@
 // The default dictionary the build makes, read back through the reader: it
 // must hold every word of the scowl lists it is made from (American and
-// shared spellings, levels up to 80, every kind), less their possessive forms,
+// shared spellings and the American variant spellings of variant_1 and
+// variant_2, levels up to 80, every kind), less their possessive forms,
 // each once, with the commonest first within each length, and its header must
 // say so. What the lists hold is worked out here from the files themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +22,12 @@ namespace lom::test {
 namespace {
 
 constexpr int kRarestLevel = 80;
+// The lists' names before the hyphen: the varieties the default is made of.
+constexpr const char* kVarieties[] = {"english", "american", "variant_1", "variant_2"};
+
+bool OfTheDefault(const std::string& variety) {
+  return std::find(std::begin(kVarieties), std::end(kVarieties), variety) != std::end(kVarieties);
+}
 
 // Each word of the lists (Windows-1252) and the commonest level it has there.
 std::map<std::string, int> ReadLists(const std::string& folder) {
@@ -27,8 +35,7 @@ std::map<std::string, int> ReadLists(const std::string& folder) {
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
     const std::string name = file.path().filename().string();
     const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    if (stem.rfind("english-", 0) != 0 && stem.rfind("american-", 0) != 0) continue;
+    if (!OfTheDefault(name.substr(0, name.find('-')))) continue;
     const int level = std::stoi(name.substr(dot + 1));
     if (level > kRarestLevel) continue;
     std::ifstream in(file.path(), std::ios::binary);
@@ -52,6 +59,8 @@ int Letters(const std::string& word) {
 TEST(DefaultDictionaryTest, HoldsEveryWordOfItsListsOnceCommonestFirst) {
   const std::map<std::string, int> levels = ReadLists(LOM_SCOWL_FOLDER);
   ASSERT_GT(levels.size(), 280000u);
+  // Spellings of the list the default replaced, which only the variant lists hold.
+  for (const char* variant : {"absinth", "abridgement"}) EXPECT_EQ(levels.count(variant), 1u) << variant;
 
   ASSERT_TRUE(LoadDictionary(LOM_DEFAULT_DICTIONARY)) << DescribeLoadResult(DictionaryLoadResult());
   const Dictionary& d = CurrentDictionary();

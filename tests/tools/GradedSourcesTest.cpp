@@ -33,7 +33,8 @@ std::string MakeFolder(const std::string& stem, const std::map<std::string, std:
 }
 
 // A scowl folder: cut and cat are level 10, cot 35, Cato a name of 50, cwt an
-// abbreviation of 60, cit a rare word of 95.
+// abbreviation of 60, cit a rare word of 95; catsup an American other
+// spelling of 35.
 std::string ScowlFolder() {
   return MakeFolder("scowl", {
                                  {"english-words.10", "cut\ncat\nwon't\n"},
@@ -45,6 +46,7 @@ std::string ScowlFolder() {
                                  {"english-abbreviations.60", "cwt\n"},
                                  {"american-words.10", "color\n"},
                                  {"british-words.10", "colour\n"},
+                                 {"variant_1-words.35", "catsup\n"},
                                  {"special-hacker.50", "foo\n"},
                                  {"README", "not a list\n"},
                                  {"english-words.old", "dog\n"},
@@ -117,6 +119,13 @@ TEST(ScowlListsTest, ReadsLevelByLevelKindByKindTheSharedSpellingFirst) {
   ASSERT_TRUE(ReadScowlWords(selection, words, error)) << error;
   EXPECT_EQ(Texts(words),
             (std::vector<std::string>{"Cat 10", "cut 10", "cat 10", "won't 10", "colour 10", "cot 35", "cot's 35"}));
+
+  // The other spellings are a variety of their own, read among the others
+  // at their level.
+  words.clear();
+  ASSERT_TRUE(ReadScowlWords(Selection(folder, {"american", "variant_1"}, 50), words, error)) << error;
+  EXPECT_EQ(Texts(words), (std::vector<std::string>{"cut 10", "cat 10", "won't 10", "color 10", "Cat 10", "won't 10",
+                                                    "cot 35", "catsup 35", "Cato 50"}));
 }
 
 TEST(ScowlListsTest, AMissingFolderOrVarietyIsAnError) {
