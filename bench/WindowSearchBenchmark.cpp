@@ -1,5 +1,5 @@
 // The `*` search of the default dictionary in the real main window: the
-// pattern typed, Start pressed, every one of its 286,159 words listed. For a
+// pattern typed, Start pressed, every one of its 285,961 words listed. For a
 // sorted and an unsorted list it prints the whole search's time and the
 // longest gap between two rounds of event processing (measured by a timer
 // that fires at every round), the median of several runs. The processor time
