@@ -39,10 +39,9 @@ class MatchEngine {
   int MinimumLetters() const { return minimumLetters_; }
   int MaximumLetters() const { return maximumLetters_; }
 
-  // Compiles against the current dictionary's alphabet. The text ends at its
+  // Compiles against the given alphabet, whose letter codes are below 128:
+  // the caller passes the dictionary it will search. The text ends at its
   // first NUL.
-  void Compile(std::string_view text);
-  // Compiles against the given alphabet, whose letter codes are below 128.
   void Compile(std::string_view text, const Alphabet& alphabet);
   // Compiles the text without simplifying it first: for tests and fuzzers
   // that check the simplifier.
