@@ -16,6 +16,7 @@
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
+#include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/StarSegments.h"
 
@@ -25,9 +26,9 @@ struct CompiledPattern;
 
 class MatchEngine {
  public:
-  static constexpr int kCodeSize = 32000;
+  static constexpr int kCodeSize = kPatternCodeSize;
   // The longest word length a length setting or a pattern can ask for.
-  static constexpr int kMaxLength = 32;
+  static constexpr int kMaxLength = kLongestStretch;
 
   MatchEngine();
   // The context points into the engine itself.
