@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lom::MatchEngine matcher;
-  matcher.Compile("*");
+  matcher.Compile("*", CurrentDictionary().alphabet);
   lom::WordReader reader(matcher);
 
   lom::MatchListModel model;

@@ -22,7 +22,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageBoxes.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "ui/MatchListModel.h"
 #include "ui/SearchView.h"
 #include "ui/templates/TemplateControls.h"

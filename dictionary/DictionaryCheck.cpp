@@ -13,7 +13,7 @@ DictionaryCheckReport CheckCurrentDictionary() {
   report.checksum = DictionaryChecksum();
   // `*` takes every word, so each block is read to its end in a few calls.
   auto matcher = std::make_unique<MatchEngine>();
-  matcher->Compile("*");
+  matcher->Compile("*", CurrentDictionary().alphabet);
   WordReader reader(*matcher);
   const int slots = CurrentDictionary().slotCount;
   for (int length = 1; length < slots; ++length) {

@@ -19,9 +19,6 @@ inline constexpr std::uint8_t kCodeWordEnd = 255;
 // The first byte of the code word after a read failure.
 inline constexpr std::uint8_t kReadFailedMark = 254;
 
-inline constexpr int kCodeWordSize = 100;
-inline constexpr int kDisplayTextSize = 250;
-
 // What the pattern compiler and the matcher need of a dictionary's alphabet.
 struct Alphabet {
   LetterCode letterCodes[256];  // per character (byte value); kNotALetter for non-letters

@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (dictionary.slotCount != longest + 1) __builtin_trap();
 
   static MatchEngine* const matcher = new MatchEngine;
-  matcher->Compile("*");
+  matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) __builtin_trap();
   WordReader reader(*matcher);
   for (int length = 1; length < dictionary.slotCount; ++length) {

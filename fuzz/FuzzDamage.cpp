@@ -85,7 +85,7 @@ const Base& TheBase(MatchEngine& matcher) {
     b->bytes = ReadScratchFile(path);
     // The sound file reads whole, with a correct checksum: the words it was built with.
     if (!LoadDictionary(path.c_str()) || DictionaryChecksum() != ChecksumState::Correct) __builtin_trap();
-    matcher.Compile("*");
+    matcher.Compile("*", CurrentDictionary().alphabet);
     Reading reading = ReadEverything(matcher);
     if (reading.damaged) __builtin_trap();
     b->words = std::move(reading.words);
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const ChecksumState checksum = DictionaryChecksum();
-  matcher->Compile("*");
+  matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) return 0;  // an alphabet where * is a letter
   const Reading reading = ReadEverything(*matcher);
   if (reading.damaged || (checksum != ChecksumState::Correct && checksum != ChecksumState::None)) return 0;

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MatchEngine* const matcher = new MatchEngine;
   WordReader reader(*matcher);
 
-  matcher->Compile("*");
+  matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) __builtin_trap();
   std::vector<Reading> all(qdx::kMaxSlots + 2);
   for (int length = 0; length < qdx::kMaxSlots + 2; ++length) {
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string b = letters.size() < 2 ? "?" : letters.substr(1, 1);
   const std::string patterns[] = {"???", ";" + a + b + "*", a + "*(" + b + "*)", "(;" + b + ".*)*" + a};
   for (const std::string& pattern : patterns) {
-    matcher->Compile(pattern);
+    matcher->Compile(pattern, CurrentDictionary().alphabet);
     if (!matcher->IsCompiled()) __builtin_trap();
     for (int length = matcher->LowestLength(); length <= matcher->HighestLength(); ++length) {
       if (length >= dictionary.slotCount) break;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dictionary/CurrentDictionary.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
 
@@ -39,8 +38,6 @@ MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBo
   context_.code = code_;
   context_.notes = notes_;
 }
-
-void MatchEngine::Compile(std::string_view text) { Compile(text, CurrentDictionary().alphabet); }
 
 void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
   Install(CompilePatternCode(text, alphabet, code_, kCodeSize), alphabet);

@@ -16,6 +16,7 @@
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
+#include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/StarSegments.h"
 
@@ -25,9 +26,9 @@ struct CompiledPattern;
 
 class MatchEngine {
  public:
-  static constexpr int kCodeSize = 32000;
+  static constexpr int kCodeSize = kPatternCodeSize;
   // The longest word length a length setting or a pattern can ask for.
-  static constexpr int kMaxLength = 32;
+  static constexpr int kMaxLength = kLongestStretch;
 
   MatchEngine();
   // The context points into the engine itself.
@@ -39,10 +40,9 @@ class MatchEngine {
   int MinimumLetters() const { return minimumLetters_; }
   int MaximumLetters() const { return maximumLetters_; }
 
-  // Compiles against the current dictionary's alphabet. The text ends at its
+  // Compiles against the given alphabet, whose letter codes are below 128:
+  // the caller passes the dictionary it will search. The text ends at its
   // first NUL.
-  void Compile(std::string_view text);
-  // Compiles against the given alphabet, whose letter codes are below 128.
   void Compile(std::string_view text, const Alphabet& alphabet);
   // Compiles the text without simplifying it first: for tests and fuzzers
   // that check the simplifier.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dictionary/LetterCode.h"
+#include "dictionary/QdxFormat.h"
 #include "pattern/PatternCode.h"
 
 namespace lom {
@@ -58,8 +59,11 @@ inline constexpr int kMaxListedLetters = 239;
 inline constexpr int kMaxAnagramElements = 239;
 // Letters stand at run positions 0 to 239.
 inline constexpr int kMaxRunPosition = 239;
-// The longest stretch a search can hand the matcher: the longest word length.
-inline constexpr int kLongestStretch = 32;
+// The longest stretch a search can hand the matcher: the longest length a
+// search asks for, one per length slot of a dictionary.
+inline constexpr int kLongestStretch = qdx::kMaxSlots;
+// The capacity of the pattern code, in bytes.
+inline constexpr int kPatternCodeSize = 32000;
 
 }  // namespace lom
 

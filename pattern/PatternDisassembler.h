@@ -1,4 +1,4 @@
-// Pattern code as readable text, for tests, fuzzers and `lom-find --code`:
+// Pattern code as readable text, for tests, fuzzers and `lom-find --explain`:
 // "GROUP 3 | RUN 3 0=2 2=19 | END | END | STOP".
 #ifndef LOM_PATTERN_PATTERNDISASSEMBLER_H
 #define LOM_PATTERN_PATTERNDISASSEMBLER_H

@@ -1,8 +1,59 @@
-// The texts a failed compile leaves in MatchEngine::ErrorText().
+// The texts a failed compile leaves in MatchEngine::ErrorText(). A text that
+// names a limit is built from the constant the compiler checks, so the two
+// cannot drift apart.
 #ifndef LOM_PATTERN_PATTERNERRORS_H
 #define LOM_PATTERN_PATTERNERRORS_H
 
+#include <cstddef>
+
+#include "pattern/PatternCompiler.h"
+#include "pattern/PlacementCost.h"
+
 namespace lom::errors {
+
+// A text built at compile time; it is used through Text(), one address for
+// the whole program, so a message can be recognised by its pointer.
+template <std::size_t N>
+struct LimitText {
+  char text[N] = {};
+  constexpr const char* Text() const { return text; }
+};
+
+// prefix + the decimal number + suffix. The array is sized for any number, so
+// the text ends at its first NUL.
+template <std::size_t P, std::size_t S>
+constexpr LimitText<P + S + 20> WithNumber(const char (&prefix)[P], long number, const char (&suffix)[S]) {
+  LimitText<P + S + 20> result;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < P && prefix[i] != '\0'; ++i) result.text[at++] = prefix[i];
+  char digits[20] = {};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (count > 0) result.text[at++] = digits[--count];
+  for (std::size_t i = 0; i < S && suffix[i] != '\0'; ++i) result.text[at++] = suffix[i];
+  return result;
+}
+
+inline constexpr long kMillion = 1000000;
+static_assert(static_cast<long>(kMaxPlacementTriesPerWord) % kMillion == 0 &&
+                  static_cast<long>(kMaxPlacementTriesPerSearch) % kMillion == 0,
+              "the message counts placement tries in millions");
+inline constexpr auto kPatternTooLongText =
+    WithNumber("Pattern Syntax Error: pattern too long (limit is ", kPatternCodeSize, " bytes of code)");
+inline constexpr auto kNestedTooDeeplyText =
+    WithNumber("Pattern Syntax Error: subpatterns and * nested too deeply (limit is ", kMaxNesting, ")");
+inline constexpr auto kTooManyChoicesText =
+    WithNumber("Pattern Syntax Error: too many letters in choice list (limit is ", kMaxListedLetters, ")");
+inline constexpr auto kTooManyElementsText =
+    WithNumber("Pattern Syntax Error: too many elements in anagram part (limit is ", kMaxAnagramElements, ")");
+inline constexpr auto kTooManyPlacementsText =
+    WithNumber(WithNumber("Pattern Syntax Error: too many ways to place subpatterns in anagram part (limit is ",
+                          static_cast<long>(kMaxPlacementTriesPerWord) / kMillion, " million tries a word, ")
+                   .text,
+               static_cast<long>(kMaxPlacementTriesPerSearch) / kMillion, " million a search)");
 
 inline constexpr const char kNoError[] = "No Error";
 inline constexpr const char kInvalidChoiceCharacters[] = "Pattern Syntax Error: invalid characters in  choice list";
@@ -15,15 +66,13 @@ inline constexpr const char kUnmatchedChoiceClose[] = "Pattern Syntax Error: cho
 
 // Limits of the pattern code: its buffer, the matcher's stack, and the counts
 // that must fit a data byte.
-inline constexpr const char kPatternTooLong[] = "Pattern Syntax Error: pattern too long (limit is 32000 bytes of code)";
-inline constexpr const char kNestedTooDeeply[] = "Pattern Syntax Error: subpatterns and * nested too deeply (limit is 100)";
-inline constexpr const char kTooManyChoices[] = "Pattern Syntax Error: too many letters in choice list (limit is 239)";
-inline constexpr const char kTooManyElements[] = "Pattern Syntax Error: too many elements in anagram part (limit is 239)";
+inline constexpr const char* kPatternTooLong = kPatternTooLongText.Text();
+inline constexpr const char* kNestedTooDeeply = kNestedTooDeeplyText.Text();
+inline constexpr const char* kTooManyChoices = kTooManyChoicesText.Text();
+inline constexpr const char* kTooManyElements = kTooManyElementsText.Text();
 // The work of placing an anagram part's sub-patterns grows with the power of
 // their number and of the word length (PlacementCost.h).
-inline constexpr const char kTooManyPlacements[] =
-    "Pattern Syntax Error: too many ways to place subpatterns in anagram part "
-    "(limit is 20 million tries a word, 300 million a search)";
+inline constexpr const char* kTooManyPlacements = kTooManyPlacementsText.Text();
 
 }  // namespace lom::errors
 

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+#include "dictionary/QdxFormat.h"
+
 namespace lom {
 
 // A sub-pattern of an anagram part, as far as its placements go.
@@ -42,7 +44,7 @@ enum class PartStretches {
 };
 
 // Words have at most this many letters.
-inline constexpr int kLongestWord = 31;
+inline constexpr int kLongestWord = qdx::kMaxWordLetters;
 
 // The limits, in tries. A try costs two to three nanoseconds: the first
 // bounds the worst word to some tens of milliseconds, the second a search of

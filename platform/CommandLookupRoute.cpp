@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "platform/QtText.h"
-#include "search/CommandLineWords.h"
+#include "platform/CommandLineWords.h"
 
 namespace lom {
 

@@ -7,7 +7,7 @@
 
 #include "platform/CommandLookupRoute.h"
 #include "platform/DBusLookupRoute.h"
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "platform/X11WindowRoute.h"
 
 namespace lom {

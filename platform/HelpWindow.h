@@ -5,7 +5,7 @@
 #ifndef LOM_PLATFORM_HELPWINDOW_H
 #define LOM_PLATFORM_HELPWINDOW_H
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 #include <QString>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #ifndef LOM_PLATFORM_QTCLIPBOARD_H
 #define LOM_PLATFORM_QTCLIPBOARD_H
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 namespace lom {
 

@@ -4,7 +4,7 @@
 #ifndef LOM_PLATFORM_QTMESSAGEBOXES_H
 #define LOM_PLATFORM_QTMESSAGEBOXES_H
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 namespace lom {
 

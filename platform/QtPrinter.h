@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <functional>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "search/MatchPrintout.h"
 
 class QDialog;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "search/MatchList.h"
 
 namespace lom {

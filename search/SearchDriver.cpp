@@ -25,7 +25,7 @@ void SearchDriver::CompilePattern() {
     SetSearchState(SearchState::NotReady);
     return;
   }
-  matcher_->Compile(ExpandPattern(pattern_, atExpansion_, hashExpansion_));
+  matcher_->Compile(ExpandPattern(pattern_, atExpansion_, hashExpansion_), CurrentDictionary().alphabet);
   SetSearchState(matcher_->IsCompiled() && DictionaryLoaded() ? SearchState::Ready : SearchState::NotReady);
 }
 

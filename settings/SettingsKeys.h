@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
 #include "settings/FontSetting.h"
 
@@ -30,7 +31,8 @@ inline constexpr char kRange[] = "Range";
 inline constexpr char kShortest[] = "Shortest";
 inline constexpr int kDefaultShortest = 1;
 inline constexpr char kLongest[] = "Longest";
-inline constexpr int kDefaultLongest = 31;
+// The longest word a dictionary holds.
+inline constexpr int kDefaultLongest = qdx::kMaxWordLetters;
 
 // [Expansions]: what @ and # stand for, in UTF-8 like the rest of the file
 // (ExpansionSetting, StoredExpansion).

@@ -12,7 +12,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageBoxes.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "settings/ProfileLocation.h"
 #include "settings/SettingsKeys.h"
 #include "ui/MainWindow.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 namespace lom {
 

@@ -23,7 +23,7 @@
 #include <QSize>
 #include <map>
 
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "ui/HelpKeyFilter.h"
 
 class QAction;

@@ -14,7 +14,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "platform/QtText.h"
 #include "resources/StringTable.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "ui/templates/DialogUnits.h"
 #include "ui/templates/TemplateControls.h"
 #include "ui/templates/TemplateFontButton.h"

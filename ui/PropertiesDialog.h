@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "dictionary/QdxFormat.h"
 #include "settings/FontSetting.h"
 #include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
@@ -30,9 +31,9 @@ class TemplateCheckBox;
 
 namespace properties {
 // The lengths the arrows step between: the top is the longest word a
-// dictionary can hold (31), even though the profile could say more.
+// dictionary can hold, even though the profile could say more.
 inline constexpr int kLowestLength = 1;
-inline constexpr int kHighestLength = 31;
+inline constexpr int kHighestLength = qdx::kMaxWordLetters;
 
 // What Change... asks the file chooser for.
 inline constexpr char kFileChooserTitle[] = "Dictionary File Selection";

@@ -22,7 +22,7 @@
 #include "platform/QtText.h"
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/LengthProgressBar.h"

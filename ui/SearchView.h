@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "platform/QtPrinter.h"
 #include "search/MatchList.h"
 #include "search/SearchDriver.h"

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "platform/DesktopLookupRoutes.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"

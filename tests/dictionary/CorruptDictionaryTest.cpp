@@ -174,7 +174,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
 
   // A pattern that accepts every word, compiled against the file's own alphabet.
   MatchEngine matcher;
-  matcher.Compile("*");
+  matcher.Compile("*", CurrentDictionary().alphabet);
   ASSERT_TRUE(matcher.IsCompiled()) << matcher.ErrorText();
   matcher.SetLength(expected.length);
   WordReader reader(matcher);

@@ -61,7 +61,7 @@ TEST(ScanAllocationTest, ReadingAndMatchingWordsAllocatesNothing) {
   for (const char* pattern : {"c.t", "*", "a*e*s", ";est*", ";aeinrst", "(;ca)*[^e]?", "*(a*)s", ";(a*)[st]e*",
                               "...;[ab][^ce].", "(c*;tac)*"}) {
     MatchEngine matcher;
-    matcher.Compile(pattern);
+    matcher.Compile(pattern, CurrentDictionary().alphabet);
     ASSERT_TRUE(matcher.IsCompiled()) << pattern;
     WordReader reader(matcher);
     long examined = 0;

@@ -30,7 +30,7 @@ class WordReaderTest : public ::testing::Test {
 
   // Seeks a length with a pattern compiled against the loaded dictionary.
   bool Seek(int length, const char* pattern = "*") {
-    matcher_.Compile(pattern);
+    matcher_.Compile(pattern, CurrentDictionary().alphabet);
     EXPECT_TRUE(matcher_.IsCompiled()) << pattern;
     matcher_.SetLength(length);
     return reader_.SeekLength(length);
@@ -332,7 +332,7 @@ TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
   // A second engine, as a second window would, loads the name it shares.
   ASSERT_TRUE(LoadDictionary(path.c_str()));
   MatchEngine otherMatcher;
-  otherMatcher.Compile("*");
+  otherMatcher.Compile("*", CurrentDictionary().alphabet);
   otherMatcher.SetLength(8);
   WordReader other(otherMatcher);
   ASSERT_TRUE(other.SeekLength(8));
@@ -377,7 +377,7 @@ TEST_F(WordReaderTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
   for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fillers.push_back(fd);
 
   MatchEngine otherMatcher;
-  otherMatcher.Compile("*");
+  otherMatcher.Compile("*", CurrentDictionary().alphabet);
   otherMatcher.SetLength(8);
   WordReader other(otherMatcher);
   const bool opened = other.SeekLength(8);

@@ -182,6 +182,23 @@ TEST_F(FindCommandTest, InfoSummarisesTheDictionary) {
   EXPECT_NE(info.out.find("   3  5\n"), std::string::npos) << info.out;
 }
 
+// --explain prints the code the search would run, compiled against the
+// dictionary's letters with the expansions in place, and searches nothing.
+TEST_F(FindCommandTest, ExplainPrintsTheCompiledPattern) {
+  const FindRun plain = Find({"--explain", "-d", *path_, "c.t"});
+  EXPECT_EQ(plain.status, kFoundMatches);
+  EXPECT_EQ(plain.out, "GROUP 3 | RUN 3 0=2 2=19 | END | END | STOP\n");
+  EXPECT_EQ(plain.err, "");
+  const FindRun expanded = Find({"--explain", "--at", "[ao]", "-d", *path_, "c@t"});
+  EXPECT_EQ(expanded.status, kFoundMatches);
+  EXPECT_EQ(expanded.out, "GROUP 3 | MIXED_RUN 3 0=2 1=[0,14] 2=19 | END | END | STOP\n");
+  const FindRun broken = Find({"--explain", "-d", *path_, "a(b"});
+  EXPECT_EQ(broken.status, kFindFailed);
+  EXPECT_EQ(broken.out, "");
+  EXPECT_EQ(broken.err, std::string(errors::kSubpatternNotTerminated) + "\n");
+  EXPECT_EQ(Find({"--explain", "-d", *path_}).err, "no pattern given");
+}
+
 // lom.ini as the desktop program saves it, CR LF and all; its expansions are
 // Windows-1252 bytes (0xE0 is à, a form of a).
 TEST_F(FindCommandTest, TakesDefaultsFromTheProfileThatOptionsOverride) {

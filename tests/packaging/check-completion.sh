@@ -63,6 +63,7 @@ expect "$programs/lom-find -d wor" _lom_find "words words-and-phrases "
 expect "$home/bin/lom-find --ver" _lom_find "--version "
 expect_has "$home/bin/lom-find -" _lom_find --unsorted
 expect_has "$home/bin/lom-find -" _lom_find --check
+expect "$home/bin/lom-find --exp" _lom_find "--explain "
 expect "$home/bin/lom-find -s 3" _lom_find "3 30 31 "
 expect "$home/bin/lom-find 'c?" _lom_find ""
 expect "lom-mkdict --ver" _lom_mkdict "--version "

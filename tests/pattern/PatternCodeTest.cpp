@@ -1,4 +1,4 @@
-// The compiler's output byte for byte, its length range and its choice of
+// The compiler's output, as disassembled text, its length range and its choice of
 // matcher, on the examples every reader of the pattern code should know.
 #include <gtest/gtest.h>
 
@@ -7,21 +7,25 @@
 
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternCompiler.h"
+#include "pattern/PatternDisassembler.h"
 #include "tests/pattern/PatternTestSupport.h"
 
 namespace lom::test {
 namespace {
 
-std::vector<int> CodeOf(const MatchEngine& engine) {
-  std::vector<int> code;
+// The code's bytes up to its OP_STOP, for the failure message.
+std::string BytesOf(const MatchEngine& engine) {
+  std::string bytes;
   const PatternByte* p = engine.PatternCode();
-  do code.push_back(*p); while (*p++ != OP_STOP);
-  return code;
+  do bytes += (bytes.empty() ? "" : " ") + std::to_string(*p); while (*p++ != OP_STOP);
+  return bytes;
 }
 
+// The code as the disassembler writes it: it names each opcode and its data,
+// so a case says what the code does, and a failure shows where it differs.
 struct CodeCase {
   const char* pattern;
-  std::vector<int> code;
+  const char* code;
 };
 
 class PatternCodeTest : public ::testing::TestWithParam<CodeCase> {};
@@ -31,42 +35,54 @@ TEST_P(PatternCodeTest, CompilesToThisCode) {
   MatchEngine engine;
   engine.Compile(GetParam().pattern, alphabet);
   ASSERT_TRUE(engine.IsCompiled()) << engine.ErrorText();
-  EXPECT_EQ(CodeOf(engine), GetParam().code) << DescribeCode(engine);
+  EXPECT_EQ(DisassemblePattern(engine.PatternCode(), MatchEngine::kCodeSize), GetParam().code)
+      << "bytes: " << BytesOf(engine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, PatternCodeTest,
     ::testing::Values(
-        CodeCase{"c.t", {249, 3, 240, 3, 0, 2, 2, 19, 252, 252, 253}},
-        CodeCase{"c[^ae]t", {249, 3, 241, 3, 0, 2, 193, 2, 0, 4, 2, 19, 252, 252, 253}},
-        CodeCase{"a*b*c", {251, 3, 240, 1, 0, 0, 242, 2, 240, 1, 0, 1, 243, 1, 240, 1, 0, 2, 252, 252, 252, 252, 253}},
-        CodeCase{"(ab)*", {251, 2, 249, 2, 240, 2, 0, 0, 1, 1, 252, 252, 243, 0, 252, 252, 252, 253}},
-        CodeCase{";tac", {249, 3, 244, 3, 245, 3, 0, 2, 19, 252, 253}},
-        CodeCase{";toot", {249, 4, 244, 4, 246, 2, 14, 2, 19, 252, 253}},
-        CodeCase{"*;tac", {251, 0, 243, 0, 252, 252, 244, 3, 245, 3, 0, 2, 19, 252, 253}},
-        CodeCase{";[ab]c.", {249, 3, 244, 3, 247, 2, 0, 1, 245, 1, 2, 252, 253}},
+        CodeCase{"c.t", "GROUP 3 | RUN 3 0=2 2=19 | END | END | STOP"},
+        CodeCase{"c[^ae]t", "GROUP 3 | MIXED_RUN 3 0=2 1=^[0,4] 2=19 | END | END | STOP"},
+        CodeCase{"a*b*c",
+                 "STAR_GROUP 3 | RUN 1 0=0 | STAR 2 | RUN 1 0=1 | LAST_STAR 1 | RUN 1 0=2 | END | END | "
+                 "END | END | STOP"},
+        CodeCase{"(ab)*",
+                 "STAR_GROUP 2 | GROUP 2 | RUN 2 0=0 1=1 | END | END | LAST_STAR 0 | END | END | END | "
+                 "STOP"},
+        CodeCase{";tac", "GROUP 3 | ANAGRAM 3 | LETTERS [0,2,19] | END | STOP"},
+        CodeCase{";toot", "GROUP 4 | ANAGRAM 4 | LETTER_COUNTS 2x14 2x19 | END | STOP"},
+        CodeCase{"*;tac", "STAR_GROUP 0 | LAST_STAR 0 | END | END | ANAGRAM 3 | LETTERS [0,2,19] | END | STOP"},
+        CodeCase{";[ab]c.", "GROUP 3 | ANAGRAM 3 | CHOICE [0,1] | LETTERS [2] | END | STOP"},
         // The empty pattern: a group with nothing in it.
-        CodeCase{"", {249, 0, 252, 253}},
+        CodeCase{"", "GROUP 0 | END | STOP"},
         // Only the last variable element of a level takes all the slack: a `*`
         // or a sub-pattern with its own `*` followed by another variable
         // element tries each share instead.
-        CodeCase{"(a*;a)b*", {251, 2, 250, 1, 240, 1, 0, 0, 243, 0, 252, 252, 244, 1, 245, 1, 0, 252, 240, 1, 0, 1, 243,
-                              0, 252, 252, 252, 252, 253}},
-        CodeCase{"a*(b*;b)", {251, 2, 240, 1, 0, 0, 242, 1, 251, 1, 240, 1, 0, 1, 243, 0, 252, 252, 244, 1, 245, 1, 1,
-                              252, 252, 252, 252, 252, 253}},
+        CodeCase{"(a*;a)b*",
+                 "STAR_GROUP 2 | VAR_GROUP 1 | RUN 1 0=0 | LAST_STAR 0 | END | END | ANAGRAM 1 | "
+                 "LETTERS [0] | END | RUN 1 0=1 | LAST_STAR 0 | END | END | END | END | STOP"},
+        CodeCase{"a*(b*;b)",
+                 "STAR_GROUP 2 | RUN 1 0=0 | STAR 1 | STAR_GROUP 1 | RUN 1 0=1 | LAST_STAR 0 | END | "
+                 "END | ANAGRAM 1 | LETTERS [1] | END | END | END | END | END | STOP"},
         // A variable sub-pattern without an anagram part only groups: it joins
         // its level, and stars side by side become one. `(a*)b*` is `a*b*`,
         // `(*(*z))` is `*z`, and `()` is the empty pattern.
-        CodeCase{"(a*)b*", {251, 2, 240, 1, 0, 0, 242, 1, 240, 1, 0, 1, 243, 0, 252, 252, 252, 252, 253}},
-        CodeCase{"(*(*z))", {251, 1, 243, 1, 240, 1, 0, 25, 252, 252, 252, 253}},
-        CodeCase{"()", {249, 0, 252, 253}},
+        CodeCase{"(a*)b*",
+                 "STAR_GROUP 2 | RUN 1 0=0 | STAR 1 | RUN 1 0=1 | LAST_STAR 0 | END | END | END | END | "
+                 "STOP"},
+        CodeCase{"(*(*z))", "STAR_GROUP 1 | LAST_STAR 1 | RUN 1 0=25 | END | END | END | STOP"},
+        CodeCase{"()", "GROUP 0 | END | STOP"},
         // A mixed run keeps entries only below position 48, where a negated
         // choice would reach the opcodes' bytes; past that it is longer than
         // any word anyway. Entries from there on are left out, also those
         // written before the run became mixed.
-        CodeCase{"................................................[^ab]", {249, 49, 241, 49, 252, 252, 253}},
-        CodeCase{"...............................................cc[^ab]", {249, 50, 241, 50, 47, 2, 252, 252, 253}},
-        CodeCase{"[^ab]...............................................c", {249, 49, 241, 49, 192, 2, 0, 1, 252, 252, 253}}));
+        CodeCase{"................................................[^ab]",
+                 "GROUP 49 | MIXED_RUN 49 | END | END | STOP"},
+        CodeCase{"...............................................cc[^ab]",
+                 "GROUP 50 | MIXED_RUN 50 47=2 | END | END | STOP"},
+        CodeCase{"[^ab]...............................................c",
+                 "GROUP 49 | MIXED_RUN 49 0=^[0,1] | END | END | STOP"}));
 
 struct LengthCase {
   std::string pattern;

@@ -1,6 +1,6 @@
 // The three lookup routes against LookupPeer, which plays the dictionary
 // program: on the private session bus and the virtual X server that
-// LookupTests.cmake runs this test in, with Qt's xcb platform, and with a
+// tests/platform/CMakeLists.txt runs this test in, with Qt's xcb platform, and with a
 // shell script for the command route. One test runs this program again on
 // Qt's offscreen platform with an unusable bus, to see the routes fail when
 // their desktop is missing although the peers are still there.
@@ -24,7 +24,7 @@
 
 #include "platform/DesktopLookupRoutes.h"
 #include "platform/QtClipboard.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 
 namespace {
@@ -129,7 +129,7 @@ class LookupRoutesTest : public QObject {
 void LookupRoutesTest::initTestCase() {
   if (qEnvironmentVariableIsSet(kNoDesktopVariable)) return;
   QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
-           "run under dbus-run-session and xvfb-run with QT_QPA_PLATFORM=xcb (see LookupTests.cmake)");
+           "run under dbus-run-session and xvfb-run with QT_QPA_PLATFORM=xcb (see tests/platform/CMakeLists.txt)");
   QVERIFY(dir_.isValid());
   peerUniqueName_ = StartPeer(busPeer_, {QStringLiteral("bus"), QLatin1String(kService), WordsFile()});
   QVERIFY2(!peerUniqueName_.isEmpty(), "the bus peer did not start");

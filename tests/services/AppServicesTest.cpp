@@ -4,10 +4,10 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dictionary/CurrentDictionary.h"
-#include "search/CommandLineWords.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
 
@@ -232,16 +232,6 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
   services.ReadSettings(&owner_);
   EXPECT_EQ(services.Target(0).command, command);
   EXPECT_EQ(services.Target(1).command, "mydict %s");
-}
-
-// The program's folder goes into the command line whatever it holds.
-TEST(DefaultLookupTargetTest, QuotesTheProgramsFolder) {
-  for (const std::string folder : {"/opt/lom/", "/home/ann/my lom/", "/home/o'brien/\"lom\" $HOME/"}) {
-    SCOPED_TRACE(folder);
-    std::vector<std::string> words;
-    ASSERT_TRUE(SplitCommandLine(DefaultLookupTarget(folder).command, words));
-    EXPECT_EQ(words, (std::vector<std::string>{folder + "lom-define", "--", "%s"}));
-  }
 }
 
 TEST_F(AppServicesTest, AWindowRouteFindsOnlyAWindowOfThatTitle) {

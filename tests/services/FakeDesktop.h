@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 namespace lom::test {
 

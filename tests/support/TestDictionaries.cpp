@@ -55,7 +55,7 @@ DictionaryWords ReadDictionaryWords() {
     return words;
   }
   auto matcher = std::make_unique<MatchEngine>();
-  matcher->Compile("*");
+  matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) {
     words.error = "the pattern * does not compile";
     return words;

@@ -110,7 +110,7 @@ TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
     ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
     EXPECT_EQ(CurrentDictionary().WordCount(2), 1);
     auto matcher = std::make_unique<MatchEngine>();
-    matcher->Compile("*");
+    matcher->Compile("*", CurrentDictionary().alphabet);
     matcher->SetLength(2);
     WordReader reader(*matcher);
     EXPECT_FALSE(reader.SeekLength(1));

@@ -44,7 +44,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
 #include "search/SearchDriver.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"

@@ -23,7 +23,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "platform/QtText.h"
 #include "search/SearchDriver.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"

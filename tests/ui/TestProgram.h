@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"

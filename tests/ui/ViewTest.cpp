@@ -16,7 +16,7 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "search/MatchOrder.h"
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
 #include "ui/LengthProgressBar.h"

@@ -34,6 +34,7 @@ const char* FindUsage() {
          "[-j N] PATTERN\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
+         "       lom-find --explain [-d NAME|FILE] [--at TEXT] [--hash TEXT] PATTERN\n"
          "       lom-find --list\n"
          "       lom-find --version\n";
 }
@@ -107,6 +108,8 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         options.info = true;
       } else if (argument == "--check") {
         options.check = true;
+      } else if (argument == "--explain") {
+        options.explain = true;
       } else if (argument == "--list") {
         options.list = true;
       } else if (argument == "-h" || argument == "--help") {

@@ -9,6 +9,7 @@
 #include "tools/find/FindCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,12 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/Windows1252.h"
+#include "pattern/MatchEngine.h"
+#include "pattern/PatternDisassembler.h"
 #include "search/MatchOrder.h"
 #include "search/PatternExpansion.h"
 #include "search/SearchDriver.h"
+#include "settings/SettingsKeys.h"
 #include "tools/common/ProgramDirectory.h"
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
@@ -147,13 +151,32 @@ int PrintCheck(const std::string& path, FindOutput& out, DamageReport& damage) {
   return report.Sound() ? kFoundMatches : kFindFailed;
 }
 
-int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, std::FILE* err) {
+// The pattern as the search takes it, in Windows-1252.
+std::string SearchPattern(const FindOptions& options) {
   std::string pattern;
   if (!Utf8ToWindows1252(options.pattern, pattern) && !options.pattern.empty()) {
     // A character the character set lacks is no letter of any dictionary: it
     // stands for any one letter, as it would typed in the window.
     pattern = Utf8ToWindows1252Lossy(options.pattern);
   }
+  return pattern;
+}
+
+// --explain: the code the search would run, as the disassembler writes it,
+// compiled against the dictionary's alphabet with the expansions in place.
+int Explain(const FindOptions& options, FindOutput& out, std::FILE* err) {
+  auto engine = std::make_unique<MatchEngine>();
+  engine->Compile(ExpandPattern(SearchPattern(options), options.at, options.hash), CurrentDictionary().alphabet);
+  if (!engine->IsCompiled()) {
+    std::fprintf(err, "%s\n", engine->ErrorText());
+    return kFindFailed;
+  }
+  out.Printf("%s\n", DisassemblePattern(engine->PatternCode(), MatchEngine::kCodeSize).c_str());
+  return kFoundMatches;
+}
+
+int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, std::FILE* err) {
+  const std::string pattern = SearchPattern(options);
 
   ConsoleView view(out, damage, options.countOnly);
   SearchDriver driver(view);
@@ -212,6 +235,8 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
     status = PrintCheck(path, out, damage);
   } else if (options.info) {
     status = PrintInfo(path, out);
+  } else if (options.explain) {
+    status = Explain(options, out, err);
   } else {
     status = Search(options, out, damage, err);
   }
@@ -226,15 +251,16 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
             "  -d, --dictionary NAME|FILE\n"
             "                         an installed dictionary by name (see --list), or a file\n"
             "                         (default: words.qdx beside lom-find)\n"
-            "  -s, --shortest N       the fewest letters a match may have (default 1)\n"
-            "  -l, --longest N        the most letters a match may have (default 31)\n"
-            "  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
+            "  -s, --shortest N       the fewest letters a match may have (default 1)\n");
+  out.Printf("  -l, --longest N        the most letters a match may have (default %d)\n", keys::kDefaultLongest);
+  out.Write("  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
             "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
             "  -c, --count            print only the number of matches\n"
             "  -j, --jobs N           search lengths on N threads (default: one per core); the output\n"
             "                         is the same whatever N\n"
             "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
             "  --list                 list the installed dictionaries with their word counts\n"
+            "  --explain              print the pattern's compiled code instead of searching\n"
             "  --version              show the version\n");
   return out.Finish(err, kFoundMatches);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsKeys.h"
+
 namespace lom {
 
 struct FindOptions {
@@ -18,7 +20,7 @@ struct FindOptions {
   // Where installed dictionaries are looked for (DictionaryFolders).
   std::vector<std::string> folders;
   int shortest = 1;
-  int longest = 31;
+  int longest = keys::kDefaultLongest;
   std::string at;    // Windows-1252: lom.ini holds it so, and the command line's is converted
   std::string hash;  // Windows-1252, as `at`
   bool sorted = true;
@@ -26,6 +28,7 @@ struct FindOptions {
   int jobs = 0;  // threads that search lengths side by side; 0: one per core
   bool info = false;
   bool check = false;
+  bool explain = false;  // print the compiled pattern instead of searching
   bool list = false;
   bool help = false;
   bool version = false;
@@ -51,9 +54,9 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
                         FindOptions& options, std::string& error);
 const char* FindUsage();
 
-// Runs the search, the summary, the check or the list the options ask for, writing
-// results to `out` and messages to `err`; returns the exit status, which is
-// kFindFailed when the dictionary is damaged or `out` cannot be written.
+// Runs the search, the explanation, the summary, the check or the list the
+// options ask for, writing results to `out` and messages to `err`; returns
+// the exit status, which is kFindFailed when the dictionary is damaged or `out` cannot be written.
 int RunFind(const FindOptions& options, std::FILE* out, std::FILE* err);
 // Writes the usage to `out`; the exit status, as RunFind's.
 int PrintUsage(std::FILE* out, std::FILE* err);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "dictionary/CurrentDictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "search/MatchOrder.h"
@@ -133,7 +134,7 @@ long RunParallelSearch(const ParallelSearchOptions& options, const ParallelSearc
   MatchEngine probe;
   probe.SetMinimumLetters(options.shortest);
   probe.SetMaximumLetters(options.longest);
-  probe.Compile(options.pattern);
+  probe.Compile(options.pattern, CurrentDictionary().alphabet);
   if (!probe.IsCompiled() || probe.LowestLength() > probe.HighestLength()) return 0;
   const int lowest = probe.LowestLength();
   const int highest = probe.HighestLength();
@@ -144,7 +145,7 @@ long RunParallelSearch(const ParallelSearchOptions& options, const ParallelSearc
     auto worker = std::make_unique<Worker>();
     worker->matcher.SetMinimumLetters(options.shortest);
     worker->matcher.SetMaximumLetters(options.longest);
-    worker->matcher.Compile(options.pattern);
+    worker->matcher.Compile(options.pattern, CurrentDictionary().alphabet);
     worker->reader = std::make_unique<WordReader>(worker->matcher);
     workers.push_back(std::move(worker));
   }

@@ -11,12 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "settings/SettingsKeys.h"
+
 namespace lom {
 
 struct ParallelSearchOptions {
   std::string pattern;  // expanded, Windows-1252, already known to compile
   int shortest = 1;
-  int longest = 31;
+  int longest = keys::kDefaultLongest;
   bool sorted = true;
   bool countOnly = false;
   int jobs = 2;

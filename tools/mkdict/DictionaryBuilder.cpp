@@ -79,11 +79,11 @@ std::string DictionaryBuilder::ReportCounts(const std::string& output) const {
       "wrote " + std::to_string(added) + (added == 1 ? " word" : " words") + " to " + output;
   struct Reason {
     WordResult result;
-    const char* text;
+    std::string text;
   };
   const Reason reasons[] = {
-      {WordResult::TooManyLetters, "longer than 31 letters"},
-      {WordResult::TooLong, "longer than 249 characters"},
+      {WordResult::TooManyLetters, "longer than " + std::to_string(qdx::kMaxWordLetters) + " letters"},
+      {WordResult::TooLong, "longer than " + std::to_string(qdx::kMaxDisplayBytes) + " characters"},
       {WordResult::BadCharacter, "with a character a dictionary cannot hold"},
       {WordResult::NoLetters, "without letters"},
       {WordResult::Repeated, "already added"},

@@ -21,8 +21,8 @@ namespace lom {
 
 enum class WordResult {
   Added,
-  TooManyLetters,  // more than 31 letters
-  TooLong,         // more than 249 bytes
+  TooManyLetters,  // more than qdx::kMaxWordLetters letters
+  TooLong,         // more than qdx::kMaxDisplayBytes bytes
   BadCharacter,    // invalid UTF-8, or a character the dictionary cannot hold
   NoLetters,       // not blank, but without a letter
   Blank,           // empty or only spaces and tabs: ignored, not counted

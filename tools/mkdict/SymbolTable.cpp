@@ -24,7 +24,7 @@ bool MakeSymbolTable(const DictionaryAlphabet& alphabet, const std::vector<std::
 
   std::vector<int> lengths;
   if (!ComputeCodeLengths(counts, qdx::kMaxCodeLength, lengths)) {
-    error = "too many symbols for codes of 32 bits";
+    error = "too many symbols for codes of " + std::to_string(qdx::kMaxCodeLength) + " bits";
     return false;
   }
   const std::vector<std::uint32_t> codes = AssignCanonicalCodes(lengths);
@@ -48,7 +48,7 @@ bool CheckSymbolTable(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], std
   for (int j = 0; j < qdx::kSymbolCount; ++j) {
     if (records[j].letterCode >= qdx::kMaxAlphabetSize) {
       error = "letter code " + std::to_string(records[j].letterCode) + " of symbol " + std::to_string(j) +
-              " is above 127";
+              " is above " + std::to_string(qdx::kMaxAlphabetSize - 1);
       return false;
     }
   }
@@ -57,13 +57,14 @@ bool CheckSymbolTable(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], std
     case TreeResult::Built:
       return true;
     case TreeResult::Overflow:
-      error = "the code table needs more decoding-tree nodes than the reader has room for (255)";
+      error = "the code table needs more decoding-tree nodes than the reader has room for (" +
+              std::to_string(DecodingTree::kNodeCount - DecodingTree::kRoot) + ")";
       return false;
     case TreeResult::NotPrefixCode:
       error = "the code table is not a prefix code";
       return false;
     case TreeResult::CodeTooLong:
-      error = "the code table has a code longer than 32 bits";
+      error = "the code table has a code longer than " + std::to_string(qdx::kMaxCodeLength) + " bits";
       return false;
   }
   error = "the code table cannot be checked";

@@ -6,7 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 #include "ui/ProgramIcon.h"
 #include "ui/templates/DialogUnits.h"
 #include "ui/templates/TemplateControls.h"

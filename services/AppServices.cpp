@@ -1,5 +1,5 @@
 // The application services (see AppServices.h).
-#include "settings/AppServices.h"
+#include "services/AppServices.h"
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/Windows1252.h"

@@ -1,10 +1,12 @@
-// Splitting a configured command line into words, and putting the word in.
+// Splitting a configured command line into words, and putting the word in;
+// the default lookup command splits back into the program and its arguments.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "search/CommandLineWords.h"
+#include "platform/CommandLineWords.h"
+#include "services/AppServices.h"
 
 namespace lom::test {
 namespace {
@@ -37,6 +39,16 @@ TEST(CommandLineWordsTest, TheWordStaysInsideItsArgument) {
   const std::vector<std::string> arguments = {"--define", "%s", "--title=%s%s", "100%"};
   EXPECT_EQ(SubstituteWord(arguments, "it's a; $(x) %s"),
             (std::vector<std::string>{"--define", "it's a; $(x) %s", "--title=it's a; $(x) %sit's a; $(x) %s", "100%"}));
+}
+
+// The program's folder goes into the command line whatever it holds.
+TEST(DefaultLookupTargetTest, QuotesTheProgramsFolder) {
+  for (const std::string folder : {"/opt/lom/", "/home/ann/my lom/", "/home/o'brien/\"lom\" $HOME/"}) {
+    SCOPED_TRACE(folder);
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitCommandLine(DefaultLookupTarget(folder).command, words));
+    EXPECT_EQ(words, (std::vector<std::string>{folder + "lom-define", "--", "%s"}));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // the next unescaped double quote, a backslash escaping \ " $ and `; outside
 // quotes a backslash keeps the next character. No variables, no globbing, no
 // commands: the result is handed to the program as its arguments.
-#ifndef LOM_SEARCH_COMMANDLINEWORDS_H
-#define LOM_SEARCH_COMMANDLINEWORDS_H
+#ifndef LOM_PLATFORM_COMMANDLINEWORDS_H
+#define LOM_PLATFORM_COMMANDLINEWORDS_H
 
 #include <string>
 #include <string_view>

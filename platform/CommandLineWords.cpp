@@ -1,4 +1,4 @@
-#include "search/CommandLineWords.h"
+#include "platform/CommandLineWords.h"
 
 namespace lom {
 namespace {

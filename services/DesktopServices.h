@@ -1,10 +1,10 @@
 // What the program needs from the desktop it runs on: modal message boxes,
 // the clipboard, the help viewer and the routes that hand a word to another
-// program. The application services (settings/AppServices) use these
+// program. The application services (services/AppServices) use these
 // interfaces only, so they stay plain C++; platform/ implements them on Qt,
 // D-Bus and X11, and tests replace them, so no test ever blocks on a box.
-#ifndef LOM_PLATFORM_DESKTOPSERVICES_H
-#define LOM_PLATFORM_DESKTOPSERVICES_H
+#ifndef LOM_SERVICES_DESKTOPSERVICES_H
+#define LOM_SERVICES_DESKTOPSERVICES_H
 
 #include <cstdint>
 #include <string>

@@ -7,13 +7,13 @@
 //
 // It reaches the desktop only through DesktopServices, so it is plain C++ and
 // its tests replace every box, the clipboard, help and the lookup routes.
-#ifndef LOM_SETTINGS_APPSERVICES_H
-#define LOM_SETTINGS_APPSERVICES_H
+#ifndef LOM_SERVICES_APPSERVICES_H
+#define LOM_SERVICES_APPSERVICES_H
 
 #include <string>
 #include <string_view>
 
-#include "platform/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "settings/ProfileStorage.h"
 
 namespace lom {
