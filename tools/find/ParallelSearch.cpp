@@ -16,6 +16,7 @@
 
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "search/MatchOrder.h"
 
 namespace lom {
@@ -76,7 +77,7 @@ class Search {
     }
     worker.matcher.SetLength(length);
     for (;;) {
-      const WordReader::Result found = reader.NextMatch();
+      const WordReader::Result found = NextPatternMatch(reader, worker.matcher);
       if (found == WordReader::Result::ReadFailed) result.damage = reader.DescribeDamage();
       if (found == WordReader::Result::EndOfBlock || found == WordReader::Result::ReadFailed) break;
       if (found == WordReader::Result::Matched) {
@@ -145,7 +146,7 @@ long RunParallelSearch(const ParallelSearchOptions& options, const ParallelSearc
     worker->matcher.SetMinimumLetters(options.shortest);
     worker->matcher.SetMaximumLetters(options.longest);
     worker->matcher.Compile(options.pattern);
-    worker->reader = std::make_unique<WordReader>(worker->matcher);
+    worker->reader = std::make_unique<WordReader>();
     workers.push_back(std::move(worker));
   }
   Search search(options, lowest, highest);
