@@ -6,6 +6,7 @@
 
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 
 namespace lom::bench {
 
@@ -16,7 +17,7 @@ inline long ScanDictionary(MatchEngine& matcher, WordReader& reader, long& match
     if (!reader.SeekLength(length)) continue;
     matcher.SetLength(length);
     for (;;) {
-      const WordReader::Result result = reader.NextMatch();
+      const WordReader::Result result = NextPatternMatch(reader, matcher);
       if (result == WordReader::Result::Matched) ++matches;
       if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
     }

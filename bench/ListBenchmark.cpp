@@ -27,6 +27,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "ui/MatchListModel.h"
 #include "ui/templates/RowListView.h"
 
@@ -74,7 +75,7 @@ class ListRun {
       if (!reader_.SeekLength(length)) continue;
       matcher_.SetLength(length);
       for (;;) {
-        const lom::WordReader::Result result = reader_.NextMatch();
+        const lom::WordReader::Result result = lom::NextPatternMatch(reader_, matcher_);
         if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
         if (result == lom::WordReader::Result::Matched) {
           model_.Add(reader_.MatchText(), c.sorted);
@@ -130,7 +131,7 @@ double ScanOnly(lom::MatchEngine& matcher, lom::WordReader& reader) {
     if (!reader.SeekLength(length)) continue;
     matcher.SetLength(length);
     for (;;) {
-      const lom::WordReader::Result result = reader.NextMatch();
+      const lom::WordReader::Result result = lom::NextPatternMatch(reader, matcher);
       if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
     }
   }
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
   }
   lom::MatchEngine matcher;
   matcher.Compile("*", CurrentDictionary().alphabet);
-  lom::WordReader reader(matcher);
+  lom::WordReader reader;
 
   lom::MatchListModel model;
   lom::RowListView view;

@@ -21,7 +21,7 @@ void RunScan(benchmark::State& state, const std::string& pattern) {
   }
   lom::MatchEngine matcher;
   matcher.Compile(pattern, CurrentDictionary().alphabet);
-  lom::WordReader reader(matcher);
+  lom::WordReader reader;
   long words = 0, matches = 0;
   for (auto _ : state) words += lom::bench::ScanDictionary(matcher, reader, matches);
   state.SetItemsProcessed(words);
@@ -41,7 +41,7 @@ void RunPatterns(benchmark::State& state) {
   long words = 0, matches = 0;
   for (auto _ : state) {
     for (int length = 1; length < lom::qdx::kMaxSlots; ++length) {
-      lom::WordReader reader(matchers[length]);
+      lom::WordReader reader;
       words += lom::bench::ScanDictionary(matchers[length], reader, matches);
     }
   }

@@ -106,7 +106,7 @@ std::vector<Case> Cases() {
 // Processor time of the fastest of up to three searches, so that other work
 // on the machine counts as little as it can.
 double SearchSeconds(lom::MatchEngine& engine, long& matches) {
-  lom::WordReader reader(engine);
+  lom::WordReader reader;
   double best = 1e9;
   double spent = 0;
   for (int run = 0; run < 3 && spent < 2; ++run) {

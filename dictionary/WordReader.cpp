@@ -1,11 +1,8 @@
-// Decodes the words of one length block (see WordReader.h).
-//
-// The block's bit stream is a byte stream read from bit 0 up, so the decoder
-// keeps up to 63 bits in a register, topped up with one unaligned 8-byte load
-// per lookup. A table of every 12-bit value gives up to three codes at once,
-// with their characters and letter codes ready to store; codes longer than 12
-// bits finish on the tree. A branch the code does not assign, or the end of
-// the file inside a word, is a read failure.
+// Reads the length blocks of the current dictionary (see WordReader.h): the
+// file handle, the buffer, damage, and the rare paths of decoding. The
+// per-word loop, NextMatch, is in the header, where the word test is inlined.
+// A branch the code does not assign, or the end of the file inside a word, is
+// a read failure.
 #include "dictionary/WordReader.h"
 
 #include <unistd.h>
@@ -16,7 +13,6 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryFile.h"
-#include "pattern/MatchEngine.h"
 
 namespace lom {
 namespace {
@@ -26,7 +22,7 @@ WordReader* lastEngine = nullptr;
 
 }  // namespace
 
-WordReader::WordReader(MatchEngine& matcher) : matcher_(matcher) {
+WordReader::WordReader() {
   previous_ = lastEngine;
   if (lastEngine) {
     lastEngine->next_ = this;
@@ -213,29 +209,10 @@ std::string WordReader::DescribeDamage() const {
   return block + " is damaged";
 }
 
-namespace {
-
-// The 8 bytes at `at` as a little-endian number.
-inline std::uint64_t LoadBytes(const unsigned char* at) {
-  std::uint64_t v;
-  std::memcpy(&v, at, sizeof v);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  v = __builtin_bswap64(v);
-#endif
-  return v;
-}
-
-inline void Store4(void* to, std::uint32_t v) {
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  v = __builtin_bswap32(v);
-#endif
-  std::memcpy(to, &v, sizeof v);
-}
-
 // One code the multi-symbol table does not give, one longer than 12 bits:
 // the 8-bit table, then bit by bit. The register holds at least 56 bits,
 // more than the longest code. kUnassigned for a branch no code takes.
-std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount) {
+std::int32_t WordReader::DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount) {
   std::int32_t node = tree.fast[bits & 0xFF];
   if (DecodingTree::IsLeaf(node)) {
     const unsigned length = tree.fastLength[bits & 0xFF];
@@ -255,8 +232,6 @@ std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsig
   return node < 0 ? DecodingTree::kUnassigned : node;
 }
 
-}  // namespace
-
 WordReader::Result WordReader::Fail(Damage damage) {
   damage_ = damage;
   return EndBlock(Result::ReadFailed);
@@ -272,96 +247,8 @@ WordReader::Result WordReader::EndBlock(Result result) {
   return result;
 }
 
-// Decodes words until one matches, the batch is done or the block ends.
-//
-// The bit state lives in locals for the whole call, so the compiler keeps it
-// in registers: the bytes stored into the text and the code word may alias
-// anything, and would otherwise force a reload at every character. Words are
-// checked against the data there is only once they end: before each word the
-// buffer holds the longest word unless the file has ended, and past the data
-// it holds zeros, so a word that runs off the end is decoded from them and
-// then refused.
-WordReader::Result WordReader::NextMatch() {
-  const DecodingTree& tree = *tree_;
-  const int length = length_;
-  constexpr std::uint64_t kMultiMask = (1u << DecodingTree::kMultiBits) - 1;
-  std::uint64_t bits = bits_;
-  unsigned bitCount = bitCount_;
-  const unsigned char* at = buffer_ + pos_;
-  // Words starting past here may need bytes the buffer does not hold yet.
-  const unsigned char* topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
-  int examined = 0;
-  Result result;
-  for (;;) {
-    if (at > topUpAt) {
-      bits_ = bits;
-      bitCount_ = bitCount;
-      pos_ = static_cast<int>(at - buffer_);
-      TopUp();
-      bits = bits_;
-      bitCount = bitCount_;
-      at = buffer_ + pos_;
-      topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
-    }
-    int bytes = 0;
-    int letters = 0;
-    bool ended = false;
-    bool coded = true;
-    do {
-      bits |= LoadBytes(at) << bitCount;
-      at += (63 - bitCount) >> 3;
-      bitCount |= 56;
-      const DecodingTree::Multi e = tree.multi[bits & kMultiMask];
-      const unsigned used = DecodingTree::MultiCodeBits(e);
-      if (__builtin_expect(used == 0, 0)) {
-        const std::int32_t symbol = DecodeLongCode(tree, bits, bitCount);
-        if (symbol == DecodingTree::kUnassigned) {
-          coded = false;
-          break;
-        }
-        displayText_[bytes++] = static_cast<char>(symbol);
-        ended = symbol == qdx::kEndOfWordSymbol;
-        const LetterCode code = tree.LetterCodeOf(symbol);
-        codeWord_[letters] = code;
-        letters += code != kNotALetter;
-        continue;
-      }
-      Store4(displayText_ + bytes, DecodingTree::MultiText(e));
-      Store4(codeWord_ + letters, DecodingTree::MultiCodes(e));
-      const unsigned info = static_cast<unsigned>(e >> 56);
-      bytes += static_cast<int>(info & 3);
-      letters += static_cast<int>((info >> 2) & 3);
-      bits >>= used;
-      bitCount -= used;
-      ended = info & 0x10;
-    } while (!ended && bytes <= qdx::kMaxDisplayBytes);
-    // A word that took bits past the data: the file ends inside the block.
-    if (at > buffer_ + endOfData_ &&
-        (at - buffer_) * 8 - static_cast<long>(bitCount) > static_cast<long>(endOfData_) * 8) {
-      damage_ = endDamage_;
-      result = Result::ReadFailed;
-      break;
-    }
-    // A word longer than its slot or than the display text is a damaged block.
-    if (!coded || !ended || bytes > qdx::kMaxDisplayBytes + 1 || letters > length) {
-      result = Result::ReadFailed;
-      break;
-    }
-    codeWord_[letters] = kCodeWordEnd;
-    if (letters < length) {
-      result = Result::EndOfBlock;
-      break;
-    }
-    ++examined;
-    if (matcher_.MatchWord(codeWord_)) {
-      result = Result::Matched;
-      break;
-    }
-    if (examined == kBatchSize) {
-      result = Result::BatchDone;
-      break;
-    }
-  }
+WordReader::Result WordReader::FinishCall(Result result, int examined, std::uint64_t bits, unsigned bitCount,
+                                          const unsigned char* at) {
   bits_ = bits;
   bitCount_ = bitCount;
   pos_ = static_cast<int>(at - buffer_);

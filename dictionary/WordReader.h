@@ -1,11 +1,14 @@
 // WordReader: the cursor that reads one length block of the current
-// dictionary at a time and hands each decoded word to its MatchEngine.
+// dictionary at a time and hands each decoded word to a word test.
 //
 // SeekLength positions the engine at the block of one word length; NextMatch
 // then decodes words in batches of up to 500, builds each word's code word and
-// display text, and returns at the first word the matcher accepts, after the
+// display text, and returns at the first word the word test accepts, after the
 // batch, at the end of the block, or when the block cannot be read on. The
-// search driver lets the user interface run between calls.
+// search driver lets the user interface run between calls. The word test is
+// the caller's: a search passes its compiled pattern (search/NextPatternMatch.h),
+// a check of the file one that takes every word. It is a template parameter, so
+// the per-word loop calls it inline.
 //
 // The file is read in pieces of 16 KiB or more through a handle that stays
 // open from SeekLength to the next SeekLength. All engines form one list in order of
@@ -23,6 +26,7 @@
 #define LOM_DICTIONARY_WORDREADER_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dictionary/DecodingTree.h"
@@ -30,8 +34,6 @@
 #include "dictionary/QdxFormat.h"
 
 namespace lom {
-
-class MatchEngine;
 
 class WordReader {
  public:
@@ -51,8 +53,7 @@ class WordReader {
   static constexpr int kBatchSize = 500;
   static constexpr int kReadSize = 16384;
 
-  // The matcher is not owned and must outlive the engine.
-  explicit WordReader(MatchEngine& matcher);
+  WordReader();
   ~WordReader();
   WordReader(const WordReader&) = delete;
   WordReader& operator=(const WordReader&) = delete;
@@ -61,8 +62,11 @@ class WordReader {
   // block to read (no dictionary, a length outside it, an empty slot, or a
   // file that cannot be opened or read, which Damage() then tells).
   bool SeekLength(int length);
-  // ReadFailed is damage, which Damage() tells.
-  Result NextMatch();
+  // `accepts` is called as bool(const LetterCode* codeWord) for each word of
+  // the length, its code word ended by kCodeWordEnd. ReadFailed is damage,
+  // which Damage() tells.
+  template <typename WordTest>
+  Result NextMatch(WordTest&& accepts);
 
   // The damage of the current block, None while none was found.
   Damage BlockDamage() const { return damage_; }
@@ -94,12 +98,32 @@ class WordReader {
   void ReleaseHandle();
   Result Fail(Damage damage);
   Result EndBlock(Result result);
+  // After the loop of NextMatch: keeps the bit state, checks the header's
+  // count and ends the block where the result says so.
+  Result FinishCall(Result result, int examined, std::uint64_t bits, unsigned bitCount, const unsigned char* at);
+  // The 8 bytes at `at` as a little-endian number.
+  static std::uint64_t LoadLittleEndian64(const unsigned char* at) {
+    std::uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+  }
+
+  static void StoreLittleEndian32(void* to, std::uint32_t v) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    std::memcpy(to, &v, sizeof v);
+  }
+  // One code the multi-symbol table does not give (see WordReader.cpp).
+  static std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount);
 
   // The engine list, in order of creation.
   WordReader* next_ = nullptr;
   WordReader* previous_ = nullptr;
 
-  MatchEngine& matcher_;
   const DecodingTree* tree_ = nullptr;  // the current dictionary's, from SeekLength on
   int fd_ = -1;                     // owned; -1 while closed
   long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
@@ -127,6 +151,105 @@ class WordReader {
   Damage endDamage_ = Damage::None;  // what a word running past the data then is
   int length_ = 0;
 };
+
+// Decodes words until one is accepted, the batch is done or the block ends.
+//
+// The decoder keeps up to 63 bits in a register, topped up with one unaligned
+// 8-byte load per lookup. A table of every 12-bit value gives up to three
+// codes at once, with their characters and letter codes ready to store; codes
+// longer than 12 bits finish on the tree (DecodeLongCode).
+//
+// The bit state lives in locals for the whole call, so the compiler keeps it
+// in registers: the bytes stored into the text and the code word may alias
+// anything, and would otherwise force a reload at every character. Words are
+// checked against the data there is only once they end: before each word the
+// buffer holds the longest word unless the file has ended, and past the data
+// it holds zeros, so a word that runs off the end is decoded from them and
+// then refused.
+template <typename WordTest>
+WordReader::Result WordReader::NextMatch(WordTest&& accepts) {
+  const DecodingTree& tree = *tree_;
+  const int length = length_;
+  constexpr std::uint64_t kMultiMask = (1u << DecodingTree::kMultiBits) - 1;
+  std::uint64_t bits = bits_;
+  unsigned bitCount = bitCount_;
+  const unsigned char* at = buffer_ + pos_;
+  // Words starting past here may need bytes the buffer does not hold yet.
+  const unsigned char* topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
+  int examined = 0;
+  Result result;
+  for (;;) {
+    if (at > topUpAt) {
+      bits_ = bits;
+      bitCount_ = bitCount;
+      pos_ = static_cast<int>(at - buffer_);
+      TopUp();
+      bits = bits_;
+      bitCount = bitCount_;
+      at = buffer_ + pos_;
+      topUpAt = buffer_ + (fileEnded_ ? kBufferSize : endOfData_ - kWordSpan);
+    }
+    int bytes = 0;
+    int letters = 0;
+    bool ended = false;
+    bool coded = true;
+    do {
+      bits |= LoadLittleEndian64(at) << bitCount;
+      at += (63 - bitCount) >> 3;
+      bitCount |= 56;
+      const DecodingTree::Multi e = tree.multi[bits & kMultiMask];
+      const unsigned used = DecodingTree::MultiCodeBits(e);
+      if (__builtin_expect(used == 0, 0)) {
+        const std::int32_t symbol = DecodeLongCode(tree, bits, bitCount);
+        if (symbol == DecodingTree::kUnassigned) {
+          coded = false;
+          break;
+        }
+        displayText_[bytes++] = static_cast<char>(symbol);
+        ended = symbol == qdx::kEndOfWordSymbol;
+        const LetterCode code = tree.LetterCodeOf(symbol);
+        codeWord_[letters] = code;
+        letters += code != kNotALetter;
+        continue;
+      }
+      StoreLittleEndian32(displayText_ + bytes, DecodingTree::MultiText(e));
+      StoreLittleEndian32(codeWord_ + letters, DecodingTree::MultiCodes(e));
+      const unsigned info = static_cast<unsigned>(e >> 56);
+      bytes += static_cast<int>(info & 3);
+      letters += static_cast<int>((info >> 2) & 3);
+      bits >>= used;
+      bitCount -= used;
+      ended = info & 0x10;
+    } while (!ended && bytes <= qdx::kMaxDisplayBytes);
+    // A word that took bits past the data: the file ends inside the block.
+    if (at > buffer_ + endOfData_ &&
+        (at - buffer_) * 8 - static_cast<long>(bitCount) > static_cast<long>(endOfData_) * 8) {
+      damage_ = endDamage_;
+      result = Result::ReadFailed;
+      break;
+    }
+    // A word longer than its slot or than the display text is a damaged block.
+    if (!coded || !ended || bytes > qdx::kMaxDisplayBytes + 1 || letters > length) {
+      result = Result::ReadFailed;
+      break;
+    }
+    codeWord_[letters] = kCodeWordEnd;
+    if (letters < length) {
+      result = Result::EndOfBlock;
+      break;
+    }
+    ++examined;
+    if (accepts(static_cast<const LetterCode*>(codeWord_))) {
+      result = Result::Matched;
+      break;
+    }
+    if (examined == kBatchSize) {
+      result = Result::BatchDone;
+      break;
+    }
+  }
+  return FinishCall(result, examined, bits, bitCount, at);
+}
 
 }  // namespace lom
 

@@ -21,6 +21,7 @@
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 
@@ -53,7 +54,7 @@ void CheckLength(WordReader& reader, MatchEngine& matcher, int length, const std
   if (expected.empty()) return;
   std::size_t next = 0;
   for (;;) {
-    const WordReader::Result result = reader.NextMatch();
+    const WordReader::Result result = NextPatternMatch(reader, matcher);
     if (result == WordReader::Result::EndOfBlock) break;
     if (result != WordReader::Result::Matched) __builtin_trap();  // "*" matches every word: no BatchDone
     if (next >= expected.size() || expected[next] != reader.MatchText()) __builtin_trap();
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MatchEngine* const matcher = new MatchEngine;
   matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) __builtin_trap();
-  WordReader reader(*matcher);
+  WordReader reader;
   for (int length = 1; length < dictionary.slotCount; ++length) {
     if (dictionary.WordCount(length) != static_cast<int>(expected[length].size())) __builtin_trap();
     CheckLength(reader, *matcher, length, expected[length], alphabet);

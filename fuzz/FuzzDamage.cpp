@@ -29,6 +29,7 @@
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 
 namespace lom::fuzz {
@@ -45,13 +46,13 @@ struct Reading {
 // reported damage.
 Reading ReadEverything(MatchEngine& matcher) {
   Reading reading;
-  WordReader reader(matcher);
+  WordReader reader;
   for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
     matcher.SetLength(length);
     if (reader.SeekLength(length)) {
       for (long calls = 0;; ++calls) {
         if (calls > 1000000) __builtin_trap();  // the block never ends
-        const WordReader::Result result = reader.NextMatch();
+        const WordReader::Result result = NextPatternMatch(reader, matcher);
         if (result == WordReader::Result::Matched) reading.words[length].emplace_back(reader.MatchText());
         if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
       }

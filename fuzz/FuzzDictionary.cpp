@@ -23,6 +23,7 @@
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 
 namespace lom::fuzz {
 
@@ -52,7 +53,7 @@ Reading ReadLength(WordReader& reader, MatchEngine& matcher, int length, long ca
   if (!reading.seeked) return reading;
   for (long calls = 0;; ++calls) {
     if (calls > callCap) __builtin_trap();  // the block never ends
-    const Result result = reader.NextMatch();
+    const Result result = NextPatternMatch(reader, matcher);
     if (result == Result::BatchDone) continue;
     if (result != Result::Matched) {
       reading.ending = result;
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every call reads at least one bit, and a block cannot be longer than the file.
   const long callCap = 8L * static_cast<long>(size) + 64;
   static MatchEngine* const matcher = new MatchEngine;
-  WordReader reader(*matcher);
+  WordReader reader;
 
   matcher->Compile("*", CurrentDictionary().alphabet);
   if (!matcher->IsCompiled()) __builtin_trap();

@@ -2,12 +2,13 @@
 #include "search/SearchDriver.h"
 
 #include "dictionary/CurrentDictionary.h"
+#include "search/NextPatternMatch.h"
 #include "search/PatternExpansion.h"
 
 namespace lom {
 
 SearchDriver::SearchDriver(SearchObserver& view)
-    : view_(view), matcher_(std::make_unique<MatchEngine>()), reader_(std::make_unique<WordReader>(*matcher_)) {}
+    : view_(view), matcher_(std::make_unique<MatchEngine>()), reader_(std::make_unique<WordReader>()) {}
 
 SearchDriver::~SearchDriver() { reader_.reset(); }
 
@@ -103,7 +104,7 @@ void SearchDriver::RunLoop() {
     // A block the header counts empty is read too: the reader hands out no
     // word of it, and tells whether it does end at once.
     if (total > 0) view_.ShowProgress(reader_->WordsRead(), total);
-    const WordReader::Result result = reader_->NextMatch();
+    const WordReader::Result result = NextPatternMatch(*reader_, *matcher_);
     if (result == WordReader::Result::ReadFailed) view_.ReportDamage(length_, reader_->DescribeDamage());
     if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) {
       view_.ShowProgress(100, 100);

@@ -13,12 +13,9 @@ source_dir=${1:?usage: check-includes.sh SOURCE_DIR}
 # Lowest first.
 LAYERS=(resources dictionary pattern settings services search platform ui tools)
 
-# Known arrows that still run up, each with the change that removes it.
-# The reader calls the matcher until it takes a word test of its own.
-ALLOWED=(
-  "dictionary/WordReader.cpp -> pattern/MatchEngine.h"
-  "dictionary/DictionaryCheck.cpp -> pattern/MatchEngine.h"
-)
+# Known arrows that still run up, each with the change that removes it
+# ("folder/File.cpp -> folder/Header.h"). None today.
+ALLOWED=()
 
 rank() {
   local i

@@ -17,6 +17,7 @@
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 
 namespace lom::test {
 namespace {
@@ -177,7 +178,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   matcher.Compile("*", CurrentDictionary().alphabet);
   ASSERT_TRUE(matcher.IsCompiled()) << matcher.ErrorText();
   matcher.SetLength(expected.length);
-  WordReader reader(matcher);
+  WordReader reader;
   const bool seeked = reader.SeekLength(expected.length);
   if (expected.kind == Expectation::Kind::NoBlock || expected.kind == Expectation::Kind::Unread) {
     EXPECT_FALSE(seeked);
@@ -190,7 +191,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   WordReader::Result ending = WordReader::Result::BatchDone;
   // Bounded, so that a reader that never ends its block fails instead of hanging.
   for (int call = 0; call < 1000; ++call) {
-    ending = reader.NextMatch();
+    ending = NextPatternMatch(reader, matcher);
     if (ending == WordReader::Result::Matched) matches.push_back(reader.MatchText());
     if (ending == WordReader::Result::EndOfBlock || ending == WordReader::Result::ReadFailed) break;
   }

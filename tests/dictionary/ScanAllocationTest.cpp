@@ -13,6 +13,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "tests/support/TestDictionaries.h"
 
 namespace {
@@ -63,14 +64,14 @@ TEST(ScanAllocationTest, ReadingAndMatchingWordsAllocatesNothing) {
     MatchEngine matcher;
     matcher.Compile(pattern, CurrentDictionary().alphabet);
     ASSERT_TRUE(matcher.IsCompiled()) << pattern;
-    WordReader reader(matcher);
+    WordReader reader;
     long examined = 0;
     for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
       if (!reader.SeekLength(length)) continue;
       matcher.SetLength(length);
       const long before = allocations;
       WordReader::Result result;
-      do result = reader.NextMatch();
+      do result = NextPatternMatch(reader, matcher);
       while (result == WordReader::Result::Matched || result == WordReader::Result::BatchDone);
       EXPECT_EQ(allocations - before, 0) << pattern << " at length " << length;
       examined += reader.WordsRead();

@@ -6,13 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/WordReader.h"
-#include "pattern/MatchEngine.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -22,43 +22,42 @@ namespace {
 
 using Result = WordReader::Result;
 
+bool EveryWord(const LetterCode*) { return true; }
+
 class WordReaderTest : public ::testing::Test {
  protected:
   void TearDown() override { LoadDictionary(nullptr); }
 
   void Load(const std::string& bytes) { ASSERT_TRUE(LoadDictionary(WriteTemporary(bytes, "dict.qdx").c_str())); }
 
-  // Seeks a length with a pattern compiled against the loaded dictionary.
-  bool Seek(int length, const char* pattern = "*") {
-    matcher_.Compile(pattern, CurrentDictionary().alphabet);
-    EXPECT_TRUE(matcher_.IsCompiled()) << pattern;
-    matcher_.SetLength(length);
-    return reader_.SeekLength(length);
-  }
+  bool Seek(int length) { return reader_.SeekLength(length); }
+  // The next word the fixture's word test accepts.
+  Result Next() { return reader_.NextMatch(accepts_); }
 
   // Every match of the seeked length, and how the block ended.
   std::vector<std::string> ReadMatches(Result& ending) {
     std::vector<std::string> texts;
     for (;;) {
-      ending = reader_.NextMatch();
+      ending = Next();
       if (ending == Result::Matched) texts.push_back(reader_.MatchText());
       if (ending == Result::EndOfBlock || ending == Result::ReadFailed) return texts;
     }
   }
 
-  MatchEngine matcher_;
-  WordReader reader_{matcher_};
+  // Every word, unless a test sets another.
+  std::function<bool(const LetterCode*)> accepts_ = EveryWord;
+  WordReader reader_;
 };
 
 TEST_F(WordReaderTest, ReadsTheWorkedExample) {
   Load(EncodeQdx(WorkedExample()));
   ASSERT_TRUE(Seek(2));
-  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  ASSERT_EQ(Next(), Result::Matched);
   const LetterCode* codeWord = reader_.MatchCodeWord();
   EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
   EXPECT_STREQ(reader_.MatchText(), "ab");
   EXPECT_EQ(reader_.WordsRead(), 1);
-  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(Next(), Result::EndOfBlock);
   EXPECT_EQ(reader_.WordsRead(), 1);
 }
 
@@ -86,7 +85,7 @@ TEST_F(WordReaderTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
   AppendBlock(file, 3, block.Bytes());
   Load(file);
   ASSERT_TRUE(Seek(3));
-  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(Next(), Result::EndOfBlock);
   EXPECT_EQ(reader_.WordsRead(), 0);
 }
 
@@ -95,13 +94,15 @@ TEST_F(WordReaderTest, ReturnsAfterEachBatchOf500Words) {
   contents.words[2].assign(500, "aa");
   contents.words[2].push_back("ab");
   Load(EncodeQdx(contents));
-  ASSERT_TRUE(Seek(2, "ab"));
-  EXPECT_EQ(reader_.NextMatch(), Result::BatchDone);
+  // "ab": the letters of codes 0 and 1.
+  accepts_ = [](const LetterCode* codeWord) { return codeWord[0] == 0 && codeWord[1] == 1; };
+  ASSERT_TRUE(Seek(2));
+  EXPECT_EQ(Next(), Result::BatchDone);
   EXPECT_EQ(reader_.WordsRead(), 500);
-  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  ASSERT_EQ(Next(), Result::Matched);
   EXPECT_STREQ(reader_.MatchText(), "ab");
   EXPECT_EQ(reader_.WordsRead(), 501);
-  EXPECT_EQ(reader_.NextMatch(), Result::EndOfBlock);
+  EXPECT_EQ(Next(), Result::EndOfBlock);
   EXPECT_EQ(reader_.WordsRead(), 501);
 }
 
@@ -112,7 +113,7 @@ TEST_F(WordReaderTest, CharactersThatAreNotLettersShowButDoNotCount) {
   contents.words[2] = {"a-b", "'ab'", "ba"};
   Load(EncodeQdx(contents));
   ASSERT_TRUE(Seek(2));
-  ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+  ASSERT_EQ(Next(), Result::Matched);
   EXPECT_STREQ(reader_.MatchText(), "a-b");
   const LetterCode* codeWord = reader_.MatchCodeWord();
   EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
@@ -331,12 +332,9 @@ TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
 
   // A second engine, as a second window would, loads the name it shares.
   ASSERT_TRUE(LoadDictionary(path.c_str()));
-  MatchEngine otherMatcher;
-  otherMatcher.Compile("*", CurrentDictionary().alphabet);
-  otherMatcher.SetLength(8);
-  WordReader other(otherMatcher);
+  WordReader other;
   ASSERT_TRUE(other.SeekLength(8));
-  ASSERT_EQ(other.NextMatch(), Result::Matched);
+  ASSERT_EQ(other.NextMatch(EveryWord), Result::Matched);
   EXPECT_STREQ(other.MatchText(), "antelope");
   ASSERT_TRUE(Seek(8));
   EXPECT_EQ(ReadMatches(ending), (std::vector<std::string>{"antelope", "elephant"}));
@@ -363,7 +361,7 @@ TEST_F(WordReaderTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
   ASSERT_TRUE(Seek(8));
   std::vector<std::string> first;
   for (int i = 0; i < 100; ++i) {
-    ASSERT_EQ(reader_.NextMatch(), Result::Matched);
+    ASSERT_EQ(Next(), Result::Matched);
     first.push_back(reader_.MatchText());
   }
 
@@ -376,16 +374,13 @@ TEST_F(WordReaderTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
   std::vector<int> fillers;
   for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fillers.push_back(fd);
 
-  MatchEngine otherMatcher;
-  otherMatcher.Compile("*", CurrentDictionary().alphabet);
-  otherMatcher.SetLength(8);
-  WordReader other(otherMatcher);
+  WordReader other;
   const bool opened = other.SeekLength(8);
 
   for (int fd : fillers) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
   ASSERT_TRUE(opened) << "the second engine should have borrowed the first one's handle";
-  ASSERT_EQ(other.NextMatch(), Result::Matched);
+  ASSERT_EQ(other.NextMatch(EveryWord), Result::Matched);
   EXPECT_EQ(other.MatchText(), expected[0]);
 
   std::vector<std::string> rest = ReadMatches(ending);

@@ -10,6 +10,7 @@
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/ReplaceFile.h"
 
@@ -60,12 +61,12 @@ DictionaryWords ReadDictionaryWords() {
     words.error = "the pattern * does not compile";
     return words;
   }
-  WordReader reader(*matcher);
+  WordReader reader;
   for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
     matcher->SetLength(length);
     if (!reader.SeekLength(length)) continue;  // an empty slot
     for (;;) {
-      const WordReader::Result result = reader.NextMatch();
+      const WordReader::Result result = NextPatternMatch(reader, *matcher);
       if (result == WordReader::Result::Matched) {
         words.byLength[length].emplace_back(reader.MatchText());
       } else if (result == WordReader::Result::EndOfBlock) {

@@ -24,6 +24,7 @@
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -112,15 +113,15 @@ TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
     auto matcher = std::make_unique<MatchEngine>();
     matcher->Compile("*", CurrentDictionary().alphabet);
     matcher->SetLength(2);
-    WordReader reader(*matcher);
+    WordReader reader;
     EXPECT_FALSE(reader.SeekLength(1));
     ASSERT_TRUE(reader.SeekLength(2));
-    ASSERT_EQ(reader.NextMatch(), WordReader::Result::Matched);
+    ASSERT_EQ(NextPatternMatch(reader, *matcher), WordReader::Result::Matched);
     EXPECT_STREQ(reader.MatchText(), "ab");
     EXPECT_EQ(reader.MatchCodeWord()[0], 0);
     EXPECT_EQ(reader.MatchCodeWord()[1], 1);
     EXPECT_EQ(reader.MatchCodeWord()[2], kCodeWordEnd);
-    EXPECT_EQ(reader.NextMatch(), WordReader::Result::EndOfBlock);
+    EXPECT_EQ(NextPatternMatch(reader, *matcher), WordReader::Result::EndOfBlock);
     EXPECT_EQ(reader.WordsRead(), 1);
   }
 }

@@ -3,7 +3,8 @@
 // The readers are made and destroyed on the calling thread, as the list of
 // readers is not shared safely; each worker then touches only its own
 // matcher, reader and results, and the dictionary's tables, which nothing
-// writes during a search.
+// writes during a search. Compiling a pattern only reads the loaded
+// dictionary, so every worker but the first compiles its own on its thread.
 #include "tools/find/ParallelSearch.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "dictionary/CurrentDictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/NextPatternMatch.h"
 #include "search/MatchOrder.h"
 
 namespace lom {
@@ -31,6 +33,13 @@ struct LengthResult {
   std::string damage;
   bool done = false;
 };
+
+// The pattern compiled with the search's length limits.
+void PrepareMatcher(MatchEngine& matcher, const ParallelSearchOptions& options) {
+  matcher.SetMinimumLetters(options.shortest);
+  matcher.SetMaximumLetters(options.longest);
+  matcher.Compile(options.pattern, CurrentDictionary().alphabet);
+}
 
 struct Worker {
   MatchEngine matcher;
@@ -77,7 +86,7 @@ class Search {
     }
     worker.matcher.SetLength(length);
     for (;;) {
-      const WordReader::Result found = reader.NextMatch();
+      const WordReader::Result found = NextPatternMatch(reader, worker.matcher);
       if (found == WordReader::Result::ReadFailed) result.damage = reader.DescribeDamage();
       if (found == WordReader::Result::EndOfBlock || found == WordReader::Result::ReadFailed) break;
       if (found == WordReader::Result::Matched) {
@@ -131,27 +140,29 @@ void MergeRuns(std::vector<std::string_view>& all, std::vector<std::size_t> ends
 }  // namespace
 
 long RunParallelSearch(const ParallelSearchOptions& options, const ParallelSearchOutput& output) {
-  MatchEngine probe;
-  probe.SetMinimumLetters(options.shortest);
-  probe.SetMaximumLetters(options.longest);
-  probe.Compile(options.pattern, CurrentDictionary().alphabet);
-  if (!probe.IsCompiled() || probe.LowestLength() > probe.HighestLength()) return 0;
-  const int lowest = probe.LowestLength();
-  const int highest = probe.HighestLength();
-  const int threads = std::max(1, std::min(options.jobs, highest - lowest + 1));
-
+  // The first worker's matcher tells the lengths to search, so it is
+  // compiled here; the others compile on their own threads, while the first
+  // already scans.
   std::vector<std::unique_ptr<Worker>> workers;
-  for (int i = 0; i < threads; ++i) {
-    auto worker = std::make_unique<Worker>();
-    worker->matcher.SetMinimumLetters(options.shortest);
-    worker->matcher.SetMaximumLetters(options.longest);
-    worker->matcher.Compile(options.pattern, CurrentDictionary().alphabet);
-    worker->reader = std::make_unique<WordReader>(worker->matcher);
-    workers.push_back(std::move(worker));
-  }
+  workers.push_back(std::make_unique<Worker>());
+  MatchEngine& first = workers.front()->matcher;
+  PrepareMatcher(first, options);
+  if (!first.IsCompiled() || first.LowestLength() > first.HighestLength()) return 0;
+  const int lowest = first.LowestLength();
+  const int highest = first.HighestLength();
+  const int threads = std::max(1, std::min(options.jobs, highest - lowest + 1));
+  while (static_cast<int>(workers.size()) < threads) workers.push_back(std::make_unique<Worker>());
+  for (auto& worker : workers) worker->reader = std::make_unique<WordReader>();
+
   Search search(options, lowest, highest);
   std::vector<std::thread> running;
-  for (auto& worker : workers) running.emplace_back([&search, &worker] { search.Work(*worker); });
+  for (auto& worker : workers) {
+    const bool compiled = worker == workers.front();
+    running.emplace_back([&search, &worker, &options, compiled] {
+      if (!compiled) PrepareMatcher(worker->matcher, options);
+      search.Work(*worker);
+    });
+  }
 
   long count = 0;
   std::vector<std::string_view> sorted;
