@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lom::MatchEngine matcher;
-  matcher.Compile("*", CurrentDictionary().alphabet);
+  matcher.Compile("*", lom::CurrentDictionary().alphabet);
   lom::WordReader reader;
 
   lom::MatchListModel model;

@@ -20,7 +20,7 @@ void RunScan(benchmark::State& state, const std::string& pattern) {
     return;
   }
   lom::MatchEngine matcher;
-  matcher.Compile(pattern, CurrentDictionary().alphabet);
+  matcher.Compile(pattern, lom::CurrentDictionary().alphabet);
   lom::WordReader reader;
   long words = 0, matches = 0;
   for (auto _ : state) words += lom::bench::ScanDictionary(matcher, reader, matches);
@@ -36,7 +36,7 @@ void RunPatterns(benchmark::State& state) {
   }
   lom::MatchEngine matchers[lom::qdx::kMaxSlots];
   for (int length = 1; length < lom::qdx::kMaxSlots; ++length) {
-    matchers[length].Compile("e" + std::string(length - 1, '.'), CurrentDictionary().alphabet);
+    matchers[length].Compile("e" + std::string(length - 1, '.'), lom::CurrentDictionary().alphabet);
   }
   long words = 0, matches = 0;
   for (auto _ : state) {

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   std::string worstName;
   for (const Case& c : Cases()) {
     lom::MatchEngine engine;
-    engine.Compile(c.pattern, CurrentDictionary().alphabet);
+    engine.Compile(c.pattern, lom::CurrentDictionary().alphabet);
     if (!engine.IsCompiled()) {
       std::printf("%-40s refused: %s\n", c.name.c_str(), engine.ErrorText());
       continue;
