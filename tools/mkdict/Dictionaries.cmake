@@ -51,49 +51,6 @@ lom_dictionary(large "American English, large" --scowl ${american_spellings} --l
 lom_dictionary(words "American English, huge" --scowl ${american_spellings} --level 80)
 lom_dictionary(everything "American English, everything" --scowl ${american_spellings} --level 95)
 # The other spellings, at the default's size, each with its own variants.
-lom_dictionary(british "British English, huge" --scowl british,british_variant_1,british_variant_2 --level 80)
-lom_dictionary(canadian "Canadian English, huge" --scowl canadian,canadian_variant_1,canadian_variant_2 --level 80)
-lom_dictionary(australian "Australian English, huge"
-               --scowl australian,australian_variant_1,australian_variant_2 --level 80)
-# A list updated by the package rebuilds the dictionaries.
-file(GLOB scowl_lists ${LOM_SCOWL_FOLDER}/*)
-file(GLOB wordnet_files ${LOM_WORDNET_FOLDER}/data.* ${LOM_WORDNET_FOLDER}/cntlist.rev)
-
-set(dictionaries)
-
-# lom_dictionary(NAME DESCRIPTION LOM-MKDICT-ARGUMENTS...): NAME.qdx beside
-# the programs.
-function(lom_dictionary name description)
-  set(output ${LOM_PROGRAM_DIR}/${name}.qdx)
-  add_custom_command(
-    OUTPUT ${output}
-    COMMAND lom-mkdict -o ${output} --description ${description} ${ARGN}
-            --scowl-folder ${LOM_SCOWL_FOLDER} --wordnet-folder ${LOM_WORDNET_FOLDER}
-    DEPENDS lom-mkdict ${scowl_lists} ${wordnet_files}
-    COMMENT "Building the dictionary ${name}.qdx"
-    VERBATIM)
-  set(dictionaries ${dictionaries} ${output} PARENT_SCOPE)
-endfunction()
-
-# American English by size: scowl levels up to 35 (common words), 60, 70
-# (large), 80 (huge: the default, the size of Debian's wamerican-huge, which
-# is scowl's level 80) and 95 (everything). Every kind of word but the
-# possessive forms, which only repeat a word with an s (apostrophes are not
-# letters); the names and abbreviations are few below level 60 and are
-# crossword answers above it. Each takes scowl's other spellings at its own
-# level: variant_1 (the common ones, "archeology", "catsup") in every size,
-# variant_2 (the rare ones, "foetuses", "mediaeval", "kidnaped") from large
-# up, so the default holds the words of the list it replaces ("absinth",
-# "abridgement") and the small lists stay free of forms a solver would not
-# write: up to level 60, variant_2 would add 1,843 words to standard's, a
-# fifth of them the British spellings the British dictionary holds.
-set(american_spellings american,variant_1,variant_2)
-lom_dictionary(common "American English, common words" --scowl american,variant_1 --level 35)
-lom_dictionary(standard "American English, standard" --scowl american,variant_1 --level 60)
-lom_dictionary(large "American English, large" --scowl ${american_spellings} --level 70)
-lom_dictionary(words "American English, huge" --scowl ${american_spellings} --level 80)
-lom_dictionary(everything "American English, everything" --scowl ${american_spellings} --level 95)
-# The other spellings, at the default's size, each with its own variants.
 foreach(region british canadian australian)
   string(SUBSTRING ${region} 0 1 first)
   string(TOUPPER ${first} first)
