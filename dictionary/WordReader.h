@@ -1,7 +1,7 @@
 // WordReader: the cursor that reads one length block of the current
 // dictionary at a time and hands each decoded word to a word test.
 //
-// SeekLength positions the engine at the block of one word length; NextMatch
+// SeekLength positions the reader at the block of one word length; NextMatch
 // then decodes words in batches of up to 500, builds each word's code word and
 // display text, and returns at the first word the word test accepts, after the
 // batch, at the end of the block, or when the block cannot be read on. The
@@ -11,12 +11,12 @@
 // the per-word loop calls it inline.
 //
 // The file is read in pieces of 16 KiB or more through a handle that stays
-// open from SeekLength to the next SeekLength. All engines form one list in order of
-// creation: when the process has too many files open, an engine borrows the
-// handle of the first engine that holds one, and that engine later reopens the
+// open from SeekLength to the next SeekLength. All readers form one list in order of
+// creation: when the process has too many files open, an reader borrows the
+// handle of the first reader that holds one, and that reader later reopens the
 // file and goes on where it stopped.
 //
-// A block that cannot be read whole is damage, and the engine says which: it
+// A block that cannot be read whole is damage, and the reader says which: it
 // starts outside the file, the file ends inside it, its bits make no word of
 // its length, reading fails, it holds another number of words than the header
 // counts, or the file was replaced since it was loaded. Words are handed out
@@ -120,7 +120,7 @@ class WordReader {
   // One code the multi-symbol table does not give (see WordReader.cpp).
   static std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount);
 
-  // The engine list, in order of creation.
+  // The reader list, in order of creation.
   WordReader* next_ = nullptr;
   WordReader* previous_ = nullptr;
 
