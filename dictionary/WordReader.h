@@ -12,7 +12,7 @@
 //
 // The file is read in pieces of 16 KiB or more through a handle that stays
 // open from SeekLength to the next SeekLength. All readers form one list in order of
-// creation: when the process has too many files open, an reader borrows the
+// creation: when the process has too many files open, a reader borrows the
 // handle of the first reader that holds one, and that reader later reopens the
 // file and goes on where it stopped.
 //
