@@ -15,8 +15,8 @@ mkdir -p "$home/.local/share/lom/dictionaries" "$home/bin"
 # Reached through a link, as /usr/bin/lom-find reaches /usr/lib/lom.
 ln -s "$programs/lom-find" "$home/bin/lom-find"
 # The working folder: a dictionary of one's own, a word list, a folder.
-mkdir -p "$home/work/lists"
-cd "$home/work"
+mkdir -p "$home/puzzles/lists"
+cd "$home/puzzles"
 : >own.qdx
 : >words.txt
 
