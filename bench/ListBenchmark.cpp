@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "search/NextPatternMatch.h"

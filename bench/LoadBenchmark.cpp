@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dictionary/Crc32c.h"
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 
 namespace {
 

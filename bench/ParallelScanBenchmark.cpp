@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "tools/find/ParallelSearch.h"
 
 namespace {

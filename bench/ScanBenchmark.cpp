@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/DictionaryScan.h"
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 

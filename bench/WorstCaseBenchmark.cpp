@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/DictionaryScan.h"
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 

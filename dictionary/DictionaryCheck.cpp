@@ -1,17 +1,15 @@
-// Reads the whole current dictionary (see DictionaryCheck.h).
+// Reads a whole dictionary (see DictionaryCheck.h).
 #include "dictionary/DictionaryCheck.h"
-
-#include "dictionary/CurrentDictionary.h"
 
 namespace lom {
 
-DictionaryCheckReport CheckCurrentDictionary() {
+DictionaryCheckReport CheckDictionary(const Dictionary& dictionary) {
   DictionaryCheckReport report;
-  report.checksum = DictionaryChecksum();
+  report.checksum = dictionary.checksum;
   // A test that takes every word, so each block is read to its end in a few calls.
   const auto everyWord = [](const LetterCode*) { return true; };
-  WordReader reader;
-  const int slots = CurrentDictionary().slotCount;
+  WordReader reader(dictionary);
+  const int slots = dictionary.slotCount;
   for (int length = 1; length < slots; ++length) {
     ++report.lengths;
     WordReader::Result result = WordReader::Result::EndOfBlock;

@@ -1,4 +1,4 @@
-// Reads every block of the current dictionary to its end, the way a search
+// Reads every block of a dictionary's file to its end, the way a search
 // would, and gathers the state of the whole file: the words read, the lengths
 // whose blocks cannot be read whole and why, and what its checksum says.
 // `lom-find --check` reports it.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryChecksum.h"
 #include "dictionary/WordReader.h"
 
@@ -30,8 +31,7 @@ struct DictionaryCheckReport {
   }
 };
 
-// Reads the current dictionary, which must be loaded.
-DictionaryCheckReport CheckCurrentDictionary();
+DictionaryCheckReport CheckDictionary(const Dictionary& dictionary);
 
 }  // namespace lom
 

@@ -1,4 +1,4 @@
-// Reads the length blocks of the current dictionary (see WordReader.h): the
+// Reads the length blocks of a dictionary (see WordReader.h): the
 // file handle, the buffer, damage, and the rare paths of decoding. The
 // per-word loop, NextMatch, is in the header, where the word test is inlined.
 // A branch the code does not assign, or the end of the file inside a word, is
@@ -11,56 +11,26 @@
 #include <cstring>
 #include <algorithm>
 
-#include "dictionary/CurrentDictionary.h"
 #include "dictionary/DictionaryFile.h"
 
 namespace lom {
-namespace {
+WordReader::WordReader(const Dictionary& dictionary) : dictionary_(dictionary), sharedFd_(-1) {}
 
-WordReader* firstEngine = nullptr;
-WordReader* lastEngine = nullptr;
+WordReader::WordReader(const Dictionary& dictionary, int sharedFd) : dictionary_(dictionary), sharedFd_(sharedFd) {}
 
-}  // namespace
-
-WordReader::WordReader() {
-  previous_ = lastEngine;
-  if (lastEngine) {
-    lastEngine->next_ = this;
-  } else {
-    firstEngine = this;
-  }
-  lastEngine = this;
-}
-
-WordReader::~WordReader() {
-  (previous_ ? previous_->next_ : firstEngine) = next_;
-  (next_ ? next_->previous_ : lastEngine) = previous_;
-  CloseFile();
-}
+WordReader::~WordReader() { CloseFile(); }
 
 void WordReader::CloseFile() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (fd_ >= 0 && fd_ != sharedFd_) ::close(fd_);
   fd_ = -1;
 }
 
-void WordReader::ReleaseHandle() {
-  resumePosition_ = static_cast<long>(::lseek(fd_, 0, SEEK_CUR));
-  CloseFile();
-}
-
 bool WordReader::OpenFile() {
-  const char* name = DictionaryFileName();
-  if (!name) return false;
-  OpenedFile file;
-  for (;;) {
-    file = OpenDictionaryFile(name);
-    if (file.result != OpenResult::TooManyFiles) break;
-    WordReader* holder = firstEngine;
-    while (holder && holder->fd_ < 0) holder = holder->next_;
-    if (!holder) break;
-    holder->ReleaseHandle();
+  if (sharedFd_ >= 0) {
+    fd_ = sharedFd_;
+    return true;
   }
+  const OpenedFile file = OpenDictionaryFile(dictionary_.path.c_str());
   switch (file.result) {
     case OpenResult::Opened:
       break;
@@ -77,14 +47,9 @@ bool WordReader::OpenFile() {
   fd_ = file.fd;
   // The header's offsets are those of the file loaded: a file put in its
   // place since would be read at the wrong places.
-  if (file.identity != DictionaryIdentity()) {
+  if (file.identity != dictionary_.identity) {
     CloseFile();
     damage_ = Damage::Replaced;
-    return false;
-  }
-  if (resumePosition_ != 0 && ::lseek(fd_, resumePosition_, SEEK_SET) < 0) {
-    CloseFile();
-    damage_ = Damage::OutsideFile;
     return false;
   }
   return true;
@@ -98,7 +63,8 @@ bool WordReader::ReadMore() {
     return false;
   }
   const int room = kReadSize + kWordSpan - endOfData_;
-  const long got = ReadSome(fd_, buffer_ + endOfData_, static_cast<std::size_t>(room));
+  const long got =
+      blockStart_ < 0 ? 0 : ReadAt(fd_, buffer_ + endOfData_, static_cast<std::size_t>(room), blockStart_ + blockBytes_);
   if (got < 0) {
     endDamage_ = Damage::ReadError;
     damageError_ = errno;
@@ -156,10 +122,10 @@ bool WordReader::SeekLength(int length) {
   damageError_ = 0;
   wordsFound_ = 0;
   wordCount_ = 0;
-  const Dictionary& d = CurrentDictionary();
-  if (!DictionaryLoaded() || length < 1 || length >= d.slotCount) return false;
+  const Dictionary& d = dictionary_;
+  if (length < 1 || length >= d.slotCount) return false;
   tree_ = &d.tree;
-  resumePosition_ = d.blockOffsets[length];
+  blockStart_ = d.blockOffsets[length];
   wordCount_ = d.wordCounts[length];
   // An empty slot carries the offset of the next slot's block.
   if (length < d.slotCount - 1 && d.blockOffsets[length + 1] <= d.blockOffsets[length]) {
@@ -173,7 +139,7 @@ bool WordReader::SeekLength(int length) {
     // Not a whole unit of the block is in the file: that loses words only
     // where the header counts some.
     if (damage_ == Damage::CutShort || damage_ == Damage::OutsideFile) {
-      const bool outside = resumePosition_ < 0 || resumePosition_ >= DictionaryIdentity().size;
+      const bool outside = blockStart_ < 0 || blockStart_ >= dictionary_.identity.size;
       damage_ = wordCount_ == 0 ? Damage::None : outside ? Damage::OutsideFile : Damage::CutShort;
     }
     return false;
@@ -190,7 +156,7 @@ std::string WordReader::DescribeDamage() const {
     case Damage::Replaced:
       return block + " was not read: the file was replaced or removed since it was loaded";
     case Damage::OutsideFile:
-      return block + (resumePosition_ < 0 ? " starts before the beginning of the file"
+      return block + (blockStart_ < 0 ? " starts before the beginning of the file"
                                           : " starts past the end of the file");
     case Damage::CutShort:
       return "the file ends inside " + block;

@@ -1,5 +1,5 @@
-// WordReader: the cursor that reads one length block of the current
-// dictionary at a time and hands each decoded word to a word test.
+// WordReader: the cursor that reads one length block of a dictionary at a
+// time and hands each decoded word to a word test.
 //
 // SeekLength positions the reader at the block of one word length; NextMatch
 // then decodes words in batches of up to 500, builds each word's code word and
@@ -10,11 +10,12 @@
 // a check of the file one that takes every word. It is a template parameter, so
 // the per-word loop calls it inline.
 //
-// The file is read in pieces of 16 KiB or more through a handle that stays
-// open from SeekLength to the next SeekLength. All readers form one list in order of
-// creation: when the process has too many files open, a reader borrows the
-// handle of the first reader that holds one, and that reader later reopens the
-// file and goes on where it stopped.
+// The file is read in pieces of 16 KiB or more, each at its offset (pread),
+// through a handle that is either the reader's own, open from SeekLength to
+// the next SeekLength, or one its owner shares among several readers: the
+// readers of threads that decode lengths side by side share one handle, so
+// that none moves another's file position, none closes another's handle, and
+// a low limit on open files costs them nothing.
 //
 // A block that cannot be read whole is damage, and the reader says which: it
 // starts outside the file, the file ends inside it, its bits make no word of
@@ -30,6 +31,7 @@
 #include <string>
 
 #include "dictionary/DecodingTree.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
 
@@ -53,14 +55,19 @@ class WordReader {
   static constexpr int kBatchSize = 500;
   static constexpr int kReadSize = 16384;
 
-  WordReader();
+  // Reads `dictionary`, which must outlive the reader, opening its file
+  // itself.
+  explicit WordReader(const Dictionary& dictionary);
+  // Reads through `sharedFd`, open on the dictionary's file, which the
+  // caller keeps open for the reader's life and never closes under it.
+  WordReader(const Dictionary& dictionary, int sharedFd);
   ~WordReader();
   WordReader(const WordReader&) = delete;
   WordReader& operator=(const WordReader&) = delete;
 
   // Prepares to scan the words of `length` letters; false when there is no
-  // block to read (no dictionary, a length outside it, an empty slot, or a
-  // file that cannot be opened or read, which Damage() then tells).
+  // block to read (a length outside the dictionary, an empty slot, or a file
+  // that cannot be opened or read, which BlockDamage() then tells).
   bool SeekLength(int length);
   // `accepts` is called as bool(const LetterCode* codeWord) for each word of
   // the length, its code word ended by kCodeWordEnd. ReadFailed is damage,
@@ -95,7 +102,6 @@ class WordReader {
   bool ReadMore();
   bool OpenFile();
   void CloseFile();
-  void ReleaseHandle();
   Result Fail(Damage damage);
   Result EndBlock(Result result);
   // After the loop of NextMatch: keeps the bit state, checks the header's
@@ -120,13 +126,11 @@ class WordReader {
   // One code the multi-symbol table does not give (see WordReader.cpp).
   static std::int32_t DecodeLongCode(const DecodingTree& tree, std::uint64_t& bits, unsigned& bitCount);
 
-  // The reader list, in order of creation.
-  WordReader* next_ = nullptr;
-  WordReader* previous_ = nullptr;
-
-  const DecodingTree* tree_ = nullptr;  // the current dictionary's, from SeekLength on
-  int fd_ = -1;                     // owned; -1 while closed
-  long resumePosition_ = 0;         // where to read on after (re)opening; 0: from the start
+  const Dictionary& dictionary_;
+  const DecodingTree* tree_ = nullptr;  // the dictionary's, from SeekLength on
+  const int sharedFd_;              // the owner's handle, or -1
+  int fd_ = -1;                     // the handle read: sharedFd_, or owned; -1 while closed
+  long blockStart_ = 0;             // the block's offset in the file
   int wordsRead_ = 0;
   std::int32_t wordCount_ = 0;      // the header's count for the block
   Damage damage_ = Damage::None;

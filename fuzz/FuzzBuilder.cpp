@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/QdxFormat.h"
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/LetterCode.h"
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"

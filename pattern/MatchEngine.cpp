@@ -50,6 +50,7 @@ void MatchEngine::CompileAsWritten(std::string_view text, const Alphabet& alphab
 // Takes what the compiler wrote into code_.
 void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabet) {
   compiled_ = false;
+  required_ = RequiredLetters();
   errorText_ = errors::kNoError;
   if (result.error) {
     errorText_ = result.error;
@@ -66,6 +67,7 @@ void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabe
   for (const auto& [at, tests] : result.anagramTests) notes_[at] = static_cast<CodeNote>(tests - at);
   compiled_ = true;
   ChooseMatcher(result);
+  required_.Read(code_, kCodeSize);
 }
 
 void MatchEngine::ChooseMatcher(const CompiledPattern& result) {

@@ -18,6 +18,7 @@
 #include "pattern/PatternCode.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
+#include "pattern/RequiredLetters.h"
 #include "pattern/StarSegments.h"
 
 namespace lom {
@@ -64,6 +65,10 @@ class MatchEngine {
     return matcher_(code_ + 2, codeWord, length_, slack_, context_) != nullptr;
   }
 
+  // The letters every match of each length holds, and whether the pattern
+  // tests letters at all: a search skips on them without calling MatchWord.
+  const RequiredLetters& Required() const { return required_; }
+
   // What the last successful Compile produced, for tests and tools.
   const PatternByte* PatternCode() const { return code_; }
   int PatternMinimum() const { return patternMinimum_; }
@@ -95,6 +100,7 @@ class MatchEngine {
   // Fixed pieces and `*`s alone: placed in one pass (StarSegments.h).
   StarSegments segments_;
   bool useSegments_ = false;
+  RequiredLetters required_;
   // `*`s and variable sub-patterns that try each share of the slack, and
   // whether an anagram part places sub-patterns: what makes calls repeat.
   int sharers_ = 0;

@@ -1,7 +1,6 @@
 // The application services (see AppServices.h).
 #include "services/AppServices.h"
 
-#include "dictionary/CurrentDictionary.h"
 #include "dictionary/Windows1252.h"
 #include "resources/StringTable.h"
 #include "settings/Profile.h"
@@ -38,8 +37,6 @@ AppServices::AppServices(std::string helpPath, std::string profilePath, std::str
       profilePath_(std::move(profilePath)),
       programDirectory_(std::move(programDirectory)),
       desktop_(desktop) {}
-
-AppServices::~AppServices() { LoadDictionary(nullptr); }
 
 Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
   ownerView_ = ownerView;
@@ -108,10 +105,17 @@ std::string AppServices::LoadResourceText(int id) const {
   return text ? text : "";
 }
 
-bool AppServices::OpenDictionary(const char* fileName) { return LoadDictionary(fileName); }
+bool AppServices::OpenDictionary(const char* fileName) {
+  const std::string path = fileName ? fileName : "";
+  // The same file again costs one look at its identity; one rebuilt or
+  // replaced since is read afresh.
+  if (dictionary_.Loaded() && dictionary_.path == path && dictionary_.dictionary->StillOnDisk()) return true;
+  dictionary_ = LoadDictionary(path);
+  return dictionary_.Loaded();
+}
 
 bool AppServices::CheckDictionary() {
-  if (DictionaryLoaded()) {
+  if (dictionary_.Loaded()) {
     toldReason_.clear();
     return true;
   }
@@ -127,9 +131,9 @@ bool AppServices::CheckDictionary() {
 std::string AppServices::NoDictionaryReason() const {
   // The same words lom-find uses; a file name is UTF-8, the texts shown are
   // Windows-1252.
-  const char* fileName = DictionaryFileName();
-  const std::string file = fileName && *fileName ? " " + Utf8ToWindows1252Lossy(fileName) : std::string();
-  return "Cannot load the dictionary" + file + ": " + DescribeLoadResult(DictionaryLoadResult());
+  const std::string& path = dictionary_.path;
+  const std::string file = path.empty() ? std::string() : " " + Utf8ToWindows1252Lossy(path);
+  return "Cannot load the dictionary" + file + ": " + DescribeLoadResult(dictionary_.result);
 }
 
 void AppServices::LookupWord(std::string_view word) {

@@ -1,7 +1,8 @@
 // AppServices: the application services, the one object the windows share
 // for everything application-wide: the paths of the help and profile files,
-// help requests, texts from the string table, the current dictionary (opening
-// and checking it, with the message the user sees when there is none), the
+// help requests, texts from the string table, the dictionary the windows use
+// (opening and checking it, with the message the user sees when there is
+// none), the
 // frame's placement in the profile, and the four lookup targets with the
 // dictionary lookup that uses them.
 //
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/Dictionary.h"
 #include "services/DesktopServices.h"
 #include "settings/ProfileStorage.h"
 
@@ -63,8 +65,6 @@ class AppServices {
   // The desktop's services are held by reference; they must outlive this object.
   AppServices(std::string helpPath, std::string profilePath, std::string programDirectory,
                   const DesktopServices& desktop);
-  // Forgets the current dictionary.
-  ~AppServices();
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 
@@ -89,7 +89,14 @@ class AppServices {
   // The text of a string id, empty when the table has none.
   std::string LoadResourceText(int id) const;
 
+  // Opens the dictionary the windows use from now on; false when it cannot
+  // be loaded, and then none is open.
   bool OpenDictionary(const char* fileName);
+  // The open dictionary, null when none is.
+  const std::shared_ptr<const Dictionary>& OpenedDictionary() const { return dictionary_.dictionary; }
+  bool DictionaryOpen() const { return dictionary_.Loaded(); }
+  // The name given to the last OpenDictionary.
+  const std::string& DictionaryPath() const { return dictionary_.path; }
   // True when a dictionary is loaded. Otherwise tells the user which file
   // failed and why, once for each file and reason: the pattern is compiled at
   // every keystroke, and the same box at each would stop all typing.
@@ -114,6 +121,7 @@ class AppServices {
   std::string programDirectory_;
   const OwnerWindow* ownerView_ = nullptr;
   std::string settingsWarning_;  // from ReadSettings, until shown
+  DictionaryLoad dictionary_;
   // The reason last told by CheckDictionary; empty once a dictionary loads.
   std::string toldReason_;
   LookupTarget targets_[kLookupTargets];

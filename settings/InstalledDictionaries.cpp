@@ -8,7 +8,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 
 namespace lom {
 namespace {

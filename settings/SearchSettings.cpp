@@ -19,6 +19,7 @@ SearchSettings LoadSearchSettings(const ProfileReader& profile) {
   settings.patternFont = profile.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
   settings.outputFont = profile.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
   settings.sorted = IsSortedSetting(profile.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
+  settings.liveResults = profile.ReadInt(keys::kView, keys::kLiveResults, keys::kDefaultLiveResults) != 0;
   settings.dictionary = text(keys::kFiles, keys::kDictionary, "");
   return settings;
 }
@@ -33,6 +34,7 @@ ProfileWriteResult SaveSearchSettings(const std::string& path, const SearchSetti
   update.SetFont(keys::kFonts, keys::kPattern, settings.patternFont);
   update.SetFont(keys::kFonts, keys::kOutput, settings.outputFont);
   update.SetInt(keys::kView, keys::kSorted, settings.sorted ? 1 : 0);
+  update.SetInt(keys::kView, keys::kLiveResults, settings.liveResults ? 1 : 0);
   update.SetText(keys::kFiles, keys::kDictionary, settings.dictionary);
   return update.Write();
 }

@@ -1,6 +1,7 @@
 // The search settings as one value: the range of lengths searched, what @ and
 // # stand for, the fonts of the pattern box and of the match list, the order
-// of the matches and the dictionary. The main view starts with them, the
+// of the matches, whether the window searches as the pattern is typed, and
+// the dictionary. The main view starts with them, the
 // properties dialog edits them and writes them with Save As Defaults, and
 // lom-find takes them as its defaults, all through LoadSearchSettings and
 // SaveSearchSettings, so the keys, defaults and rules of SettingsKeys.h are
@@ -25,6 +26,9 @@ struct SearchSettings {
   FontSetting patternFont = ParseFontLine(keys::kDefaultPatternFont);
   FontSetting outputFont = ParseFontLine(keys::kDefaultOutputFont);
   bool sorted = IsSortedSetting(keys::kDefaultSorted);
+  // The window searches as the pattern is typed; like Sorted, any stored
+  // number but 0 turns it on.
+  bool liveResults = keys::kDefaultLiveResults != 0;
   // The dictionary's path as stored (UTF-8); empty for the default one beside
   // the program (DictionaryPathSetting).
   std::string dictionary;

@@ -48,10 +48,13 @@ inline constexpr char kOutput[] = "Output";
 inline constexpr const char* kDefaultPatternFont = kDefaultFontLine;
 inline constexpr const char* kDefaultOutputFont = kDefaultFontLine;
 
-// [View]: the order of the match list and the window's place.
+// [View]: the order of the match list, whether it follows the pattern as it
+// is typed, and the window's place.
 inline constexpr char kView[] = "View";
 inline constexpr char kSorted[] = "Sorted";
 inline constexpr int kDefaultSorted = 1;
+inline constexpr char kLiveResults[] = "LiveResults";
+inline constexpr int kDefaultLiveResults = 1;
 inline constexpr char kWindowX[] = "WindowX";
 inline constexpr char kWindowY[] = "WindowY";
 inline constexpr char kWindowW[] = "WindowW";

@@ -15,7 +15,7 @@
 #include <memory>
 #include <system_error>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "platform/QtText.h"
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
@@ -118,7 +118,7 @@ void MainWindow::FillDictionaryMenu() {
   std::vector<InstalledDictionary> dictionaries =
       FindInstalledDictionaries(DictionaryFolders(services_.ProgramDirectory(), ProcessSettingsEnvironment()));
   SortForMenu(dictionaries);
-  const char* current = DictionaryFileName();
+  const std::string& current = services_.DictionaryPath();
   auto* group = new QActionGroup(dictionaryMenu_);
   for (const InstalledDictionary& dictionary : dictionaries) {
     // A file that cannot be read stays in view, greyed, with the reason, so
@@ -131,7 +131,7 @@ void MainWindow::FillDictionaryMenu() {
     action->setActionGroup(group);
     action->setEnabled(dictionary.readable);
     action->setToolTip(FromUtf8Bytes(dictionary.path));
-    action->setChecked(current && SameFile(current, dictionary.path));
+    action->setChecked(!current.empty() && SameFile(current, dictionary.path));
     const std::string path = dictionary.path;
     connect(action, &QAction::triggered, this, [this, path] { SwitchDictionary(path); });
   }

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "platform/QtText.h"
 #include "resources/StringTable.h"
 #include "services/AppServices.h"
@@ -100,10 +100,9 @@ void PropertiesDialog::SetUpControls() {
 }
 
 void PropertiesDialog::ShowDictionaryInfo() {
-  const char* fileName = DictionaryFileName();
-  fileEdit_->SetText(fileName ? FromUtf8Bytes(fileName) : QString());
-  if (DictionaryLoaded()) {
-    const Dictionary& dictionary = CurrentDictionary();
+  fileEdit_->SetText(FromUtf8Bytes(Services().DictionaryPath()));
+  if (Services().DictionaryOpen()) {
+    const Dictionary& dictionary = *Services().OpenedDictionary();
     const DictionarySummary summary = SummarizeDictionary(dictionary);
     descriptionEdit_->SetText(FromWindows1252(dictionary.description));
     // A description longer than the field reads from its start.

@@ -18,16 +18,20 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Windows1252.h"
 #include "platform/QtText.h"
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
+#include "search/WordStoreCache.h"
+#include "search/WorkerThreads.h"
 #include "services/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/PropertiesDialog.h"
+#include "ui/SearchRunner.h"
 #include "ui/templates/FontMapping.h"
 #include "ui/templates/TemplateControls.h"
 
@@ -37,19 +41,37 @@ SearchView::SearchView(AppServices& services, std::string profilePath, std::stri
     : TemplateDialog(nullptr, services, kMainViewTemplate),
       profilePath_(std::move(profilePath)),
       dictionaryPath_(std::move(defaultDictionaryPath)),
-      driver_(std::make_unique<SearchDriver>(*this)),
+      runner_(new SearchRunner(this)),
       printer_(services.Desktop().messages),
       matches_(new MatchListModel(this)) {
+  connect(runner_, &SearchRunner::MatchesFound, this, &SearchView::MatchesFound);
+  connect(runner_, &SearchRunner::ProgressChanged, this, &SearchView::ProgressChanged);
+  connect(runner_, &SearchRunner::DamageFound, this, &SearchView::ReportDamage);
+  connect(runner_, &SearchRunner::Ended, this, &SearchView::SearchEnded);
+  livePause_.setSingleShot(true);
+  livePause_.setInterval(kLivePauseMilliseconds);
+  connect(&livePause_, &QTimer::timeout, this, &SearchView::StartLiveSearch);
+  liveBudget_.setSingleShot(true);
+  liveBudget_.setInterval(kLiveBudgetMilliseconds);
+  connect(&liveBudget_, &QTimer::timeout, this, &SearchView::LiveBudgetSpent);
+  round_.setSingleShot(true);
+  round_.setInterval(kRoundMilliseconds);
+  connect(&round_, &QTimer::timeout, this, [this] {
+    ListFoundMatches();
+    UpdateStatus();
+  });
   LoadViewSettings();
 }
 
 // The base dialog hides the window on its way out, moving the focus; the
-// controls' signals must not reach a view whose driver is already gone.
+// controls' signals must not reach a view whose search is already gone.
 SearchView::~SearchView() {
   for (QObject* sender : std::initializer_list<QObject*>{patternBox_, patternBox_ ? patternBox_->lineEdit() : nullptr,
                                                         matchList_ ? matchList_->selectionModel() : nullptr}) {
     if (sender) sender->disconnect(this);
   }
+  // The search's threads end before the session and the store they read.
+  delete runner_;
 }
 
 void SearchView::LoadViewSettings() {
@@ -61,26 +83,26 @@ void SearchView::LoadViewSettings() {
 
 SearchSettings SearchView::Settings() const {
   SearchSettings settings;
-  const MatchEngine& matcher = driver_->Matcher();
-  settings.shortest = matcher.MinimumLetters();
-  settings.longest = matcher.MaximumLetters();
-  settings.at = driver_->AtExpansion();
-  settings.hash = driver_->HashExpansion();
+  settings.shortest = session_.MinimumLetters();
+  settings.longest = session_.MaximumLetters();
+  settings.at = session_.AtExpansion();
+  settings.hash = session_.HashExpansion();
   settings.patternFont = patternFontSetting_;
   settings.outputFont = outputFontSetting_;
-  settings.sorted = driver_->Sorted();
+  settings.sorted = session_.Sorted();
+  settings.liveResults = liveResults_;
   settings.dictionary = dictionaryPath_;
   return settings;
 }
 
 void SearchView::UseSettings(const SearchSettings& settings) {
-  MatchEngine& matcher = driver_->Matcher();
-  matcher.SetMinimumLetters(settings.shortest);
-  matcher.SetMaximumLetters(settings.longest);
-  driver_->SetExpansions(settings.at, settings.hash);
+  session_.SetMinimumLetters(settings.shortest);
+  session_.SetMaximumLetters(settings.longest);
+  session_.SetExpansions(settings.at, settings.hash);
   patternFontSetting_ = settings.patternFont;
   outputFontSetting_ = settings.outputFont;
-  driver_->SetSorted(settings.sorted);
+  session_.SetSorted(settings.sorted);
+  liveResults_ = settings.liveResults;
 }
 
 QWidget* SearchView::CreateControl(const ControlTemplate& control) {
@@ -127,16 +149,29 @@ void SearchView::Show() {
   patternBox_->setFocus();
   // Until the view was shown the dictionary check kept quiet: a message box
   // before the window it belongs to would stand alone on the desktop.
-  if (!DictionaryLoaded()) Recompile();
+  if (!Services().DictionaryOpen()) Recompile();
 }
 
 void SearchView::Recompile() {
-  driver_->CompilePattern();
+  // The pattern cannot change under a running search, however a control
+  // happens to report it; and once the application is closing nothing typed
+  // can start anything.
+  AbandonLiveSearch();
+  const SearchState state = session_.State();
+  if (state == SearchState::Searching || state == SearchState::Closing) return;
+  if (CheckDictionary()) {
+    TakeDictionary();
+  } else {
+    store_.reset();
+  }
+  session_.Compile(store_);
+  ShowState();
   UpdateStatus();
+  ScheduleLiveSearch();
 }
 
 void SearchView::PatternEdited(const QString& text) {
-  driver_->SetPattern(ToWindows1252(text));
+  session_.SetPattern(ToWindows1252(text));
   Recompile();
 }
 
@@ -147,16 +182,15 @@ void SearchView::PatternEdited(const QString& text) {
 void SearchView::PatternPicked(int index) {
   if (index < 0) return;
   std::string picked = ToWindows1252(patternBox_->itemText(index));
-  if (picked == driver_->Pattern()) return;
-  driver_->SetPattern(std::move(picked));
+  if (picked == session_.Pattern()) return;
+  session_.SetPattern(std::move(picked));
   Recompile();
 }
 
 void SearchView::ControlCommand(QWidget*, int id) {
   switch (id) {
     case view::kStartButton:
-      if (driver_->State() == SearchState::Ready) ReloadReplacedDictionary();
-      driver_->SearchCommand();
+      StartCommand();
       break;
     case view::kPrintButton:
       PrintMatches();
@@ -172,10 +206,73 @@ void SearchView::ControlCommand(QWidget*, int id) {
   }
 }
 
+void SearchView::StartCommand() {
+  // Enter while a live search runs makes it the user's own search.
+  if (liveSearch_ && session_.State() == SearchState::Searching) {
+    liveBudget_.stop();
+    liveSearch_ = false;
+    AddToHistory(session_.Pattern());
+    ShowState();
+    startButton_->setFocus();
+    return;
+  }
+  livePause_.stop();
+  if (session_.State() == SearchState::Ready) ReloadReplacedDictionary();
+  switch (session_.StartCommand()) {
+    case SearchSession::Step::Nothing:
+      return;
+    case SearchSession::Step::Stop:
+      runner_->Stop();
+      ListFoundMatches();
+      ShowState();
+      FocusPatternBox();
+      UpdateStatus();
+      return;
+    case SearchSession::Step::Begin:
+      liveSearch_ = false;
+      AddToHistory(session_.Pattern());
+      ClearMatches();
+      break;
+    case SearchSession::Step::Resume:
+      // A live search that had to wait goes on as the user's own.
+      if (liveSearch_) AddToHistory(session_.Pattern());
+      liveSearch_ = false;
+      break;
+  }
+  RunSearch();
+  ShowState();
+  startButton_->setFocus();
+  UpdateStatus();
+}
+
+void SearchView::CancelSearch() {
+  if (!session_.Cancel()) return;
+  liveBudget_.stop();
+  runner_->Stop();
+  ListFoundMatches();
+  ShowState();
+  FocusPatternBox();
+  UpdateStatus();
+}
+
+void SearchView::RequestClose() {
+  livePause_.stop();
+  liveBudget_.stop();
+  session_.RequestClose();
+  runner_->Stop();
+  ShowState();
+  UpdateStatus();
+}
+
+void SearchView::RunSearch() {
+  listed_ = ListedSearch::Partial;
+  runner_->Run(session_.Core(), CoreCount());
+}
+
 // Escape stops a running search and otherwise leaves the view open; any other
 // close ends the view, and the frame with it.
 void SearchView::Destroy(int result) {
-  driver_->Cancel();
+  CancelSearch();
   if (result == kIdCancel) return;
   if (QWidget* frame = window(); frame != this) frame->close();
 }
@@ -256,8 +353,7 @@ void SearchView::EditProperties() {
   PropertiesDialog dialog(this, Services(), Settings());
   if (dialog.Execute() == kIdOk) {
     UseSettings(dialog.Settings());
-    const char* fileName = DictionaryFileName();
-    dictionaryPath_ = fileName ? fileName : "";
+    dictionaryPath_ = Services().DictionaryPath();
     ApplyFonts();
   } else {
     // Undoes a dictionary changed inside the dialog.
@@ -395,20 +491,32 @@ void SearchView::Arrange() {
 
 // Quiet until the view is shown (see Show); the status line gives the reason
 // all the same.
-bool SearchView::CheckDictionary() { return Shown() ? Services().CheckDictionary() : DictionaryLoaded(); }
+bool SearchView::CheckDictionary() { return Shown() ? Services().CheckDictionary() : Services().DictionaryOpen(); }
 
-void SearchView::ShowStartButton(const char* caption, bool enabled) {
-  startButton_->setText(QString::fromUtf8(caption));
-  startButton_->setEnabled(enabled);
-  // Matches found before the search stopped or ended are all listed.
-  ListFoundMatches();
-  const SearchState state = driver_->State();
-  if (shownState_ == SearchState::Searching && state == SearchState::Ready) listed_ = ListedSearch::Complete;
-  shownState_ = state;
-  UpdateStatus();
+void SearchView::TakeDictionary() {
+  const std::shared_ptr<const Dictionary>& dictionary = Services().OpenedDictionary();
+  if (!dictionary || (store_ && store_->SharedSource() == dictionary)) return;
+  // Read from the cache lom-find keeps, when it holds: a large dictionary
+  // is then ready at once.
+  storeFailure_.clear();
+  store_ = OpenWordStore(dictionary, 1, qdx::kMaxWordLetters, CoreCount(), storeFailure_);
 }
 
-void SearchView::EnablePatternBox(bool enabled) { patternBox_->setEnabled(enabled); }
+void SearchView::ShowState() {
+  const SearchState state = session_.State();
+  // A live search shows nothing of itself until it has to wait for Enter:
+  // the user is still typing.
+  const bool searching = state == SearchState::Searching && !liveSearch_;
+  const char* caption = searching ? kStopCaption
+                        : state == SearchState::Stopped || state == SearchState::Closing ? kContinueCaption
+                                                                                         : kStartCaption;
+  startButton_->setText(QString::fromUtf8(caption));
+  startButton_->setEnabled(state != SearchState::NotReady);
+  patternBox_->setEnabled(!searching);
+  // The length shows only while it is searched or a stopped search can go
+  // on there; a search given up leaves no figure behind.
+  if (state == SearchState::Ready || state == SearchState::NotReady) lengthDisplay_->setText(QString());
+}
 
 void SearchView::AddToHistory(const std::string& pattern) {
   // The edit field keeps its text: inserting must not pick an entry.
@@ -421,36 +529,119 @@ void SearchView::AddToHistory(const std::string& pattern) {
 }
 
 void SearchView::ReloadReplacedDictionary() {
-  if (!DictionaryLoaded() || dictionaryPath_.empty()) return;
+  if (!Services().DictionaryOpen() || dictionaryPath_.empty()) return;
   // Loading the same unchanged file again costs one look at its identity.
-  const FileIdentity before = DictionaryIdentity();
+  const std::shared_ptr<const Dictionary> before = Services().OpenedDictionary();
   Services().OpenDictionary(dictionaryPath_.c_str());
-  if (!DictionaryLoaded() || DictionaryIdentity() != before) Recompile();
+  if (Services().OpenedDictionary() != before) Recompile();
 }
 
 void SearchView::ClearMatches() {
-  matches_->Clear();
+  round_.stop();
+  unlistedMatches_ = 0;
+  matches_->Clear(store_);
   damage_.clear();
   damageLength_ = 0;
   moreDamage_ = 0;
   // A checksum that does not hold says the words may be wrong though every
   // block reads whole: told with the search, as a damaged block is.
-  const ChecksumState checksum = DictionaryChecksum();
+  const ChecksumState checksum = store_ ? store_->Source().checksum : ChecksumState::None;
   if (checksum != ChecksumState::None && checksum != ChecksumState::Correct) {
-    ReportDamage(0, DescribeChecksumState(checksum));
+    ReportDamage(0, QString::fromLatin1(DescribeChecksumState(checksum)));
   }
   listed_ = ListedSearch::Partial;
   UpdateMatchButtons();
 }
 
-void SearchView::AddMatch(const char* text, bool sorted) {
-  matches_->Add(text, sorted);
-  ++unlistedMatches_;
+void SearchView::MatchesFound(const std::vector<WordId>& ids) {
+  // Nothing found after a close request is listed.
+  if (session_.State() == SearchState::Closing) return;
+  matches_->Add(ids.data(), ids.size(), session_.Sorted());
+  unlistedMatches_ += static_cast<int>(ids.size());
+  if (unlistedMatches_ >= kRoundMatches) {
+    ListFoundMatches();
+    UpdateStatus();
+  } else if (!round_.isActive()) {
+    round_.start();
+  }
 }
 
-void SearchView::ShowLength(const std::string& text) { lengthDisplay_->setText(QString::fromStdString(text)); }
+void SearchView::ProgressChanged(int length, quint32 done, quint32 total) {
+  if (session_.State() == SearchState::Closing) return;
+  lengthDisplay_->setText(QStringLiteral("(%1)").arg(length));
+  progressBar_->SetProgress(static_cast<int>(done), static_cast<int>(total));
+}
+
+void SearchView::SearchEnded(bool complete) {
+  liveBudget_.stop();
+  session_.RunEnded(complete);
+  const SearchState state = session_.State();
+  if (state == SearchState::Closing) {
+    Destroy(kIdOk);
+    return;
+  }
+  ListFoundMatches();
+  if (state == SearchState::Ready) {
+    listed_ = ListedSearch::Complete;
+    // The progress bar ends full when a length was searched.
+    if (!lengthDisplay_->text().isEmpty()) progressBar_->SetProgress(100, 100);
+    // Typing goes on where it was after a live search; after the user's own,
+    // the pattern is ready to be typed over.
+    if (!liveSearch_) FocusPatternBox();
+  }
+  liveSearch_ = state == SearchState::Ready && liveSearch_;
+  ShowState();
+  UpdateStatus();
+}
+
+void SearchView::ScheduleLiveSearch() {
+  if (!liveResults_ || session_.State() != SearchState::Ready || session_.Pattern().empty() || !Shown()) {
+    livePause_.stop();
+    return;
+  }
+  livePause_.start();
+}
+
+void SearchView::StartLiveSearch() {
+  if (session_.State() != SearchState::Ready) return;
+  ReloadReplacedDictionary();
+  if (session_.StartCommand() != SearchSession::Step::Begin) return;
+  liveSearch_ = true;
+  ClearMatches();
+  RunSearch();
+  liveBudget_.start();
+  ShowState();
+  UpdateStatus();
+}
+
+// A live search that did not end in time stops where it is, as Stop would
+// stop it: Enter (Continue) goes on from there.
+void SearchView::LiveBudgetSpent() {
+  if (!liveSearch_ || session_.State() != SearchState::Searching) return;
+  session_.Cancel();
+  runner_->Stop();
+  ListFoundMatches();
+  ShowState();
+  UpdateStatus();
+}
+
+void SearchView::AbandonLiveSearch() {
+  livePause_.stop();
+  if (!liveSearch_) return;
+  liveBudget_.stop();
+  liveSearch_ = false;
+  if (session_.State() == SearchState::Searching) {
+    session_.Cancel();
+    runner_->Stop();
+    runner_->Wait();
+    session_.RunEnded(false);
+    ClearMatches();
+    listed_ = ListedSearch::None;
+  }
+}
 
 void SearchView::ListFoundMatches() {
+  round_.stop();
   unlistedMatches_ = 0;
   if (!matches_->HasPending()) return;
   // Sorted matches arrive all over the list: a user who has scrolled keeps
@@ -469,27 +660,30 @@ void SearchView::UpdateStatus() {
     return numbers.toString(count) + (count == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
   };
   QString text;
-  switch (driver_->State()) {
+  switch (session_.State()) {
     case SearchState::NotReady:
-      if (!DictionaryLoaded()) {
+      if (!Services().DictionaryOpen()) {
         text = FromWindows1252(Services().NoDictionaryReason());
-      } else if (!driver_->Matcher().IsCompiled()) {
-        text = FromWindows1252(driver_->Matcher().ErrorText());
+      } else if (!store_) {
+        text = FromWindows1252(Utf8ToWindows1252Lossy(Services().DictionaryPath() + ": " + storeFailure_));
+      } else {
+        text = FromWindows1252(session_.ErrorText());
       }
       break;
     case SearchState::Searching:
-      text = QStringLiteral("Searching: %1 so far").arg(matches(false));
+      if (!liveSearch_) text = QStringLiteral("Searching: %1 so far").arg(matches(false));
       break;
     case SearchState::Stopped:
     case SearchState::Closing:
       text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
+      if (liveSearch_) text += QStringLiteral(" \u2014 this pattern takes longer: press Enter to search on");
       break;
     default:
       if (listed_ == ListedSearch::Complete) text = matches(true);
       if (listed_ == ListedSearch::Partial) text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
       break;
   }
-  if (driver_->State() != SearchState::NotReady) {
+  if (session_.State() != SearchState::NotReady) {
     const QString note = DamageNote();
     if (!note.isEmpty()) text = text.isEmpty() ? note : text + QStringLiteral(" \u2014 ") + note;
   }
@@ -500,10 +694,9 @@ void SearchView::UpdateStatus() {
 
 // The search goes on past a damaged block and lists what it read; the status
 // line names the file and the block, as lom-find does on its error stream.
-void SearchView::ReportDamage(int length, const std::string& text) {
-  const char* path = DictionaryFileName();
-  const QString note = QFileInfo(QFile::decodeName(path ? path : "")).fileName() + QStringLiteral(": ") +
-                       FromWindows1252(text);
+void SearchView::ReportDamage(int length, const QString& text) {
+  const std::string& path = Services().DictionaryPath();
+  const QString note = QFileInfo(QFile::decodeName(path.c_str())).fileName() + QStringLiteral(": ") + text;
   // A damaged block says more than the checksum over it: it takes the line.
   if (damage_.isEmpty() || (damageLength_ == 0 && length > 0)) {
     damage_ = note;
@@ -519,32 +712,9 @@ QString SearchView::DamageNote() const {
   return damage_ + QStringLiteral(" (and %1 more damaged %2)").arg(moreDamage_).arg(moreDamage_ == 1 ? "length" : "lengths");
 }
 
-void SearchView::ShowProgress(int position, int total) { progressBar_->SetProgress(position, total); }
-
-// Events run in rounds: after each stretch of searching, the matches found
-// so far are listed and every waiting event is processed, so a Stop, an
-// Escape or a close request is seen within one round.
-void SearchView::ProcessEvents() {
-  // The driver comes here after every match: reading the clock each time
-  // costs more than listing the match does.
-  if (++callsSinceClock_ < kCallsPerClockRead && unlistedMatches_ < kRoundMatches) return;
-  callsSinceClock_ = 0;
-  if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kRoundMilliseconds && unlistedMatches_ < kRoundMatches) {
-    return;
-  }
-  ListFoundMatches();
-  UpdateStatus();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  sinceEvents_.start();
-}
-
-void SearchView::FocusStartButton() { startButton_->setFocus(); }
-
 void SearchView::FocusPatternBox() {
   patternBox_->setFocus();
   patternBox_->lineEdit()->selectAll();
 }
-
-void SearchView::CloseView() { Destroy(kIdOk); }
 
 }  // namespace lom

@@ -2,25 +2,29 @@
 // pattern box with its history, the Start button, the progress bar with the
 // length being searched, and the list of matches with Lookup, Print and Copy.
 //
-// It owns the search driver (and with it the matcher and the reader), holds
-// the settings that belong to searching, and carries out the Export menu's
-// commands. A search runs inside the Start command; the view lets waiting
-// events run between rounds of reading, so the window stays live and every
-// command works on the matches found so far. It also words the status line
-// the frame shows: how many matches the list holds, or why Start is greyed
-// out.
+// It owns the search session, the word store of the dictionary it searches,
+// and the runner that searches on threads of its own; it holds the settings
+// that belong to searching, and carries out the Export menu's commands.
+// Matches arrive from the search's threads in batches and go into the list
+// in rounds, so the window stays live and every command works on the
+// matches found so far. With live results on, a short pause in typing
+// searches for the pattern typed so far, without Enter. The view also words
+// the status line the frame shows: how many matches the list holds, or why
+// Start is greyed out.
 #ifndef LOM_UI_SEARCHVIEW_H
 #define LOM_UI_SEARCHVIEW_H
 
-#include <QElapsedTimer>
 #include <QFont>
+#include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/DesktopServices.h"
 #include "platform/QtPrinter.h"
 #include "search/MatchList.h"
-#include "search/SearchDriver.h"
+#include "search/SearchSession.h"
+#include "search/WordStore.h"
 #include "settings/FontSetting.h"
 #include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
@@ -33,10 +37,16 @@ namespace lom {
 
 class LengthProgressBar;
 class MatchListModel;
+class SearchRunner;
 class TemplateListView;
 class TemplatePushButton;
 
-class SearchView : public TemplateDialog, public SearchObserver, public MatchList, public OwnerWindow {
+// The Start button's captions; the mnemonic is on the t of each.
+inline constexpr const char kStartCaption[] = "S&tart";
+inline constexpr const char kStopCaption[] = "S&top";
+inline constexpr const char kContinueCaption[] = "Con&tinue";
+
+class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   Q_OBJECT
 
  public:
@@ -65,10 +75,19 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   void PrintMatches();
   void PrinterSetup();
   int SelectedCount() const override;
-  bool IsSearching() const { return driver_->IsSearching(); }
-  void RequestClose() { driver_->RequestClose(); }
+  bool IsSearching() const { return session_.IsSearching(); }
+  // A close request during a search: the search stops, and the view closes
+  // once it has.
+  void RequestClose();
+  // Start, Stop or Continue: the Start button and Enter.
+  void StartCommand();
+  // Escape: stops a running search.
+  void CancelSearch();
 
-  SearchDriver& Driver() { return *driver_; }
+  const SearchSession& Session() const { return session_; }
+  SearchState State() const { return session_.State(); }
+  // The word store searched, null without a dictionary.
+  const std::shared_ptr<const WordStore>& Store() const { return store_; }
   Printer& PrintDevice() { return printer_; }
   const std::string& DictionaryPath() const { return dictionaryPath_; }
   const FontSetting& PatternFontSetting() const { return patternFontSetting_; }
@@ -93,14 +112,16 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   // in view. Known once the controls exist.
   QSize DefaultSize() const;
 
-  // A round of events comes after this long of searching, or sooner once this
-  // many matches wait to be listed: a sorted list takes them in one merge per
-  // round, which must stay short however fast they are found.
+  // Matches found are listed in rounds, this long after the first of a
+  // round arrives, or at once when this many wait: a sorted list takes them
+  // in one merge per round, which must stay short however fast they come.
   static constexpr int kRoundMilliseconds = 15;
   static constexpr int kRoundMatches = 10000;
-  // The clock is read at every this many calls of ProcessEvents; a call
-  // comes after at most 500 words are read, well under a millisecond.
-  static constexpr int kCallsPerClockRead = 16;
+  // Live results: a search starts after this pause in typing; one that has
+  // not ended this long after starting stops and waits for Enter, so a slow
+  // pattern never runs at every keystroke.
+  static constexpr int kLivePauseMilliseconds = 150;
+  static constexpr int kLiveBudgetMilliseconds = 100;
 
  signals:
   void StatusChanged(const QString& text);
@@ -114,22 +135,32 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   bool ListCopyKey(int id) override;
   void resizeEvent(QResizeEvent* event) override;
 
-  // The search driver's view.
-  bool CheckDictionary() override;
-  void ShowStartButton(const char* caption, bool enabled) override;
-  void EnablePatternBox(bool enabled) override;
-  void AddToHistory(const std::string& pattern) override;
-  void ClearMatches() override;
-  void AddMatch(const char* text, bool sorted) override;
-  void ShowLength(const std::string& text) override;
-  void ShowProgress(int position, int total) override;
-  void ProcessEvents() override;
-  void FocusStartButton() override;
-  void FocusPatternBox() override;
-  void CloseView() override;
-  void ReportDamage(int length, const std::string& text) override;
-
  private:
+  // The dictionary check, quiet until the view is shown.
+  bool CheckDictionary();
+  // The store of the dictionary the services have open: made (or read from
+  // its cache) when that dictionary is not the one searched so far.
+  void TakeDictionary();
+  // Shows the session's state: the Start button's caption and enabling, the
+  // pattern box's enabling, and the length figure.
+  void ShowState();
+  void AddToHistory(const std::string& pattern);
+  void ClearMatches();
+  void FocusPatternBox();
+  // Runs the session's search on the runner.
+  void RunSearch();
+  // What the runner reports.
+  void MatchesFound(const std::vector<WordId>& ids);
+  void ProgressChanged(int length, quint32 done, quint32 total);
+  void ReportDamage(int length, const QString& text);
+  void SearchEnded(bool complete);
+  // Live results.
+  void ScheduleLiveSearch();
+  void StartLiveSearch();
+  void LiveBudgetSpent();
+  // A live search still running when the pattern changes is given up.
+  void AbandonLiveSearch();
+
   // Takes the settings for the searches to come and the fonts; the fonts
   // show after ApplyFonts, the dictionary is left as it is.
   void UseSettings(const SearchSettings& settings);
@@ -165,7 +196,18 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
 
   std::string profilePath_;
   std::string dictionaryPath_;
-  std::unique_ptr<SearchDriver> driver_;
+  SearchSession session_;
+  std::shared_ptr<const WordStore> store_;
+  std::string storeFailure_;  // why the dictionary's words could not be read, if they could not
+  SearchRunner* runner_ = nullptr;  // owned by the view as a QObject child
+  bool liveResults_ = true;
+  // The search running or stopped was started by a pause in typing, not by
+  // the user: it adds nothing to the history, leaves the pattern box as it
+  // is, and shows Start until it has to wait for Enter.
+  bool liveSearch_ = false;
+  QTimer livePause_;
+  QTimer liveBudget_;
+  QTimer round_;
   FontSetting patternFontSetting_;
   FontSetting outputFontSetting_;
   QFont patternFont_;
@@ -173,14 +215,11 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   Layout layout_ = {};
   bool layoutMeasured_ = false;
   int rowGrowth_ = 0;  // how much taller the pattern box is than the template made it
-  QElapsedTimer sinceEvents_;
-  int callsSinceClock_ = 0;
   int unlistedMatches_ = 0;
   // What the list holds: matches of no search yet, of a search that ran to
   // its end, or of one that was stopped on the way.
   enum class ListedSearch { None, Complete, Partial };
   ListedSearch listed_ = ListedSearch::None;
-  SearchState shownState_ = static_cast<SearchState>(-1);
   QString statusText_;
   // The first damage the last search met (file and reader's text), and how
   // many lengths more were damaged.

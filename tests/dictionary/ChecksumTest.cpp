@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionary/Crc32c.h"
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryCheck.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"

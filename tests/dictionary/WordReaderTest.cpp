@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/WordReader.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"

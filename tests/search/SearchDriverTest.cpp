@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "search/MatchOrder.h"
 #include "search/SearchDriver.h"
 #include "tests/search/FakeSearchObserver.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"

@@ -6,11 +6,10 @@
 
 #include <memory>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/ReplaceFile.h"
 
@@ -49,24 +48,31 @@ std::string WriteTestContents(const QdxContents& contents) {
   return path;
 }
 
-DictionaryWords ReadDictionaryWords() {
-  DictionaryWords words;
-  if (!DictionaryLoaded()) {
-    words.error = "no dictionary loaded";
+DictionaryWords ReadDictionaryWords(const std::string& path) {
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) {
+    DictionaryWords words;
+    words.error = "cannot load " + path + ": " + load.Describe();
     return words;
   }
+  return ReadDictionaryWords(*load.dictionary);
+}
+
+DictionaryWords ReadDictionaryWords(const Dictionary& dictionary) {
+  DictionaryWords words;
   auto matcher = std::make_unique<MatchEngine>();
-  matcher->Compile("*", CurrentDictionary().alphabet);
+  matcher->Compile("*", dictionary.alphabet);
   if (!matcher->IsCompiled()) {
     words.error = "the pattern * does not compile";
     return words;
   }
-  WordReader reader;
-  for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
+  WordReader reader(dictionary);
+  for (int length = 1; length < dictionary.slotCount; ++length) {
     matcher->SetLength(length);
     if (!reader.SeekLength(length)) continue;  // an empty slot
     for (;;) {
-      const WordReader::Result result = NextPatternMatch(reader, *matcher);
+      const WordReader::Result result =
+          reader.NextMatch([&matcher](const LetterCode* codeWord) { return matcher->MatchWord(codeWord); });
       if (result == WordReader::Result::Matched) {
         words.byLength[length].emplace_back(reader.MatchText());
       } else if (result == WordReader::Result::EndOfBlock) {

@@ -1,15 +1,15 @@
 // Helpers for tests that need dictionaries of their own: build one from a few
 // words with the real builder, write hand-made contents, and read every word
-// of the loaded dictionary back through the real reader.
+// of a dictionary back through the real reader.
 //
-// Each file gets a path of its own, because loading a name that is already
-// loaded keeps the dictionary loaded before.
+// Each file gets a path of its own, so that no test reads another's.
 #ifndef LOM_TESTS_SUPPORT_TESTDICTIONARIES_H
 #define LOM_TESTS_SUPPORT_TESTDICTIONARIES_H
 
 #include <string>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/QdxFormat.h"
 #include "tools/mkdict/QdxWriter.h"
 
@@ -27,15 +27,17 @@ std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8,
 // test failure when it cannot be written).
 std::string WriteTestContents(const QdxContents& contents);
 
-// The words of the current dictionary as the reader decodes them.
+// The words of a dictionary as the reader decodes them.
 struct DictionaryWords {
   std::vector<std::string> byLength[qdx::kMaxSlots];  // display texts, Windows-1252, in block order
   std::string error;                                  // empty when every block read to its end
 };
 
-// Reads every length of the loaded dictionary with WordReader and a matcher
-// that accepts every word.
-DictionaryWords ReadDictionaryWords();
+// Reads every length of the dictionary with WordReader and a matcher that
+// accepts every word.
+DictionaryWords ReadDictionaryWords(const Dictionary& dictionary);
+// Loads the file and reads it so; `error` says when it cannot be loaded.
+DictionaryWords ReadDictionaryWords(const std::string& path);
 
 }  // namespace lom::test
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
 #include "tests/support/TestDictionaries.h"

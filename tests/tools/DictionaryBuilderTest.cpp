@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/DecodingTree.h"
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"

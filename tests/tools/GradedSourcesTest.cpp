@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/GradedWords.h"

@@ -6,7 +6,7 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "tests/support/TestDictionaries.h"
 
 #include <QAction>

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "platform/QtText.h"
 #include "search/SearchDriver.h"
 #include "services/AppServices.h"

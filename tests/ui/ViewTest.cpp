@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "search/MatchOrder.h"
 #include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"

@@ -1,6 +1,8 @@
 // Runs one lom-find search, or the dictionary summary or check, over the same
-// engines and search driver as the desktop program, so the terminal lists
-// exactly the words, in exactly the order, that the window would.
+// engines and search core as the desktop program, so the terminal lists
+// exactly the words, in exactly the order, that the window would. The
+// dictionary's words come from its word store, kept in a cache between runs
+// (WordStoreCache.h); --check and --info read the dictionary itself.
 //
 // Damage is never passed off as an answer: a block that cannot be read whole,
 // or a file that does not match its checksum, is reported on the error
@@ -8,25 +10,24 @@
 // read are still printed and the status is 2, as grep's is after an error.
 #include "tools/find/FindCommand.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "dictionary/CurrentDictionary.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/Windows1252.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternDisassembler.h"
-#include "search/MatchOrder.h"
 #include "search/PatternExpansion.h"
-#include "search/SearchDriver.h"
+#include "search/SearchCore.h"
+#include "search/WordStoreCache.h"
+#include "search/WorkerThreads.h"
 #include "settings/SettingsKeys.h"
 #include "tools/common/ProgramDirectory.h"
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
-#include "tools/find/ParallelSearch.h"
+#include "tools/find/FindSink.h"
 
 namespace lom {
 namespace {
@@ -53,81 +54,14 @@ class DamageReport {
   bool damaged_ = false;
 };
 
-// The search driver's view for the terminal: matches in dictionary order go
-// out as they are found; sorted ones are kept, then sorted once at the end,
-// which lists them as the window's sorted insertions would. Once the output
-// cannot be written the search stops.
-class ConsoleView : public SearchObserver {
- public:
-  ConsoleView(FindOutput& out, DamageReport& damage, bool countOnly)
-      : out_(out), damage_(damage), countOnly_(countOnly) {}
-
-  void SetDriver(SearchDriver* driver) { driver_ = driver; }
-
-  bool CheckDictionary() override { return DictionaryLoaded(); }
-  void ShowStartButton(const char*, bool) override {}
-  void EnablePatternBox(bool) override {}
-  void AddToHistory(const std::string&) override {}
-  void ClearMatches() override { kept_.clear(); }
-  void AddMatch(const char* text, bool sorted) override {
-    ++count_;
-    if (countOnly_) return;
-    if (sorted) {
-      kept_.emplace_back(text);
-    } else {
-      Print(text);
-    }
-  }
-  void ShowLength(const std::string&) override {}
-  void ShowProgress(int, int) override {}
-  void ProcessEvents() override {
-    if (out_.Failed() && driver_) driver_->Cancel();
-  }
-  void FocusStartButton() override {}
-  void FocusPatternBox() override {}
-  void CloseView() override {}
-  void ReportDamage(int, const std::string& text) override { damage_.Report(text); }
-
-  void Finish() {
-    std::stable_sort(kept_.begin(), kept_.end(), MatchLess());
-    for (const std::string& text : kept_) {
-      if (out_.Failed()) break;
-      Print(text);
-    }
-    if (countOnly_) out_.Printf("%ld\n", count_);
-  }
-  long count() const { return count_; }
-
-  void Print(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-      out_.Write(text);
-    } else {
-      out_.Write(Windows1252ToUtf8(text));
-    }
-    out_.Write("\n");
-  }
-
-  long& Count() { return count_; }
-
- private:
-  FindOutput& out_;
-  DamageReport& damage_;
-  SearchDriver* driver_ = nullptr;
-  bool countOnly_;
-  long count_ = 0;
-  std::vector<std::string> kept_;
-};
-
-int PrintInfo(const std::string& path, FindOutput& out) {
-  const Dictionary& d = CurrentDictionary();
+int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
   const DictionarySummary summary = SummarizeDictionary(d);
   out.Printf("Dictionary:  %s\n", path.c_str());
   out.Printf("Description: %s\n", Windows1252ToUtf8(d.description).c_str());
   out.Printf("Entries:     %ld\n", summary.entries);
   out.Printf("Shortest:    %d\n", summary.shortest);
   out.Printf("Longest:     %d\n", summary.longest);
-  const ChecksumState checksum = DictionaryChecksum();
+  const ChecksumState checksum = d.checksum;
   out.Printf("Checksum:    %s\n", checksum == ChecksumState::Correct ? "correct"
                                    : checksum == ChecksumState::None  ? "none"
                                                                       : DescribeChecksumState(checksum));
@@ -138,8 +72,8 @@ int PrintInfo(const std::string& path, FindOutput& out) {
   return kFoundMatches;
 }
 
-int PrintCheck(const std::string& path, FindOutput& out, DamageReport& damage) {
-  const DictionaryCheckReport report = CheckCurrentDictionary();
+int PrintCheck(const std::string& path, const Dictionary& d, FindOutput& out, DamageReport& damage) {
+  const DictionaryCheckReport report = CheckDictionary(d);
   for (const DamagedLength& length : report.damaged) damage.Report(length.text);
   if (report.Sound()) {
     out.Printf("%s: sound: %ld words in %d lengths; %s\n", path.c_str(), report.words, report.lengths,
@@ -164,9 +98,9 @@ std::string SearchPattern(const FindOptions& options) {
 
 // --explain: the code the search would run, as the disassembler writes it,
 // compiled against the dictionary's alphabet with the expansions in place.
-int Explain(const FindOptions& options, FindOutput& out, std::FILE* err) {
+int Explain(const FindOptions& options, const Dictionary& d, FindOutput& out, std::FILE* err) {
   auto engine = std::make_unique<MatchEngine>();
-  engine->Compile(ExpandPattern(SearchPattern(options), options.at, options.hash), CurrentDictionary().alphabet);
+  engine->Compile(ExpandPattern(SearchPattern(options), options.at, options.hash), d.alphabet);
   if (!engine->IsCompiled()) {
     std::fprintf(err, "%s\n", engine->ErrorText());
     return kFindFailed;
@@ -175,42 +109,49 @@ int Explain(const FindOptions& options, FindOutput& out, std::FILE* err) {
   return kFoundMatches;
 }
 
-int Search(const FindOptions& options, FindOutput& out, DamageReport& damage, std::FILE* err) {
-  const std::string pattern = SearchPattern(options);
-
-  ConsoleView view(out, damage, options.countOnly);
-  SearchDriver driver(view);
-  view.SetDriver(&driver);
-  driver.Matcher().SetMinimumLetters(options.shortest);
-  driver.Matcher().SetMaximumLetters(options.longest);
-  driver.SetExpansions(options.at, options.hash);
-  driver.SetSorted(options.sorted);
-  driver.SetPattern(pattern);
-  driver.CompilePattern();
-  if (driver.State() != SearchState::Ready) {
-    std::fprintf(err, "%s\n", driver.Matcher().ErrorText());
+int Search(const FindOptions& options, const std::shared_ptr<const Dictionary>& dictionary, FindOutput& out,
+           DamageReport& damage, std::FILE* err) {
+  const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
+  // The pattern is compiled first: a mistake is told before any word is read,
+  // and the lengths it allows are all the store must hold.
+  auto engine = std::make_unique<MatchEngine>();
+  engine->SetMinimumLetters(options.shortest);
+  engine->SetMaximumLetters(options.longest);
+  engine->Compile(pattern, dictionary->alphabet);
+  if (!engine->IsCompiled()) {
+    std::fprintf(err, "%s\n", engine->ErrorText());
     return kFindFailed;
   }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  if (jobs > 1) {
-    ParallelSearchOptions parallel;
-    parallel.pattern = ExpandPattern(pattern, options.at, options.hash);
-    parallel.shortest = options.shortest;
-    parallel.longest = options.longest;
-    parallel.sorted = options.sorted;
-    parallel.countOnly = options.countOnly;
-    parallel.jobs = jobs;
-    ParallelSearchOutput output;
-    output.print = [&](std::string_view text) { view.Print(text); };
-    output.reportDamage = [&](const std::string& text) { damage.Report(text); };
-    output.failed = [&] { return out.Failed(); };
-    view.Count() = RunParallelSearch(parallel, output);
-    if (options.countOnly) out.Printf("%ld\n", view.count());
-    return view.count() > 0 ? kFoundMatches : kFoundNothing;
+  const int lowest = engine->LowestLength();
+  const int highest = engine->HighestLength();
+  engine.reset();
+  const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
+  std::shared_ptr<const WordStore> store;
+  if (lowest <= highest) {
+    std::string failure;
+    store = OpenWordStore(dictionary, lowest, highest, jobs, failure);
+    if (!store) {
+      damage.Report(failure);
+      return kFindFailed;
+    }
+  } else {
+    store = std::make_shared<WordStore>(dictionary, WordStore::RowCounts{});
   }
-  driver.SearchCommand();
-  view.Finish();
-  return view.count() > 0 ? kFoundMatches : kFoundNothing;
+
+  SearchRequest request;
+  request.store = store;
+  request.pattern = pattern;
+  request.shortest = options.shortest;
+  request.longest = options.longest;
+  SearchCore core(std::move(request));
+  const FindSink::Mode mode = options.countOnly ? FindSink::Mode::Count
+                              : options.sorted  ? FindSink::Mode::Sorted
+                                                : FindSink::Mode::Unsorted;
+  FindSink sink(store, mode, out, [&damage](const std::string& text) { damage.Report(text); },
+                [&core] { core.Stop(); });
+  core.Run(sink, jobs);
+  sink.Finish();
+  return sink.Count() > 0 ? kFoundMatches : kFoundNothing;
 }
 
 }  // namespace
@@ -221,24 +162,26 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
     FindOutput out(outFile);
     return out.Finish(err, ListDictionaries(options, path, out, err));
   }
-  if (!LoadDictionary(path.c_str())) {
-    const bool noName = !options.unknownName.empty() && DictionaryLoadResult() == LoadResult::NoSuchFile;
-    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", path.c_str(), DescribeDictionaryLoad().c_str(),
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) {
+    const bool noName = !options.unknownName.empty() && load.result == LoadResult::NoSuchFile;
+    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", path.c_str(), load.Describe().c_str(),
                  noName ? ", and no installed dictionary has that name (lom-find --list lists them)" : "");
     return kFindFailed;
   }
+  const Dictionary& d = *load.dictionary;
   FindOutput out(outFile);
   DamageReport damage(path, err);
-  damage.ReportChecksum(DictionaryChecksum());
+  damage.ReportChecksum(d.checksum);
   int status;
   if (options.check) {
-    status = PrintCheck(path, out, damage);
+    status = PrintCheck(path, d, out, damage);
   } else if (options.info) {
-    status = PrintInfo(path, out);
+    status = PrintInfo(path, d, out);
   } else if (options.explain) {
-    status = Explain(options, out, err);
+    status = Explain(options, d, out, err);
   } else {
-    status = Search(options, out, damage, err);
+    status = Search(options, load.dictionary, out, damage, err);
   }
   if (damage.Damaged()) status = kFindFailed;
   return out.Finish(err, status);
@@ -256,7 +199,7 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
   out.Write("  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
             "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
             "  -c, --count            print only the number of matches\n"
-            "  -j, --jobs N           search lengths on N threads (default: one per core); the output\n"
+            "  -j, --jobs N           search on N threads (default: one per core); the output\n"
             "                         is the same whatever N\n"
             "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
             "  --list                 list the installed dictionaries with their word counts\n"

@@ -1,10 +1,12 @@
-// The current dictionary: the one QDX dictionary the process has open.
+// A loaded QDX dictionary: its header and symbol table, read once and then
+// shared, never changed, by everything that searches it or shows it.
 //
-// LoadDictionary reads a file's header and symbol table into process-wide
-// state and keeps it until another file is loaded; loading the name that is
-// already loaded costs nothing. The reader (WordReader) decodes its length
-// blocks, the pattern compiler reads its alphabet, and the windows show its
-// description and word counts. Everything runs on one thread.
+// LoadDictionary reads a file's header and symbol table into a fresh
+// Dictionary and hands it out only once every check has passed; a caller
+// keeps it for as long as it searches it, and threads may share it freely,
+// since nothing writes it. The reader (WordReader) decodes its length blocks,
+// the pattern compiler reads its alphabet, and the windows show its
+// description and word counts.
 //
 // Anything a header says that the reader's tables cannot hold safely is refused
 // like a short header: a slot count above 32, an alphabet size above 128 or an
@@ -15,15 +17,16 @@
 // in the description: no dictionary this program writes holds one, and shown
 // on a terminal it would be obeyed rather than printed.
 //
-// Loading a name again costs nothing only while it names the same file
-// (DictionaryFile.h); a file replaced since is loaded afresh. The checksum
-// record (DictionaryChecksum.h) is verified at each load; a wrong one does not
-// refuse the file, whose words can still be read, but is kept for the tools
-// and windows to tell the user.
-#ifndef LOM_DICTIONARY_CURRENTDICTIONARY_H
-#define LOM_DICTIONARY_CURRENTDICTIONARY_H
+// A Dictionary remembers which file it came from (DictionaryFile.h), so that
+// its blocks are never read out of another file put in its place since. The
+// checksum record (DictionaryChecksum.h) is verified at each load; a wrong one
+// does not refuse the file, whose words can still be read, but is kept for the
+// tools and windows to tell the user.
+#ifndef LOM_DICTIONARY_DICTIONARY_H
+#define LOM_DICTIONARY_DICTIONARY_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dictionary/DecodingTree.h"
@@ -34,7 +37,7 @@
 
 namespace lom {
 
-// Why the last LoadDictionary left no dictionary loaded.
+// Why LoadDictionary loaded no dictionary.
 enum class LoadResult {
   Loaded,
   NoFileName,
@@ -42,8 +45,8 @@ enum class LoadResult {
   PermissionDenied,
   IsADirectory,
   NotARegularFile,     // a FIFO, a device or a socket
-  CannotOpen,          // for another reason, in DictionaryLoadError()
-  ReadFailed,          // reading the header failed, as DictionaryLoadError() says
+  CannotOpen,          // for another reason, in the load's error
+  ReadFailed,          // reading the header failed, as the load's error says
   NotADictionary,      // the magic is not "QDX0"
   ShortHeader,         // the file ends inside the header or the symbol table
   UnsupportedHeader,   // slot count, alphabet size, anagram bound or a letter code out of range
@@ -53,9 +56,15 @@ enum class LoadResult {
 
 const char* DescribeLoadResult(LoadResult result);
 
-// The tables of a loaded dictionary. Entries of the per-slot tables at and
-// beyond the slot count are 0.
+// A loaded dictionary. Entries of the per-slot tables at and beyond the slot
+// count are 0.
 struct Dictionary {
+  std::string path;       // the name it was loaded from
+  FileIdentity identity;  // the file read
+  ChecksumState checksum = ChecksumState::None;
+  // The CRC-32C its checksum record holds, when the record is Correct.
+  std::uint32_t recordedCrc = 0;
+
   int slotCount = 0;
   std::int32_t blockOffsets[qdx::kMaxSlots] = {};
   std::int32_t wordCounts[qdx::kMaxSlots] = {};
@@ -69,31 +78,28 @@ struct Dictionary {
   }
   LetterCode LetterCodeOf(unsigned char c) const { return alphabet.letterCodes[c]; }
   char DisplayCharacter(LetterCode code) const { return displayCharacters[code]; }
+  // Whether the file at `path` is still the one this was read from.
+  bool StillOnDisk() const;
 };
 
-// Loads the named file as the current dictionary and returns whether it is
-// loaded. A null name forgets the current dictionary. The name is recorded even
-// when the load fails.
-bool LoadDictionary(const char* fileName);
+// What LoadDictionary made of a file.
+struct DictionaryLoad {
+  std::string path;
+  LoadResult result = LoadResult::NoFileName;
+  int error = 0;  // the errno behind CannotOpen and ReadFailed, else 0
+  std::shared_ptr<const Dictionary> dictionary;  // set exactly when Loaded
+
+  bool Loaded() const { return result == LoadResult::Loaded; }
+  // The result's text, with the system's reason where there is one.
+  std::string Describe() const;
+};
+
+// Reads the named file's header and symbol table and verifies its checksum.
+DictionaryLoad LoadDictionary(const std::string& path);
 // Reads the named file's header and symbol table into `dictionary` with the
-// checks of LoadDictionary, the checksum apart, and leaves the current
-// dictionary alone: for lists of dictionaries, with their descriptions and
-// counts.
+// checks of LoadDictionary, the checksum apart: for lists of dictionaries,
+// with their descriptions and counts.
 LoadResult InspectDictionary(const char* fileName, Dictionary& dictionary);
-bool DictionaryLoaded();
-// The name given to the last LoadDictionary, or null.
-const char* DictionaryFileName();
-LoadResult DictionaryLoadResult();
-// The errno behind CannotOpen and ReadFailed, else 0.
-int DictionaryLoadError();
-// The load result's text, with the system's reason where there is one.
-std::string DescribeDictionaryLoad();
-// What the loaded file's checksum record says of it.
-ChecksumState DictionaryChecksum();
-// The file the loaded dictionary was read from; the reader reads only this one.
-const FileIdentity& DictionaryIdentity();
-// The loaded dictionary's tables; read them only while DictionaryLoaded().
-const Dictionary& CurrentDictionary();
 
 // The summary the properties dialog and `lom-find --info` show.
 struct DictionarySummary {

@@ -1,7 +1,6 @@
-// Loads a QDX header and symbol table into the process-wide current dictionary.
-// The file is read into a fresh Dictionary that replaces the current one only
-// once every check has passed.
-#include "dictionary/CurrentDictionary.h"
+// Loads a QDX header and symbol table into a fresh Dictionary (see
+// Dictionary.h), handed out only once every check has passed.
+#include "dictionary/Dictionary.h"
 
 #include <unistd.h>
 
@@ -14,25 +13,6 @@
 
 namespace lom {
 namespace {
-
-struct State {
-  std::unique_ptr<std::string> fileName;  // null: no name recorded
-  bool loaded = false;
-  LoadResult result = LoadResult::NoFileName;
-  int error = 0;
-  ChecksumState checksum = ChecksumState::None;
-  FileIdentity identity;
-  Dictionary dictionary;
-};
-
-State& Current() {
-  static State* state = [] {
-    auto* s = new State;  // never destroyed: the dictionary lives as long as the process
-    std::memset(s->dictionary.alphabet.letterCodes, kNotALetter, sizeof s->dictionary.alphabet.letterCodes);
-    return s;
-  }();
-  return *state;
-}
 
 // The header as read, taken field by field; a field that runs past what was
 // read means the file ends inside the header.
@@ -173,19 +153,29 @@ struct FileCloser {
   void operator()(const int* fd) const { ::close(*fd); }
 };
 
-LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state, bool verifyChecksum) {
+// The CRC-32C a correct checksum record holds: the last 4 of its 16 bytes.
+std::uint32_t RecordedCrc(int fd, off_t size) {
+  unsigned char record[qdx::kChecksumRecordSize];
+  if (size < qdx::kChecksumRecordSize || ReadAt(fd, record, sizeof record, size - qdx::kChecksumRecordSize) != qdx::kChecksumRecordSize) {
+    return 0;
+  }
+  return static_cast<std::uint32_t>(record[12]) | static_cast<std::uint32_t>(record[13]) << 8 |
+         static_cast<std::uint32_t>(record[14]) << 16 | static_cast<std::uint32_t>(record[15]) << 24;
+}
+
+LoadResult ReadDictionary(const char* fileName, Dictionary& d, int& error, bool verifyChecksum) {
   const OpenedFile file = OpenDictionaryFile(fileName);
   if (file.result != OpenResult::Opened) {
-    state.error = file.error;
+    error = file.error;
     return ResultOfOpen(file.result);
   }
   const std::unique_ptr<const int, FileCloser> closer(&file.fd);
-  state.identity = file.identity;
+  d.identity = file.identity;
 
   unsigned char header[qdx::HeaderSize(qdx::kMaxSlots)];
   const long got = ReadSome(file.fd, header, sizeof header);
   if (got < 0) {
-    state.error = errno;
+    error = errno;
     return LoadResult::ReadFailed;
   }
   HeaderBytes in(header, got);
@@ -197,8 +187,17 @@ LoadResult ReadDictionary(const char* fileName, Dictionary& d, State& state, boo
   for (int length = 1; length < d.slotCount; ++length) {
     lastBlock = std::max<std::int64_t>(lastBlock, d.blockOffsets[length]);
   }
-  state.checksum = VerifyChecksum(file.fd, file.identity.size, d.slotCount > 0 ? d.blockOffsets[0] : -1, lastBlock);
+  d.checksum = VerifyChecksum(file.fd, file.identity.size, d.slotCount > 0 ? d.blockOffsets[0] : -1, lastBlock);
+  if (d.checksum == ChecksumState::Correct) d.recordedCrc = RecordedCrc(file.fd, file.identity.size);
   return LoadResult::Loaded;
+}
+
+// A fresh dictionary's character tables say "not a letter" until its symbol
+// table says otherwise.
+std::unique_ptr<Dictionary> EmptyDictionary() {
+  auto d = std::make_unique<Dictionary>();
+  std::memset(d->alphabet.letterCodes, kNotALetter, sizeof d->alphabet.letterCodes);
+  return d;
 }
 
 }  // namespace
@@ -222,61 +221,35 @@ const char* DescribeLoadResult(LoadResult result) {
   return "unknown";
 }
 
-bool LoadDictionary(const char* fileName) {
-  State& state = Current();
-  if (state.loaded && fileName && state.fileName && *state.fileName == fileName) {
-    FileIdentity now;
-    if (IdentityOf(fileName, now) && now == state.identity) return true;
-  }
-
-  state.loaded = false;
-  state.fileName = fileName ? std::make_unique<std::string>(fileName) : nullptr;
-  state.error = 0;
-  state.checksum = ChecksumState::None;
-  state.identity = FileIdentity();
-  if (!fileName) {
-    state.result = LoadResult::NoFileName;
-    return false;
-  }
-  auto fresh = std::make_unique<Dictionary>();
-  state.result = ReadDictionary(fileName, *fresh, state, true);
-  if (state.result != LoadResult::Loaded) return false;
-  state.dictionary = *fresh;
-  state.loaded = true;
-  return true;
+DictionaryLoad LoadDictionary(const std::string& path) {
+  DictionaryLoad load;
+  load.path = path;
+  if (path.empty()) return load;
+  std::unique_ptr<Dictionary> fresh = EmptyDictionary();
+  fresh->path = path;
+  load.result = ReadDictionary(path.c_str(), *fresh, load.error, true);
+  if (load.result == LoadResult::Loaded) load.dictionary = std::move(fresh);
+  return load;
 }
 
-LoadResult InspectDictionary(const char* fileName, Dictionary& dictionary) {
-  if (!fileName) return LoadResult::NoFileName;
-  State scratch;
-  return ReadDictionary(fileName, dictionary, scratch, false);
-}
-
-bool DictionaryLoaded() { return Current().loaded; }
-
-const char* DictionaryFileName() {
-  const State& state = Current();
-  return state.fileName ? state.fileName->c_str() : nullptr;
-}
-
-LoadResult DictionaryLoadResult() { return Current().result; }
-
-int DictionaryLoadError() { return Current().error; }
-
-std::string DescribeDictionaryLoad() {
-  const State& state = Current();
-  std::string text = DescribeLoadResult(state.result);
-  if (state.error != 0 && (state.result == LoadResult::CannotOpen || state.result == LoadResult::ReadFailed)) {
-    text += std::string(": ") + std::strerror(state.error);
+std::string DictionaryLoad::Describe() const {
+  std::string text = DescribeLoadResult(result);
+  if (error != 0 && (result == LoadResult::CannotOpen || result == LoadResult::ReadFailed)) {
+    text += std::string(": ") + std::strerror(error);
   }
   return text;
 }
 
-ChecksumState DictionaryChecksum() { return Current().checksum; }
+LoadResult InspectDictionary(const char* fileName, Dictionary& dictionary) {
+  if (!fileName) return LoadResult::NoFileName;
+  int error = 0;
+  return ReadDictionary(fileName, dictionary, error, false);
+}
 
-const FileIdentity& DictionaryIdentity() { return Current().identity; }
-
-const Dictionary& CurrentDictionary() { return Current().dictionary; }
+bool Dictionary::StillOnDisk() const {
+  FileIdentity now;
+  return IdentityOf(path.c_str(), now) && now == identity;
+}
 
 DictionarySummary SummarizeDictionary(const Dictionary& dictionary) {
   DictionarySummary summary;

@@ -1,0 +1,126 @@
+// SearchCore: one search of a word store with one pattern, run on as many
+// threads as it is given, stopped and continued at will. The window and
+// lom-find both search through it.
+//
+// The words of the lengths to search are cut into pieces of a few thousand
+// rows, in store order. Worker threads take the next piece that is left and
+// scan it with a matcher of their own: the rows that lack a letter the
+// pattern requires are passed over on their letter masks, the others go to
+// the matcher (and none does, for a pattern that tests no letter). What they
+// find goes to the sink in store order, piece after piece, whatever thread
+// found it and whenever: matches of one length before those of the next,
+// each length in the dictionary's order, exactly what one thread finds. The
+// earliest piece not yet done streams its matches as it goes, so the first
+// matches show while later lengths are still being searched.
+//
+// Stop makes every worker leave its piece at the next step (a thousand rows
+// or so) and Run return; what each piece has found and how far it got are
+// kept, and the next Run goes on from there, so that no match is lost or
+// given twice. Matches found beyond the first unfinished piece wait for it.
+#ifndef LOM_SEARCH_SEARCHCORE_H
+#define LOM_SEARCH_SEARCHCORE_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "search/WordStore.h"
+
+namespace lom {
+
+class MatchEngine;
+
+// Where a search's results go. Its calls come from the thread that runs the
+// search or from its workers, but one at a time, in order.
+class SearchSink {
+ public:
+  virtual ~SearchSink() = default;
+  // Matches, in store order (ascending ids).
+  virtual void AddMatches(const WordId* ids, std::size_t count) = 0;
+  // The length now searched (the shortest not yet done) and how many of its
+  // words have been looked at.
+  virtual void ShowProgress(int /*length*/, std::uint32_t /*done*/, std::uint32_t /*total*/) {}
+  // The block of a length could not be read whole: said after the matches
+  // read before the damage, before those of the next length.
+  virtual void ReportDamage(int /*length*/, const std::string& /*text*/) {}
+};
+
+struct SearchRequest {
+  std::shared_ptr<const WordStore> store;
+  // The pattern with @ and # expanded, in the store's character set.
+  std::string pattern;
+  int shortest = 1;  // the Minimum and Maximum letters settings
+  int longest = qdx::kMaxWordLetters;
+};
+
+class SearchCore {
+ public:
+  // Rows a worker scans between looks at Stop, and rows in a piece.
+  static constexpr std::uint32_t kStepRows = 1024;
+  static constexpr std::uint32_t kPieceRows = 16 * kStepRows;
+
+  // Compiles the pattern to learn the lengths; the store must hold them.
+  explicit SearchCore(SearchRequest request);
+  ~SearchCore();
+  SearchCore(const SearchCore&) = delete;
+  SearchCore& operator=(const SearchCore&) = delete;
+
+  bool Compiled() const { return compiled_; }
+  const char* ErrorText() const { return errorText_; }
+  int Lowest() const { return lowest_; }
+  int Highest() const { return highest_; }
+
+  // Searches until every length is done or Stop is called, on up to
+  // `threads` threads (this one among them); true when every length is
+  // done. The sink must stay until it returns.
+  bool Run(SearchSink& sink, int threads);
+  // Any thread: the running Run returns soon, and a Run after it returns at
+  // once, until Resume.
+  void Stop() { stop_.store(true, std::memory_order_relaxed); }
+  void Resume() { stop_.store(false, std::memory_order_relaxed); }
+  bool Complete() const;
+
+ private:
+  struct Piece {
+    int length = 0;
+    std::uint32_t begin = 0;  // rows of the length
+    std::uint32_t end = 0;
+    std::uint32_t next = 0;   // the first row not yet scanned
+    bool taken = false;       // a worker is at it
+    std::vector<WordId> found;
+    std::size_t delivered = 0;
+    bool lastOfLength = false;
+  };
+  struct Worker;
+
+  // Scans the piece from where it stands, step by step, until it is done
+  // or the search stops.
+  void Scan(Worker& worker, Piece& piece, SearchSink& sink);
+  // Hands the sink whatever is ready in order; only one thread at a time
+  // does, the others leave it to that one.
+  void Deliver(SearchSink& sink);
+
+  SearchRequest request_;
+  bool compiled_ = false;
+  const char* errorText_ = "";
+  int lowest_ = 1;
+  int highest_ = 0;
+  std::vector<Piece> pieces_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::atomic<bool> stop_{false};
+
+  // Guards the pieces' progress and what was delivered.
+  std::mutex mutex_;
+  std::size_t nextPiece_ = 0;  // the next piece to hand out
+  std::size_t head_ = 0;       // the first piece not wholly delivered
+  bool delivering_ = false;
+  bool deliverAgain_ = false;
+};
+
+}  // namespace lom
+
+#endif

@@ -1,0 +1,49 @@
+// Where lom-find's search puts its matches: counted, printed as they come
+// in dictionary order, or kept in a MatchCollection and printed in
+// alphabetical order at the end. Damage goes to the error stream as it is
+// met. Once the output cannot be written the search is stopped.
+#ifndef LOM_TOOLS_FIND_FINDSINK_H
+#define LOM_TOOLS_FIND_FINDSINK_H
+
+#include <functional>
+#include <string>
+
+#include "search/MatchCollection.h"
+#include "search/SearchCore.h"
+#include "tools/find/FindOutput.h"
+
+namespace lom {
+
+class FindSink : public SearchSink {
+ public:
+  enum class Mode { Count, Unsorted, Sorted };
+
+  // `reportDamage` tells the user of a damaged length; `stop` stops the search.
+  FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, FindOutput& out,
+           std::function<void(const std::string&)> reportDamage, std::function<void()> stop);
+
+  void AddMatches(const WordId* ids, std::size_t count) override;
+  void ReportDamage(int length, const std::string& text) override;
+
+  // Prints the sorted matches and writes out what is left.
+  void Finish();
+  long Count() const { return count_; }
+
+ private:
+  void Print(WordId id);
+  void Flush();
+
+  const WordStore& store_;
+  Mode mode_;
+  FindOutput& out_;
+  std::function<void(const std::string&)> reportDamage_;
+  std::function<void()> stop_;
+  MatchCollection sorted_;
+  long count_ = 0;
+  // Lines gather here and go out a large piece at a time.
+  std::string lines_;
+};
+
+}  // namespace lom
+
+#endif
