@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   lom::AppServices services("lom.hlp", "/nonexistent/lom.ini", "/", {messages, clipboard, help, lookup});
   for (const bool sorted : {true, false}) {
     lom::SearchView view(services, "/nonexistent/lom.ini", LOM_DEFAULT_DICTIONARY);
-    view.Driver().SetSorted(sorted);
+    view.Session().SetSorted(sorted);
     services.ReadSettings(&view);
     view.Create();
     view.resize(400, 600);

@@ -143,6 +143,7 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
     }
     // The first unfinished piece streams; the others wait for it.
     if (head || row == piece.end) Deliver(sink);
+    if (request_.afterStep) request_.afterStep();
     if (stop_.load(std::memory_order_relaxed)) break;
   }
 }

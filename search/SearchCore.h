@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,9 @@ struct SearchRequest {
   std::string pattern;
   int shortest = 1;  // the Minimum and Maximum letters settings
   int longest = qdx::kMaxWordLetters;
+  // Called by each worker after each step, outside every lock: what a test
+  // holds a search at, to act while it is under way.
+  std::function<void()> afterStep;
 };
 
 class SearchCore {

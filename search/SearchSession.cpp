@@ -24,6 +24,7 @@ void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
   request.pattern = ExpandPattern(pattern_, atExpansion_, hashExpansion_);
   request.shortest = minimumLetters_;
   request.longest = maximumLetters_;
+  request.afterStep = stepHook_;
   core_ = std::make_unique<SearchCore>(std::move(request));
   state_ = core_->Compiled() ? SearchState::Ready : SearchState::NotReady;
 }

@@ -10,6 +10,7 @@
 #define LOM_SEARCH_SEARCHSESSION_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ class SearchSession {
   void SetMaximumLetters(int n) { maximumLetters_ = ClampLength(n); }
   int MinimumLetters() const { return minimumLetters_; }
   int MaximumLetters() const { return maximumLetters_; }
+  // Given to every search from the next Compile on (SearchRequest::afterStep).
+  void SetStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
 
   // Expands and compiles the pattern for `store` (null when no dictionary is
   // open): Ready or NotReady. A kept search position is given up. Nothing
@@ -84,6 +87,7 @@ class SearchSession {
   int minimumLetters_ = 1;
   int maximumLetters_ = 32;
   std::shared_ptr<const WordStore> store_;
+  std::function<void()> stepHook_;
   // Compiled by the last Compile; runs once, then a new search compiles anew.
   std::unique_ptr<SearchCore> core_;
   bool coreUsed_ = false;

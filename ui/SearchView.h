@@ -85,6 +85,7 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   void CancelSearch();
 
   const SearchSession& Session() const { return session_; }
+  SearchSession& Session() { return session_; }
   SearchState State() const { return session_.State(); }
   // The word store searched, null without a dictionary.
   const std::shared_ptr<const WordStore>& Store() const { return store_; }

@@ -554,7 +554,7 @@ void FrameTest::setupIsGreyedDuringASearch() {
   QVERIFY(during.Acted());
   QVERIFY(!enabledWhileSearching);
 
-  QCOMPARE(program.View().Driver().State(), SearchState::Stopped);
+  QCOMPARE(program.View().Session().State(), SearchState::Stopped);
   file->popup(program.Frame().mapToGlobal(QPoint(0, 0)));
   QVERIFY(program.Command(command::kSetup)->isEnabled());
   file->close();
@@ -633,7 +633,7 @@ void FrameTest::closing() {
     close();
     closedAtOnce = !frame.isVisible();
     writtenAtOnce = program.Written().width != -1;
-    stateAfterRequest = program.View().Driver().State();
+    stateAfterRequest = program.View().Session().State();
   });
   if (duringSearch) {
     QTimer::singleShot(0, &frame, [&] { SearchToTheEnd(program.View(), QStringLiteral("*")); });

@@ -575,7 +575,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
   Harness harness(dictionary);
   harness.view.Create();
   const FontSetting patternBefore = harness.view.PatternFontSetting();
-  const int minimumBefore = harness.view.Driver().Matcher().MinimumLetters();
+  const int minimumBefore = harness.view.Session().MinimumLetters();
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPixelSize(24);
   TemplateFontButton::SetFontChooser([&](QFont& font, const QString&, QWidget*) {
@@ -630,7 +630,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
 
   // Cancelled, the view keeps what it had; only the profile has the new font.
   QVERIFY(harness.view.PatternFontSetting() == patternBefore);
-  QCOMPARE(harness.view.Driver().Matcher().MinimumLetters(), minimumBefore);
+  QCOMPARE(harness.view.Session().MinimumLetters(), minimumBefore);
   QVERIFY(ProfileReadFont(harness.ProfilePath(), keys::kFonts, keys::kPattern, "") == expectedFont);
 }
 

@@ -96,8 +96,8 @@ void SettingsFileTest::letterSetsAreUtf8() {
   TestProgram program(g_dictionary, "[Expansions]\r\nAt=[\xC3\xA9\xC3\xA8]\r\nHash=\xC5\x93\r\n");
   QVERIFY(program.Ready());
   program.Start();
-  QCOMPARE(QByteArray::fromStdString(program.View().Driver().AtExpansion()), QByteArray("[\xE9\xE8]"));
-  QCOMPARE(QByteArray::fromStdString(program.View().Driver().HashExpansion()), QByteArray("\x9C"));
+  QCOMPARE(QByteArray::fromStdString(program.View().Session().AtExpansion()), QByteArray("[\xE9\xE8]"));
+  QCOMPARE(QByteArray::fromStdString(program.View().Session().HashExpansion()), QByteArray("\x9C"));
   program.View().PatternBox()->setEditText(QStringLiteral("c@t"));
   QVERIFY2(program.View().StartButton()->isEnabled(), "the pattern compiles");
 
@@ -128,7 +128,7 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
   QCOMPARE(::chmod(path.c_str(), 0444), 0);
   const ino_t inode = Inode(path);
   program.Start();
-  QCOMPARE(program.View().Driver().Matcher().MinimumLetters(), 3);
+  QCOMPARE(program.View().Session().MinimumLetters(), 3);
 
   QVERIFY(SaveAsDefaults(program.View(), [](PropertiesDialog& dialog) {
     dialog.Control<TemplateEdit>(kMinimumEdit)->SetText(QStringLiteral("4"));
@@ -170,8 +170,8 @@ void SettingsFileTest::aFileThatCannotBeReadWhole() {
   ::alarm(0);
   const std::vector<std::string> expected = {path + warning.toStdString()};
   QCOMPARE(SettingsBoxes(program.desktop), expected);
-  QCOMPARE(program.View().Driver().Matcher().MinimumLetters(), pipe ? 1 : 3);
-  QVERIFY(program.View().Driver().Sorted());
+  QCOMPARE(program.View().Session().MinimumLetters(), pipe ? 1 : 3);
+  QVERIFY(program.View().Session().Sorted());
 
   QVERIFY(program.Frame().close());
   QCOMPARE(SettingsBoxes(program.desktop), expected);
@@ -211,7 +211,7 @@ void SettingsFileTest::aSystemWideInstallKeepsSettingsInTheUsersFolder() {
   QCOMPARE(app.ProfilePath(), user);
   app.BuildWindows();
   app.ShowWindows();
-  QCOMPARE(app.View()->Driver().Matcher().MinimumLetters(), 3);
+  QCOMPARE(app.View()->Session().MinimumLetters(), 3);
   app.Frame()->resize(640, 480);
   QVERIFY(app.Frame()->close());
 

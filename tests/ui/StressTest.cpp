@@ -313,12 +313,12 @@ class StressRun {
 
   void Trace(const std::string& what) {
     trace_.push_back("r" + std::to_string(round_) + " d" + std::to_string(depth_) + " [" +
-                     StateName(view_.Driver().State()) + "] " + what);
+                     StateName(view_.Session().State()) + "] " + what);
   }
 
   void Sync(const std::string& where) {
     if (!failure_.empty()) return;
-    const SearchState observed = view_.Driver().State();
+    const SearchState observed = view_.Session().State();
     if (state_ == SearchState::Searching && observed == SearchState::Ready) {
       state_ = SearchState::Ready;
       Completed(where);
@@ -344,9 +344,9 @@ class StressRun {
     } else if (view_.PatternBox()->isEnabled() != (state_ != SearchState::Searching)) {
       Fail(std::string("the pattern box is ") + (view_.PatternBox()->isEnabled() ? "enabled" : "disabled") +
            " in state " + StateName(state_) + " (" + where + ")");
-    } else if (view_.PatternBox()->currentText().toStdString() != typed_ || view_.Driver().Pattern() != typed_) {
+    } else if (view_.PatternBox()->currentText().toStdString() != typed_ || view_.Session().Pattern() != typed_) {
       Fail("the pattern box shows '" + view_.PatternBox()->currentText().toStdString() + "' and the search has '" +
-           view_.Driver().Pattern() + "', typed was '" + typed_ + "' (" + where + ")");
+           view_.Session().Pattern() + "', typed was '" + typed_ + "' (" + where + ")");
     } else if (view_.ControlWidget(view::kCopyButton)->isEnabled() != (selectedCount_ > 0) ||
                view_.ControlWidget(view::kLookupButton)->isEnabled() != (selectedCount_ == 1)) {
       Fail(std::string("the Copy button is ") +
@@ -875,8 +875,8 @@ class StressRun {
                   std::to_string(written.width) + "x" + std::to_string(written.height));
     }
     if (closeDuringSearch_) {
-      if (view_.Driver().State() != SearchState::Closing) {
-        return Fail(std::string("the search closed in state ") + StateName(view_.Driver().State()));
+      if (view_.Session().State() != SearchState::Closing) {
+        return Fail(std::string("the search closed in state ") + StateName(view_.Session().State()));
       }
       if (view_.Matches().Count() != countAtRequest_ || view_.Matches().HasPending()) {
         return Fail(std::to_string(view_.Matches().Count() - countAtRequest_) +
@@ -986,9 +986,9 @@ void StressTest::initTestCase() {
     QCOMPARE(static_cast<int>(dictionaryOrder.size()), kWordCount);
     for (const std::string& pattern : patterns) {
       view.PatternBox()->setEditText(QString::fromStdString(pattern));
-      QCOMPARE(view.Driver().State(), SearchState::Ready);
+      QCOMPARE(view.Session().State(), SearchState::Ready);
       view.StartButton()->click();
-      QCOMPARE(view.Driver().State(), SearchState::Ready);
+      QCOMPARE(view.Session().State(), SearchState::Ready);
       std::vector<std::string> expected;
       for (const std::string& word : dictionaryOrder) {
         if (GlobMatches(pattern, word)) expected.push_back(word);
@@ -1029,7 +1029,7 @@ void StressTest::enterInThePatternBoxStartsOneSearch() {
   view.PatternBox()->setFocus();
   QTest::keyClicks(view.PatternBox(), QStringLiteral("s*"));
   QTest::keyClick(view.PatternBox(), Qt::Key_Return);
-  QCOMPARE(view.Driver().State(), SearchState::Ready);
+  QCOMPARE(view.Session().State(), SearchState::Ready);
   QVERIFY2(searches == 1 && view.PatternBox()->count() == 1,
            qPrintable(QStringLiteral("one Enter in the pattern box ran %1 searches and put the pattern into the "
                                      "history %2 times; it must press Start once")
@@ -1055,15 +1055,15 @@ void StressTest::leavingThePatternBoxKeepsAStoppedSearch() {
   view.StartButton()->setFocus(Qt::MouseFocusReason);
   QTimer::singleShot(0, &view, [&] { view.StartButton()->click(); });  // Stop, at the first round
   view.StartButton()->click();
-  QCOMPARE(view.Driver().State(), SearchState::Stopped);
+  QCOMPARE(view.Session().State(), SearchState::Stopped);
   const int listed = view.Matches().Count();
   QVERIFY(listed < kWordCount);
 
   view.MatchListView()->setFocus(Qt::MouseFocusReason);
-  QVERIFY2(view.Driver().State() == SearchState::Stopped && view.StartButton()->text() == QLatin1String("Con&tinue"),
+  QVERIFY2(view.Session().State() == SearchState::Stopped && view.StartButton()->text() == QLatin1String("Con&tinue"),
            qPrintable(QStringLiteral("a click into the match list after a Stop left the state %1 and the Start "
                                      "button reading %2: the stopped search was given up, with its pattern unchanged")
-                          .arg(StateName(view.Driver().State()))
+                          .arg(StateName(view.Session().State()))
                           .arg(view.StartButton()->text())));
   view.StartButton()->click();
   QVERIFY(Listed(view) == g_references.at("*").unsorted);

@@ -165,7 +165,7 @@ class ViewTest : public QObject {
   // Continue on the button.
   void StopASearch() {
     SearchWhile("*", [](int) { return false; });
-    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+    QCOMPARE(view_->Session().State(), SearchState::Stopped);
   }
 
  private slots:
@@ -225,7 +225,7 @@ class ViewTest : public QObject {
     QFETCH(bool, enabled);
     Type(typed);
     QCOMPARE(view_->StartButton()->isEnabled(), enabled);
-    QCOMPARE(view_->Driver().Pattern(), typed.toStdString());
+    QCOMPARE(view_->Session().Pattern(), typed.toStdString());
   }
 
   void enterStartsTheSearchAndListsInDictionaryOrderWhenUnsorted() {
@@ -262,10 +262,10 @@ class ViewTest : public QObject {
       QCOMPARE(view_->StartButton()->text(), QString("S&top"));
       QVERIFY(!view_->PatternBox()->isEnabled());
       view_->StartButton()->click();
-      lengthAtStop = view_->Driver().Length();
+      lengthAtStop = view_->Session().Length();
     });
     view_->StartButton()->click();
-    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+    QCOMPARE(view_->Session().State(), SearchState::Stopped);
     QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
     QVERIFY(view_->PatternBox()->isEnabled());
     QVERIFY(Listed().size() < expected.size());
@@ -278,11 +278,11 @@ class ViewTest : public QObject {
   void escapeStopsOnlyARunningSearch() {
     Type("*");
     QTest::keyClick(view_.get(), Qt::Key_Escape);
-    QCOMPARE(view_->Driver().State(), SearchState::Ready);
+    QCOMPARE(view_->Session().State(), SearchState::Ready);
     QVERIFY(view_->isVisible());
     QTimer::singleShot(0, view_.get(), [&] { QTest::keyClick(view_->MatchListView(), Qt::Key_Escape); });
     view_->StartButton()->click();
-    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+    QCOMPARE(view_->Session().State(), SearchState::Stopped);
     QVERIFY(view_->isVisible());
   }
 
@@ -385,7 +385,7 @@ class ViewTest : public QObject {
     edit->deselect();
     Chord(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers), text);
     QCOMPARE(edit->text(), QString("*"));
-    QCOMPARE(view_->Driver().State(), SearchState::Stopped);
+    QCOMPARE(view_->Session().State(), SearchState::Stopped);
     QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
     // The editing chords still work.
     Chord(edit, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
@@ -398,7 +398,7 @@ class ViewTest : public QObject {
     Search("c.t");
     Chord(view_->PatternBox()->lineEdit(), Qt::Key_S, Qt::AltModifier, "s");
     QVERIFY(view_->MatchListView()->hasFocus());
-    QCOMPARE(view_->Driver().Pattern(), std::string("c.t"));
+    QCOMPARE(view_->Session().Pattern(), std::string("c.t"));
     Chord(view_->MatchListView(), Qt::Key_A, Qt::AltModifier, "a");
     QVERIFY(view_->PatternBox()->lineEdit()->hasFocus());
   }
@@ -502,7 +502,7 @@ class ViewTest : public QObject {
     Type("c(");
     QVERIFY(!view_->StartButton()->isEnabled());
     view_->PatternBox()->activated(1);
-    QCOMPARE(view_->Driver().Pattern(), std::string("d*"));
+    QCOMPARE(view_->Session().Pattern(), std::string("d*"));
     QVERIFY(view_->StartButton()->isEnabled());
   }
 
