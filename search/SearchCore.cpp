@@ -139,13 +139,14 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
       piece.found.insert(piece.found.end(), worker.found.begin(), worker.found.end());
       piece.next = row;
       head = head_ < pieces_.size() && &piece == &pieces_[head_];
-      if (row == piece.end || stop_.load(std::memory_order_relaxed)) piece.taken = false;
     }
     // The first unfinished piece streams; the others wait for it.
     if (head || row == piece.end) Deliver(sink);
     if (request_.afterStep) request_.afterStep();
     if (stop_.load(std::memory_order_relaxed)) break;
   }
+  std::lock_guard<std::mutex> lock(mutex_);
+  piece.taken = false;
 }
 
 void SearchCore::Deliver(SearchSink& sink) {
@@ -161,15 +162,18 @@ void SearchCore::Deliver(SearchSink& sink) {
     int length;
   };
   std::vector<Told> damage;
+  std::vector<int> done;  // lengths searched whole since the last delivery
   do {
     deliverAgain_ = false;
     batch.clear();
     damage.clear();
+    done.clear();
     while (head_ < pieces_.size()) {
       Piece& piece = pieces_[head_];
       batch.insert(batch.end(), piece.found.begin() + static_cast<std::ptrdiff_t>(piece.delivered), piece.found.end());
       piece.delivered = piece.found.size();
       if (piece.next < piece.end) break;
+      if (piece.lastOfLength) done.push_back(piece.length);
       if (piece.lastOfLength && !request_.store->Damage(piece.length).empty()) {
         damage.push_back({batch.size(), piece.length});
       }
@@ -178,14 +182,14 @@ void SearchCore::Deliver(SearchSink& sink) {
       ++head_;
     }
     int length = 0;
-    std::uint32_t done = 0;
+    std::uint32_t scanned = 0;
     if (head_ < pieces_.size()) {
       length = pieces_[head_].length;
       for (std::size_t i = head_; i < pieces_.size() && pieces_[i].length == length; ++i) {
-        done += pieces_[i].next - pieces_[i].begin;
+        scanned += pieces_[i].next - pieces_[i].begin;
       }
       // The pieces of the length before the head are done.
-      done += pieces_[head_].begin;
+      scanned += pieces_[head_].begin;
     }
     lock.unlock();
     std::size_t told = 0;
@@ -195,7 +199,8 @@ void SearchCore::Deliver(SearchSink& sink) {
       sink.ReportDamage(t.length, request_.store->Damage(t.length));
     }
     if (batch.size() > told) sink.AddMatches(batch.data() + told, batch.size() - told);
-    if (length > 0) sink.ShowProgress(length, done, request_.store->Rows(length));
+    for (int whole : done) sink.ShowProgress(whole, request_.store->Rows(whole), request_.store->Rows(whole));
+    if (length > 0) sink.ShowProgress(length, scanned, request_.store->Rows(length));
     lock.lock();
   } while (deliverAgain_);
   delivering_ = false;

@@ -213,47 +213,47 @@ bool ReplaceCacheFile(const std::string& path, const std::vector<Piece>& pieces)
 }
 
 // Whether a block read from a cache is one a search can read safely: every
-// row ends where its length says and holds letter codes only, ranks number
-// words of the store, and the exceptions lie within their texts.
-bool BlockIsSound(const LengthBlock& block, std::uint32_t words) {
+// row ends where its length says and holds letter codes only, and the
+// exceptions lie within their texts. (A cache is the user's own file and its
+// blocks carry checksums; this keeps a block made to look sound from
+// reaching the matcher with codes it has no room for.)
+bool BlockIsSound(const LengthBlock& block) {
   const std::uint32_t rows = block.Rows();
   const int length = block.Length();
   const auto* codes = static_cast<const unsigned char*>(block.Bytes());
   const std::size_t codeBytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(length + 1);
-  // Every byte with its top bit set must be a row's end: as many as there are rows.
+  // Every byte with its top bit set must be a row's end: as many as there
+  // are rows. The top bits of eight bytes are summed at once.
   std::size_t high = 0;
   std::size_t i = 0;
   for (; i + 8 <= codeBytes; i += 8) {
     std::uint64_t eight;
     std::memcpy(&eight, codes + i, 8);
-    high += static_cast<std::size_t>(__builtin_popcountll(eight & 0x8080808080808080ull));
+    high += static_cast<std::size_t>((((eight & 0x8080808080808080ull) >> 7) * 0x0101010101010101ull) >> 56);
   }
   for (; i < codeBytes; ++i) high += codes[i] >> 7;
   if (high != rows) return false;
   for (std::uint32_t row = 0; row < rows; ++row) {
     if (block.Row(row)[length] != kCodeWordEnd) return false;
   }
-  const std::uint32_t* ranks = block.Ranks();
-  for (std::uint32_t row = 0; row < rows; ++row) {
-    if (ranks[row] >= words) return false;
-  }
   return block.ExceptionsAreSound();
 }
 
 // Reads one block of an open cache file and checks it; false on anything amiss.
-bool ReadBlock(int fd, off_t fileSize, int length, const SlotRecord& record, std::uint32_t words, LengthBlock& block) {
+bool ReadBlock(int fd, off_t fileSize, int length, const SlotRecord& record, LengthBlock& block) {
   const BlockLayout layout = BlockLayout::For(length, record.rows, record.exceptions, record.textBytes);
   if (record.size != layout.size || record.offset % 8 != 0 || record.offset < kHeaderSize ||
       record.offset > static_cast<std::uint64_t>(fileSize) || record.size > static_cast<std::uint64_t>(fileSize) - record.offset) {
     return false;
   }
-  auto bytes = std::make_unique<std::uint64_t[]>(layout.size / sizeof(std::uint64_t));
+  // Every byte is read into it: nothing to clear first.
+  std::unique_ptr<std::uint64_t[]> bytes(new std::uint64_t[layout.size / sizeof(std::uint64_t)]);
   if (ReadAt(fd, bytes.get(), layout.size, static_cast<off_t>(record.offset)) != static_cast<long>(layout.size) ||
       Crc32c(0, bytes.get(), layout.size) != record.crc) {
     return false;
   }
   block = LengthBlock(length, record.rows, record.exceptions, record.textBytes, std::move(bytes));
-  return BlockIsSound(block, words);
+  return BlockIsSound(block);
 }
 
 }  // namespace
@@ -286,7 +286,7 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
   for (int length = std::max(1, shortest); length <= std::min(longest, qdx::kMaxWordLetters); ++length) {
     if (rows[length] == 0) continue;
     LengthBlock block;
-    if (!ReadBlock(fd, status.st_size, length, header.slots[length], static_cast<std::uint32_t>(words), block)) {
+    if (!ReadBlock(fd, status.st_size, length, header.slots[length], block)) {
       return nullptr;
     }
     store->SetBlock(length, std::move(block), {});

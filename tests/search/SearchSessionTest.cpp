@@ -1,0 +1,152 @@
+// The search session's states: what Start, Stop, Continue, Escape, editing
+// the pattern and a close request do, each in each state, and that a stopped
+// search goes on where it stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/SearchSession.h"
+#include "tests/search/StoreFixture.h"
+#include "tests/support/TestDictionaries.h"
+
+namespace lom::test {
+namespace {
+
+class SearchSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<std::string> words = {"cat", "cot", "cut", "dog", "coat"};
+    for (int i = 0; i < 5000; ++i) words.push_back("c" + std::to_string(100000 + i).substr(1) + "t");
+    // Digits are no letters: make the filler words of letters instead.
+    for (std::string& word : words) {
+      for (char& c : word) {
+        if (c >= '0' && c <= '9') c = static_cast<char>('a' + (c - '0'));
+      }
+    }
+    store_ = new std::shared_ptr<const WordStore>(StoreOf(WriteTestDictionary(words)));
+  }
+  static void TearDownTestSuite() { delete store_; }
+
+  void Compile(const std::string& pattern) {
+    session_.SetPattern(pattern);
+    session_.Compile(*store_);
+  }
+
+  // Runs what the session asks for, as the window's runner would.
+  bool RunToEnd() {
+    const bool complete = session_.Core()->Run(sink_, 2);
+    session_.RunEnded(complete);
+    return complete;
+  }
+
+  static std::shared_ptr<const WordStore>* store_;
+  SearchSession session_;
+  RecordingSink sink_;
+};
+
+std::shared_ptr<const WordStore>* SearchSessionTest::store_ = nullptr;
+
+TEST_F(SearchSessionTest, ReadyExactlyWhileThePatternCompilesAgainstADictionary) {
+  session_.SetPattern("c(t");
+  session_.Compile(*store_);
+  EXPECT_EQ(session_.State(), SearchState::NotReady);
+  EXPECT_STRNE(session_.ErrorText(), "");
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Nothing);
+
+  Compile("c(t)");
+  EXPECT_EQ(session_.State(), SearchState::Ready);
+  EXPECT_STREQ(session_.ErrorText(), "");
+
+  session_.Compile(nullptr);
+  EXPECT_EQ(session_.State(), SearchState::NotReady) << "no dictionary";
+}
+
+TEST_F(SearchSessionTest, StartStopContinueGoOnWhereTheSearchStopped) {
+  Compile("c*t");
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+  EXPECT_EQ(session_.State(), SearchState::Searching);
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Stop);
+  EXPECT_EQ(session_.State(), SearchState::Stopped);
+  EXPECT_FALSE(RunToEnd()) << "the core saw the stop";
+  EXPECT_EQ(session_.State(), SearchState::Stopped);
+  EXPECT_TRUE(sink_.ids.empty());
+
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Resume);
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_EQ(session_.State(), SearchState::Ready);
+  const std::vector<std::string> all = DecodedMatches((*store_)->Source(), "c*t");
+  EXPECT_EQ(sink_.Texts(**store_), all);
+
+  // A new search starts from the first length again.
+  sink_ = RecordingSink();
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+  EXPECT_TRUE(RunToEnd());
+  EXPECT_EQ(sink_.Texts(**store_), all);
+}
+
+TEST_F(SearchSessionTest, EscapeStopsOnlyARunningSearch) {
+  Compile("c*t");
+  EXPECT_FALSE(session_.Cancel());
+  EXPECT_EQ(session_.State(), SearchState::Ready);
+  session_.StartCommand();
+  EXPECT_TRUE(session_.Cancel());
+  EXPECT_EQ(session_.State(), SearchState::Stopped);
+}
+
+TEST_F(SearchSessionTest, EditingWhileStoppedGivesUpThePositionAndWhileSearchingChangesNothing) {
+  Compile("c*t");
+  session_.StartCommand();
+  Compile("d*");
+  EXPECT_EQ(session_.State(), SearchState::Searching) << "no compile under a running search";
+  EXPECT_EQ(session_.Pattern(), "d*");
+  session_.StartCommand();
+  RunToEnd();
+  ASSERT_EQ(session_.State(), SearchState::Stopped);
+  EXPECT_TRUE(sink_.ids.empty());
+
+  session_.Compile(*store_);
+  EXPECT_EQ(session_.State(), SearchState::Ready);
+  sink_ = RecordingSink();
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+  RunToEnd();
+  EXPECT_EQ(sink_.Texts(**store_), (std::vector<std::string>{"dog"}));
+}
+
+TEST_F(SearchSessionTest, ACloseRequestStopsTheSearchAndWinsOverALaterStart) {
+  Compile("c*t");
+  session_.RequestClose();
+  EXPECT_EQ(session_.State(), SearchState::Ready) << "only a running search is closed by the session";
+  session_.StartCommand();
+  session_.RequestClose();
+  EXPECT_EQ(session_.State(), SearchState::Closing);
+  EXPECT_FALSE(RunToEnd());
+  EXPECT_TRUE(sink_.ids.empty());
+  EXPECT_EQ(session_.State(), SearchState::Closing);
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Nothing);
+  Compile("d*");
+  EXPECT_EQ(session_.State(), SearchState::Closing);
+}
+
+TEST_F(SearchSessionTest, TheSettingsReachTheSearch) {
+  session_.SetExpansions("[ou]", "");
+  session_.SetMinimumLetters(0);
+  EXPECT_EQ(session_.MinimumLetters(), 1);
+  session_.SetMaximumLetters(99);
+  EXPECT_EQ(session_.MaximumLetters(), 32);
+  Compile("c@t");
+  session_.StartCommand();
+  RunToEnd();
+  EXPECT_EQ(sink_.Texts(**store_), (std::vector<std::string>{"cot", "cut"}));
+  EXPECT_EQ(session_.Pattern(), "c@t") << "the pattern stays as typed";
+
+  session_.SetMinimumLetters(4);
+  Compile("c*");
+  sink_ = RecordingSink();
+  session_.StartCommand();
+  RunToEnd();
+  EXPECT_EQ(sink_.Texts(**store_).front(), "coat");
+}
+
+}  // namespace
+}  // namespace lom::test
