@@ -3,6 +3,7 @@
 #include "search/SearchCore.h"
 
 #include <algorithm>
+#include <new>
 
 #include "pattern/MatchEngine.h"
 #include "search/WorkerThreads.h"
@@ -50,6 +51,10 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
     highest_ = std::min(first->engine->HighestLength(), qdx::kMaxWordLetters);
   }
   workers_.push_back(std::move(first));
+  // Delivering takes no memory of its own (DeliverReady).
+  batch_.reserve(kPieceRows);
+  told_.reserve(qdx::kMaxSlots);
+  done_.reserve(qdx::kMaxSlots);
   const WordStore& store = *request_.store;
   for (int length = lowest_; compiled_ && length <= highest_; ++length) {
     const std::uint32_t rows = store.Rows(length);
@@ -74,39 +79,60 @@ SearchCore::~SearchCore() = default;
 bool SearchCore::Complete() const { return head_ == pieces_.size(); }
 
 bool SearchCore::Run(SearchSink& sink, int threads) {
-  if (!compiled_) return true;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    nextPiece_ = head_;
+  if (!compiled_ || outOfMemory_) return Complete();
+  int wanted = std::max(1, threads);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      nextPiece_ = head_;
+      workerFailed_ = false;
+      const std::size_t left = std::max<std::size_t>(pieces_.size() - head_, 1);
+      wanted = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), left));
+    }
+    try {
+      while (static_cast<int>(workers_.size()) < wanted) workers_.push_back(std::make_unique<Worker>());
+    } catch (const std::bad_alloc&) {
+      wanted = std::max(1, static_cast<int>(workers_.size()));
+    }
+    RunOnThreads(wanted, [this, &sink](int worker) { Work(worker, sink); });
+    Deliver(sink);
+    if (Complete() || outOfMemory_ || stop_.load(std::memory_order_relaxed)) break;
+    if (!workerFailed_) continue;
+    // What the threads took beside them may be what the search lacks: one
+    // thread alone needs the least, and gives the same matches.
+    if (wanted == 1) {
+      outOfMemory_ = true;
+      break;
+    }
+    wanted = 1;
   }
-  const std::size_t left = pieces_.size() - head_;
-  const int wanted =
-      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(1, threads)), std::max<std::size_t>(left, 1)));
-  while (static_cast<int>(workers_.size()) < wanted) workers_.push_back(std::make_unique<Worker>());
-  RunOnThreads(wanted, [this, &sink](int worker) {
-    Worker& w = *workers_[static_cast<std::size_t>(worker)];
+  return Complete();
+}
+
+void SearchCore::Work(int worker, SearchSink& sink) {
+  Worker& w = *workers_[static_cast<std::size_t>(worker)];
+  Piece* piece = nullptr;
+  try {
     for (;;) {
-      Piece* piece = nullptr;
+      piece = nullptr;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         while (nextPiece_ < pieces_.size() && !piece) {
           Piece& candidate = pieces_[nextPiece_++];
           if (!candidate.taken && candidate.next < candidate.end) piece = &candidate;
         }
-        if (piece) piece->taken = true;
-      }
-      if (!piece || stop_.load(std::memory_order_relaxed)) {
-        if (piece) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          piece->taken = false;
-        }
-        break;
+        if (!piece || stop_.load(std::memory_order_relaxed) || outOfMemory_) return;
+        piece->taken = true;
       }
       Scan(w, *piece, sink);
     }
-  });
-  Deliver(sink);
-  return Complete();
+  } catch (const std::bad_alloc&) {
+    // The step under way is lost, not its piece: the piece goes on from the
+    // last step that was kept.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (piece) piece->taken = false;
+    workerFailed_ = true;
+  }
 }
 
 void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
@@ -156,26 +182,43 @@ void SearchCore::Deliver(SearchSink& sink) {
     return;
   }
   delivering_ = true;
-  std::vector<WordId> batch;
-  struct Told {
-    std::size_t after;  // matches of the batch before it
-    int length;
-  };
-  std::vector<Told> damage;
-  std::vector<int> done;  // lengths searched whole since the last delivery
+  try {
+    DeliverReady(sink, lock);
+  } catch (const std::bad_alloc&) {
+    // Matches taken from the pieces may not have reached the sink: the search
+    // cannot go on and still say it listed every match.
+    if (!lock.owns_lock()) lock.lock();
+    outOfMemory_ = true;
+    stop_.store(true, std::memory_order_relaxed);
+  }
+  delivering_ = false;
+}
+
+// Moves what is ready into the batch, a few thousand at a time, and hands
+// it to the sink outside the lock. Nothing here takes memory: a delivery
+// that failed half-way would have taken matches from the pieces that never
+// reached the sink.
+void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock) {
   do {
     deliverAgain_ = false;
-    batch.clear();
-    damage.clear();
-    done.clear();
-    while (head_ < pieces_.size()) {
+    batch_.clear();
+    told_.clear();
+    done_.clear();
+    while (head_ < pieces_.size() && batch_.size() < batch_.capacity()) {
       Piece& piece = pieces_[head_];
-      batch.insert(batch.end(), piece.found.begin() + static_cast<std::ptrdiff_t>(piece.delivered), piece.found.end());
-      piece.delivered = piece.found.size();
+      const std::size_t room = batch_.capacity() - batch_.size();
+      const std::size_t take = std::min(room, piece.found.size() - piece.delivered);
+      const auto from = piece.found.begin() + static_cast<std::ptrdiff_t>(piece.delivered);
+      batch_.insert(batch_.end(), from, from + static_cast<std::ptrdiff_t>(take));
+      piece.delivered += take;
+      if (piece.delivered < piece.found.size()) {
+        deliverAgain_ = true;  // the batch is full
+        break;
+      }
       if (piece.next < piece.end) break;
-      if (piece.lastOfLength) done.push_back(piece.length);
+      if (piece.lastOfLength) done_.push_back(piece.length);
       if (piece.lastOfLength && !request_.store->Damage(piece.length).empty()) {
-        damage.push_back({batch.size(), piece.length});
+        told_.push_back({batch_.size(), piece.length});
       }
       std::vector<WordId>().swap(piece.found);
       piece.delivered = 0;
@@ -193,17 +236,16 @@ void SearchCore::Deliver(SearchSink& sink) {
     }
     lock.unlock();
     std::size_t told = 0;
-    for (const Told& t : damage) {
-      if (t.after > told) sink.AddMatches(batch.data() + told, t.after - told);
+    for (const Told& t : told_) {
+      if (t.after > told) sink.AddMatches(batch_.data() + told, t.after - told);
       told = t.after;
       sink.ReportDamage(t.length, request_.store->Damage(t.length));
     }
-    if (batch.size() > told) sink.AddMatches(batch.data() + told, batch.size() - told);
-    for (int whole : done) sink.ShowProgress(whole, request_.store->Rows(whole), request_.store->Rows(whole));
+    if (batch_.size() > told) sink.AddMatches(batch_.data() + told, batch_.size() - told);
+    for (int whole : done_) sink.ShowProgress(whole, request_.store->Rows(whole), request_.store->Rows(whole));
     if (length > 0) sink.ShowProgress(length, scanned, request_.store->Rows(length));
     lock.lock();
   } while (deliverAgain_);
-  delivering_ = false;
 }
 
 }  // namespace lom

@@ -87,6 +87,9 @@ class SearchCore {
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
   void Resume() { stop_.store(false, std::memory_order_relaxed); }
   bool Complete() const;
+  // The search could not go on for want of memory, even on one thread: Run
+  // returned incomplete, and what was delivered is all there is.
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   struct Piece {
@@ -107,6 +110,9 @@ class SearchCore {
   // Hands the sink whatever is ready in order; only one thread at a time
   // does, the others leave it to that one.
   void Deliver(SearchSink& sink);
+  void DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock);
+  // One worker's share of a run, on its thread.
+  void Work(int worker, SearchSink& sink);
 
   SearchRequest request_;
   bool compiled_ = false;
@@ -123,6 +129,18 @@ class SearchCore {
   std::size_t head_ = 0;       // the first piece not wholly delivered
   bool delivering_ = false;
   bool deliverAgain_ = false;
+  // The delivery's room, taken once.
+  struct Told {
+    std::size_t after;  // matches of the batch before the damage
+    int length;
+  };
+  std::vector<WordId> batch_;
+  std::vector<Told> told_;
+  std::vector<int> done_;
+  // A worker ran out of memory scanning: its piece goes back, and the run is
+  // taken up again on fewer threads.
+  bool workerFailed_ = false;
+  bool outOfMemory_ = false;
 };
 
 }  // namespace lom

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <numeric>
+#include <new>
 #include <vector>
 
 #include "dictionary/DictionaryFile.h"
@@ -19,35 +19,49 @@
 namespace lom {
 namespace {
 
-// One length as read: its rows, its words' texts one after another (each
-// with its NUL), and which rows its letters do not spell.
+// One length as read: its rows and masks, and the texts of the rows its
+// letters do not spell, one after another. The other texts are spelt again
+// where they are needed, so a large dictionary is never held as text.
 struct DecodedLength {
+  int length = 0;
   std::vector<LetterCode> codes;
   std::vector<std::uint32_t> masks;
-  std::string texts;
-  std::vector<std::uint32_t> textStarts;
   std::vector<std::uint32_t> exceptionRows;
-  std::uint32_t exceptionBytes = 0;
+  std::vector<std::uint32_t> exceptionStarts;  // one more than the exceptions: the end of the last
+  std::string exceptionTexts;
   std::string damage;
 
   std::uint32_t Rows() const { return static_cast<std::uint32_t>(masks.size()); }
-  std::string_view Text(std::uint32_t row) const {
-    const std::uint32_t start = textStarts[row];
-    const std::uint32_t end = row + 1 < textStarts.size() ? textStarts[row + 1] - 1 : static_cast<std::uint32_t>(texts.size()) - 1;
-    return {texts.data() + start, end - start};
+  // A row's display text: its exception, or spelt into `text`.
+  std::string_view Text(std::uint32_t row, const Dictionary& dictionary, WordText& text) const {
+    const auto at = std::lower_bound(exceptionRows.begin(), exceptionRows.end(), row);
+    if (at != exceptionRows.end() && *at == row) {
+      const std::size_t i = static_cast<std::size_t>(at - exceptionRows.begin());
+      return {exceptionTexts.data() + exceptionStarts[i], exceptionStarts[i + 1] - exceptionStarts[i]};
+    }
+    const LetterCode* letters = codes.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(length + 1);
+    for (int i = 0; i < length; ++i) text[i] = dictionary.DisplayCharacter(letters[i]);
+    text[length] = '\0';
+    return {text, static_cast<std::size_t>(length)};
   }
 };
 
 void DecodeLength(const Dictionary& dictionary, int fd, int length, DecodedLength& out) {
+  out.length = length;
+  out.exceptionStarts.push_back(0);
   WordReader reader(dictionary, fd);
   if (!reader.SeekLength(length)) {
     if (reader.BlockDamage() != WordReader::Damage::None) out.damage = reader.DescribeDamage();
     return;
   }
-  const std::size_t expected = static_cast<std::size_t>(std::max(0, dictionary.WordCount(length)));
+  // Room for the words the header counts, but never for more than the rest
+  // of the file could hold (a letter and a word's end take a bit at least):
+  // a header may say anything.
+  const std::int64_t rest = std::max<std::int64_t>(0, dictionary.identity.size - dictionary.blockOffsets[length]);
+  const std::size_t expected = static_cast<std::size_t>(
+      std::min<std::int64_t>(std::max(0, dictionary.WordCount(length)), rest * 8 / (length + 1)));
   out.codes.reserve(expected * static_cast<std::size_t>(length + 1));
   out.masks.reserve(expected);
-  out.textStarts.reserve(expected);
   char spelt[kWordTextSize];
   const auto keep = [&](const LetterCode* codeWord) {
     std::uint32_t mask = 0;
@@ -55,17 +69,15 @@ void DecodeLength(const Dictionary& dictionary, int fd, int length, DecodedLengt
       mask |= LetterBit(codeWord[i]);
       spelt[i] = dictionary.DisplayCharacter(codeWord[i]);
     }
-    spelt[length] = '\0';
     out.codes.insert(out.codes.end(), codeWord, codeWord + length);
     out.codes.push_back(kCodeWordEnd);
     out.masks.push_back(mask);
     const char* text = reader.MatchText();
     const std::size_t size = std::strlen(text);
-    out.textStarts.push_back(static_cast<std::uint32_t>(out.texts.size()));
-    out.texts.append(text, size + 1);
     if (size != static_cast<std::size_t>(length) || std::memcmp(text, spelt, size) != 0) {
       out.exceptionRows.push_back(out.Rows() - 1);
-      out.exceptionBytes += static_cast<std::uint32_t>(size);
+      out.exceptionTexts.append(text, size);
+      out.exceptionStarts.push_back(static_cast<std::uint32_t>(out.exceptionTexts.size()));
     }
     return false;
   };
@@ -77,6 +89,7 @@ void DecodeLength(const Dictionary& dictionary, int fd, int length, DecodedLengt
 }
 
 constexpr std::size_t kKeyLetters = sizeof(std::uint64_t);
+constexpr const char kOutOfMemory[] = "cannot be read: out of memory";
 
 // The base letters of a text's first eight characters, the first in the
 // highest byte: keys order texts as CompareMatches does, but for ties. No
@@ -89,38 +102,50 @@ std::uint64_t KeyOf(std::string_view text, const unsigned char (&base)[256]) {
   return letters == 0 ? 0 : key << 8 * (kKeyLetters - letters);
 }
 
-// Every word's place in the alphabetical order, equal texts in store order.
-std::vector<std::uint32_t> RankWords(const std::vector<DecodedLength>& lengths) {
+// Every word's place in the alphabetical order, equal texts in store order,
+// by word id. Texts are spelt again only where two keys are equal.
+std::vector<std::uint32_t> RankWords(const Dictionary& dictionary, const std::vector<DecodedLength>& lengths) {
   unsigned char base[256];
   for (int byte = 0; byte < 256; ++byte) base[byte] = BaseLetter1252(static_cast<unsigned char>(byte));
-  struct Word {
-    std::uint64_t key;
-    std::uint32_t id;
-    std::uint16_t length;
-    std::uint32_t row;
-  };
-  std::vector<Word> words;
-  std::uint32_t id = 0;
+  std::vector<std::uint32_t> firstIds(lengths.size() + 1, 0);
   for (std::size_t length = 1; length < lengths.size(); ++length) {
-    const DecodedLength& block = lengths[length];
-    for (std::uint32_t row = 0; row < block.Rows(); ++row) {
-      words.push_back({KeyOf(block.Text(row), base), id++, static_cast<std::uint16_t>(length), row});
+    firstIds[length + 1] = firstIds[length] + lengths[length].Rows();
+  }
+  const std::uint32_t words = firstIds[lengths.size()];
+  std::vector<std::uint64_t> keys(words);
+  std::vector<std::uint32_t> order(words);
+  for (std::size_t length = 1; length < lengths.size(); ++length) {
+    WordText text;
+    for (std::uint32_t row = 0; row < lengths[length].Rows(); ++row) {
+      const std::uint32_t id = firstIds[length] + row;
+      keys[id] = KeyOf(lengths[length].Text(row, dictionary, text), base);
+      order[id] = id;
     }
   }
-  std::sort(words.begin(), words.end(), [&lengths](const Word& a, const Word& b) {
-    if (a.key != b.key) return a.key < b.key;
-    const int order = CompareMatches(lengths[a.length].Text(a.row), lengths[b.length].Text(b.row));
-    return order != 0 ? order < 0 : a.id < b.id;
+  const auto textOf = [&](std::uint32_t id, WordText& text) {
+    const std::size_t length =
+        static_cast<std::size_t>(std::upper_bound(firstIds.begin() + 1, firstIds.end(), id) - firstIds.begin()) - 1;
+    return lengths[length].Text(id - firstIds[length], dictionary, text);
+  };
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (keys[a] != keys[b]) return keys[a] < keys[b];
+    WordText textA, textB;
+    const int by = CompareMatches(textOf(a, textA), textOf(b, textB));
+    return by != 0 ? by < 0 : a < b;
   });
-  std::vector<std::uint32_t> ranks(words.size());
-  for (std::size_t rank = 0; rank < words.size(); ++rank) ranks[words[rank].id] = static_cast<std::uint32_t>(rank);
+  std::vector<std::uint64_t>().swap(keys);
+  std::vector<std::uint32_t> ranks(words);
+  for (std::uint32_t rank = 0; rank < words; ++rank) ranks[order[rank]] = rank;
   return ranks;
 }
 
-LengthBlock MakeBlock(int length, const DecodedLength& decoded, const std::uint32_t* ranks) {
+LengthBlock MakeBlock(const DecodedLength& decoded, const std::uint32_t* ranks) {
+  const int length = decoded.length;
   const std::uint32_t rows = decoded.Rows();
   const auto exceptions = static_cast<std::uint32_t>(decoded.exceptionRows.size());
-  const BlockLayout layout = BlockLayout::For(length, rows, exceptions, decoded.exceptionBytes);
+  const auto textBytes = static_cast<std::uint32_t>(decoded.exceptionTexts.size());
+  const BlockLayout layout = BlockLayout::For(length, rows, exceptions, textBytes);
+  // Cleared: the padding between the arrays goes into the cache as it is.
   auto bytes = std::make_unique<std::uint64_t[]>(layout.size / sizeof(std::uint64_t));
   char* base = reinterpret_cast<char*>(bytes.get());
   if (rows > 0) {
@@ -128,19 +153,13 @@ LengthBlock MakeBlock(int length, const DecodedLength& decoded, const std::uint3
     std::memcpy(base + layout.masks, decoded.masks.data(), rows * sizeof(std::uint32_t));
     std::memcpy(base + layout.ranks, ranks, rows * sizeof(std::uint32_t));
   }
-  auto* offsets = reinterpret_cast<std::uint32_t*>(base + layout.exceptionOffsets);
-  char* texts = base + layout.exceptionTexts;
-  std::uint32_t at = 0;
-  for (std::uint32_t i = 0; i < exceptions; ++i) {
-    const std::uint32_t row = decoded.exceptionRows[i];
-    const std::string_view text = decoded.Text(row);
-    std::memcpy(base + layout.exceptionRows + i * sizeof(std::uint32_t), &row, sizeof row);
-    offsets[i] = at;
-    std::memcpy(texts + at, text.data(), text.size());
-    at += static_cast<std::uint32_t>(text.size());
+  if (exceptions > 0) {
+    std::memcpy(base + layout.exceptionRows, decoded.exceptionRows.data(), exceptions * sizeof(std::uint32_t));
+    std::memcpy(base + layout.exceptionTexts, decoded.exceptionTexts.data(), textBytes);
   }
-  offsets[exceptions] = at;
-  return LengthBlock(length, rows, exceptions, decoded.exceptionBytes, std::move(bytes));
+  std::memcpy(base + layout.exceptionOffsets, decoded.exceptionStarts.data(),
+              decoded.exceptionStarts.size() * sizeof(std::uint32_t));
+  return LengthBlock(length, rows, exceptions, textBytes, std::move(bytes));
 }
 
 struct FileCloser {
@@ -149,6 +168,47 @@ struct FileCloser {
     if (fd >= 0) ::close(fd);
   }
 };
+
+}  // namespace
+
+namespace {
+
+WordStoreBuild Build(const std::shared_ptr<const Dictionary>& dictionary, int fd, int threads) {
+  WordStoreBuild build;
+  const Dictionary& d = *dictionary;
+  std::vector<DecodedLength> lengths(qdx::kMaxSlots);
+  std::atomic<int> next{1};
+  std::atomic<bool> outOfMemory{false};
+  RunOnThreads(std::max(1, std::min(threads, d.slotCount - 1)), [&](int) {
+    // A thread that runs out of memory ends, and the build with it; the
+    // exception must not leave the thread.
+    try {
+      for (int length = next++; length < d.slotCount && !outOfMemory; length = next++) {
+        DecodeLength(d, fd, length, lengths[length]);
+      }
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  });
+  if (outOfMemory) {
+    build.failure = kOutOfMemory;
+    return build;
+  }
+  const std::vector<std::uint32_t> ranks = RankWords(d, lengths);
+  WordStore::RowCounts rows{};
+  for (int length = 1; length < qdx::kMaxSlots; ++length) rows[length] = lengths[length].Rows();
+  auto store = std::make_shared<WordStore>(dictionary, rows);
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    DecodedLength& decoded = lengths[length];
+    if (decoded.length == 0) decoded.length = length;
+    if (decoded.exceptionStarts.empty()) decoded.exceptionStarts.push_back(0);
+    const std::uint32_t* lengthRanks = ranks.data() + store->FirstId(length);
+    store->SetBlock(length, MakeBlock(decoded, lengthRanks), std::move(decoded.damage));
+    decoded = DecodedLength();  // its memory goes back before the next block's is taken
+  }
+  build.store = std::move(store);
+  return build;
+}
 
 }  // namespace
 
@@ -166,24 +226,18 @@ WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int 
     build.failure = "was not read: the file was replaced since it was loaded";
     return build;
   }
-
-  std::vector<DecodedLength> lengths(qdx::kMaxSlots);
-  std::atomic<int> next{1};
-  RunOnThreads(std::max(1, std::min(threads, d.slotCount - 1)), [&](int) {
-    for (int length = next++; length < d.slotCount; length = next++) DecodeLength(d, file.fd, length, lengths[length]);
-  });
-
-  const std::vector<std::uint32_t> ranks = RankWords(lengths);
-  WordStore::RowCounts rows{};
-  for (int length = 1; length < qdx::kMaxSlots; ++length) rows[length] = lengths[length].Rows();
-  auto store = std::make_shared<WordStore>(dictionary, rows);
-  for (int length = 1; length < qdx::kMaxSlots; ++length) {
-    const std::uint32_t* lengthRanks = ranks.data() + store->FirstId(length);
-    store->SetBlock(length, MakeBlock(length, lengths[length], lengthRanks), std::move(lengths[length].damage));
-    lengths[length] = DecodedLength();  // its memory goes back before the next block's is taken
+  // What the threads took beside them (their stacks, their memory) may be
+  // what the words lack: one thread alone needs the least.
+  for (;;) {
+    try {
+      build = Build(dictionary, file.fd, threads);
+    } catch (const std::bad_alloc&) {
+      build = WordStoreBuild();
+      build.failure = kOutOfMemory;
+    }
+    if (build.store || build.failure != kOutOfMemory || threads <= 1) return build;
+    threads = 1;
   }
-  build.store = std::move(store);
-  return build;
 }
 
 }  // namespace lom

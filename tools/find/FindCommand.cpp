@@ -151,6 +151,10 @@ int Search(const FindOptions& options, const std::shared_ptr<const Dictionary>& 
                 [&core] { core.Stop(); });
   core.Run(sink, jobs);
   sink.Finish();
+  if (core.OutOfMemory()) {
+    std::fprintf(err, "lom-find: out of memory: the search stopped after %ld matches\n", sink.Count());
+    return kFindFailed;
+  }
   return sink.Count() > 0 ? kFoundMatches : kFoundNothing;
 }
 
