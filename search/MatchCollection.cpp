@@ -3,24 +3,33 @@
 #include "search/MatchCollection.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lom {
 namespace {
 
 // Sorts by rank. Ranks are all different, so no order among equals is to
 // keep; a large batch goes by its rank's digits, three passes of 11 bits,
-// rather than by comparisons.
+// rather than by comparisons, when there is memory for a second copy.
 template <typename Entry>
 void SortByRank(std::vector<Entry>& entries, std::vector<Entry>& spare) {
   constexpr std::size_t kSmall = 1024;
-  if (entries.size() < kSmall) {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
-    return;
-  }
+  const auto byRank = [](const Entry& a, const Entry& b) { return a.rank < b.rank; };
   constexpr int kBits = 11;
   constexpr std::uint32_t kDigits = 1u << kBits;
-  spare.resize(entries.size());
-  std::vector<std::size_t> starts(kDigits);
+  std::vector<std::size_t> starts;
+  try {
+    if (entries.size() >= kSmall) {
+      spare.resize(entries.size());
+      starts.resize(kDigits);
+    }
+  } catch (const std::bad_alloc&) {
+    std::vector<Entry>().swap(spare);
+  }
+  if (entries.size() < kSmall || spare.size() < entries.size() || starts.empty()) {
+    std::sort(entries.begin(), entries.end(), byRank);
+    return;
+  }
   for (int shift = 0; shift < 32; shift += kBits) {
     std::fill(starts.begin(), starts.end(), 0);
     for (const Entry& e : entries) ++starts[(e.rank >> shift) & (kDigits - 1)];
@@ -48,7 +57,8 @@ void MatchCollection::Reset(std::shared_ptr<const WordStore> store) {
 
 void MatchCollection::Add(const WordId* ids, std::size_t count, bool sorted) {
   std::vector<Entry>& pending = sorted ? pendingSorted_ : pendingUnsorted_;
-  pending.reserve(pending.size() + count);
+  // Room for the whole batch first: out of memory, none of it is taken.
+  if (pending.capacity() - pending.size() < count) pending.reserve(std::max(pending.size() + count, 2 * pending.capacity()));
   // Batches come in store order: the length changes seldom.
   int length = 0;
   WordId first = 0;
@@ -72,9 +82,14 @@ MatchCollection::FlushSteps MatchCollection::AppendPending() {
   FlushSteps steps;
   steps.first = rows_.size();
   SortByRank(pendingSorted_, spare_);
-  rows_.insert(rows_.end(), pendingUnsorted_.begin(), pendingUnsorted_.end());
-  steps.base = rows_.size();
-  rows_.insert(rows_.end(), pendingSorted_.begin(), pendingSorted_.end());
+  if (rows_.empty() && pendingUnsorted_.empty()) {
+    // The whole list at once, as lom-find gives it: moved, not copied.
+    rows_.swap(pendingSorted_);
+  } else {
+    rows_.insert(rows_.end(), pendingUnsorted_.begin(), pendingUnsorted_.end());
+    rows_.insert(rows_.end(), pendingSorted_.begin(), pendingSorted_.end());
+  }
+  steps.base = steps.first + pendingUnsorted_.size();
   steps.total = rows_.size();
   pendingUnsorted_.clear();
   pendingSorted_.clear();
@@ -104,7 +119,10 @@ std::size_t MatchCollection::PlaceAfter(std::size_t from, std::size_t end, const
 
 bool MatchCollection::PlaceSortedTail(std::size_t base) {
   const std::size_t total = rows_.size();
-  if (base >= total) return false;
+  places_.clear();
+  mergedBase_ = 0;
+  // With no rows before them, the sorted rows are in their places.
+  if (base == 0 || base >= total) return false;
   const std::size_t count = total - base;
   places_.resize(count);
   std::size_t place = 0;

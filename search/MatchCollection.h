@@ -42,7 +42,8 @@ class MatchCollection {
   const std::shared_ptr<const WordStore>& Store() const { return store_; }
 
   // Records matches for the next Flush: to their alphabetical places when
-  // `sorted`, else at the end in the order given.
+  // `sorted`, else at the end in the order given. Out of memory, it throws
+  // std::bad_alloc having recorded none of them.
   void Add(const WordId* ids, std::size_t count, bool sorted);
   bool HasPending() const { return !pendingSorted_.empty() || !pendingUnsorted_.empty(); }
   bool HasPendingSorted() const { return !pendingSorted_.empty(); }

@@ -53,7 +53,6 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
   workers_.push_back(std::move(first));
   // Delivering takes no memory of its own (DeliverReady).
   batch_.reserve(kPieceRows);
-  told_.reserve(qdx::kMaxSlots);
   done_.reserve(qdx::kMaxSlots);
   const WordStore& store = *request_.store;
   for (int length = lowest_; compiled_ && length <= highest_; ++length) {
@@ -86,6 +85,7 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
       std::lock_guard<std::mutex> lock(mutex_);
       nextPiece_ = head_;
       workerFailed_ = false;
+      retreat_ = false;
       const std::size_t left = std::max<std::size_t>(pieces_.size() - head_, 1);
       wanted = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), left));
     }
@@ -95,6 +95,7 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
       wanted = std::max(1, static_cast<int>(workers_.size()));
     }
     RunOnThreads(wanted, [this, &sink](int worker) { Work(worker, sink); });
+    retreat_ = false;
     Deliver(sink);
     if (Complete() || outOfMemory_ || stop_.load(std::memory_order_relaxed)) break;
     if (!workerFailed_) continue;
@@ -121,7 +122,7 @@ void SearchCore::Work(int worker, SearchSink& sink) {
           Piece& candidate = pieces_[nextPiece_++];
           if (!candidate.taken && candidate.next < candidate.end) piece = &candidate;
         }
-        if (!piece || stop_.load(std::memory_order_relaxed) || outOfMemory_) return;
+        if (!piece || Stopping() || outOfMemory_) return;
         piece->taken = true;
       }
       Scan(w, *piece, sink);
@@ -169,7 +170,7 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
     // The first unfinished piece streams; the others wait for it.
     if (head || row == piece.end) Deliver(sink);
     if (request_.afterStep) request_.afterStep();
-    if (stop_.load(std::memory_order_relaxed)) break;
+    if (Stopping()) break;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   piece.taken = false;
@@ -185,65 +186,83 @@ void SearchCore::Deliver(SearchSink& sink) {
   try {
     DeliverReady(sink, lock);
   } catch (const std::bad_alloc&) {
-    // Matches taken from the pieces may not have reached the sink: the search
-    // cannot go on and still say it listed every match.
+    // What the sink did not take stays with the pieces, to be delivered
+    // again once the workers have left and given back what they hold.
     if (!lock.owns_lock()) lock.lock();
-    outOfMemory_ = true;
-    stop_.store(true, std::memory_order_relaxed);
+    workerFailed_ = true;
+    retreat_ = true;
   }
   delivering_ = false;
 }
 
-// Moves what is ready into the batch, a few thousand at a time, and hands
-// it to the sink outside the lock. Nothing here takes memory: a delivery
-// that failed half-way would have taken matches from the pieces that never
-// reached the sink.
+// Copies what is ready into the batch, a few thousand at a time, hands it to
+// the sink outside the lock, and only then takes it from the pieces: a sink
+// that could not take it finds it there again. No other thread delivers
+// meanwhile, and the workers only add to the pieces, so what was copied is
+// still what is ready. A length's damage is told on its own, after its
+// matches were taken, and marked told once it was. Nothing here takes memory
+// of its own.
 void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock) {
   do {
     deliverAgain_ = false;
     batch_.clear();
-    told_.clear();
     done_.clear();
-    while (head_ < pieces_.size() && batch_.size() < batch_.capacity()) {
-      Piece& piece = pieces_[head_];
+    std::size_t head = head_;
+    std::size_t taken = 0;  // from the piece at `head`, when the batch ends inside it
+    int damaged = 0;        // the length whose damage is to be told after the batch
+    while (head < pieces_.size() && batch_.size() < batch_.capacity()) {
+      const Piece& piece = pieces_[head];
       const std::size_t room = batch_.capacity() - batch_.size();
       const std::size_t take = std::min(room, piece.found.size() - piece.delivered);
       const auto from = piece.found.begin() + static_cast<std::ptrdiff_t>(piece.delivered);
       batch_.insert(batch_.end(), from, from + static_cast<std::ptrdiff_t>(take));
-      piece.delivered += take;
-      if (piece.delivered < piece.found.size()) {
+      taken = take;
+      if (piece.delivered + take < piece.found.size()) {
         deliverAgain_ = true;  // the batch is full
         break;
       }
       if (piece.next < piece.end) break;
-      if (piece.lastOfLength) done_.push_back(piece.length);
-      if (piece.lastOfLength && !request_.store->Damage(piece.length).empty()) {
-        told_.push_back({batch_.size(), piece.length});
+      if (piece.lastOfLength && !piece.damageTold && !request_.store->Damage(piece.length).empty()) {
+        damaged = piece.length;
+        break;
       }
-      std::vector<WordId>().swap(piece.found);
-      piece.delivered = 0;
-      ++head_;
+      if (piece.lastOfLength) done_.push_back(piece.length);
+      ++head;
+      taken = 0;
     }
     int length = 0;
     std::uint32_t scanned = 0;
-    if (head_ < pieces_.size()) {
-      length = pieces_[head_].length;
-      for (std::size_t i = head_; i < pieces_.size() && pieces_[i].length == length; ++i) {
+    if (head < pieces_.size()) {
+      length = pieces_[head].length;
+      for (std::size_t i = head; i < pieces_.size() && pieces_[i].length == length; ++i) {
         scanned += pieces_[i].next - pieces_[i].begin;
       }
       // The pieces of the length before the head are done.
-      scanned += pieces_[head_].begin;
+      scanned += pieces_[head].begin;
     }
     lock.unlock();
-    std::size_t told = 0;
-    for (const Told& t : told_) {
-      if (t.after > told) sink.AddMatches(batch_.data() + told, t.after - told);
-      told = t.after;
-      sink.ReportDamage(t.length, request_.store->Damage(t.length));
+    if (!batch_.empty()) sink.AddMatches(batch_.data(), batch_.size());
+    lock.lock();
+    for (; head_ < head; ++head_) {
+      std::vector<WordId>().swap(pieces_[head_].found);
+      pieces_[head_].delivered = 0;
     }
-    if (batch_.size() > told) sink.AddMatches(batch_.data() + told, batch_.size() - told);
+    if (head_ < pieces_.size()) pieces_[head_].delivered += taken;
+    if (damaged > 0) {
+      lock.unlock();
+      sink.ReportDamage(damaged, request_.store->Damage(damaged));
+      lock.lock();
+      Piece& piece = pieces_[head_];
+      piece.damageTold = true;
+      std::vector<WordId>().swap(piece.found);
+      piece.delivered = 0;
+      ++head_;
+      deliverAgain_ = true;
+      done_.push_back(damaged);
+    }
+    lock.unlock();
     for (int whole : done_) sink.ShowProgress(whole, request_.store->Rows(whole), request_.store->Rows(whole));
-    if (length > 0) sink.ShowProgress(length, scanned, request_.store->Rows(length));
+    if (length > 0 && damaged == 0) sink.ShowProgress(length, scanned, request_.store->Rows(length));
     lock.lock();
   } while (deliverAgain_);
 }

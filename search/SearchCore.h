@@ -40,7 +40,8 @@ class MatchEngine;
 class SearchSink {
  public:
   virtual ~SearchSink() = default;
-  // Matches, in store order (ascending ids).
+  // Matches, in store order (ascending ids). A sink out of memory throws
+  // std::bad_alloc having taken none of them: they come again later.
   virtual void AddMatches(const WordId* ids, std::size_t count) = 0;
   // The length now searched (the shortest not yet done) and how many of its
   // words have been looked at.
@@ -85,6 +86,7 @@ class SearchCore {
   // Any thread: the running Run returns soon, and a Run after it returns at
   // once, until Resume.
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
+  bool Stopping() const { return stop_.load(std::memory_order_relaxed) || retreat_.load(std::memory_order_relaxed); }
   void Resume() { stop_.store(false, std::memory_order_relaxed); }
   bool Complete() const;
   // The search could not go on for want of memory, even on one thread: Run
@@ -101,6 +103,7 @@ class SearchCore {
     std::vector<WordId> found;
     std::size_t delivered = 0;
     bool lastOfLength = false;
+    bool damageTold = false;
   };
   struct Worker;
 
@@ -130,16 +133,13 @@ class SearchCore {
   bool delivering_ = false;
   bool deliverAgain_ = false;
   // The delivery's room, taken once.
-  struct Told {
-    std::size_t after;  // matches of the batch before the damage
-    int length;
-  };
   std::vector<WordId> batch_;
-  std::vector<Told> told_;
   std::vector<int> done_;
-  // A worker ran out of memory scanning: its piece goes back, and the run is
-  // taken up again on fewer threads.
+  // A worker ran out of memory scanning, or the sink did taking matches: the
+  // piece or the matches go back, the workers leave, and the run is taken
+  // up again on one thread, which needs the least.
   bool workerFailed_ = false;
+  std::atomic<bool> retreat_{false};
   bool outOfMemory_ = false;
 };
 

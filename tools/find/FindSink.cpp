@@ -6,13 +6,24 @@
 namespace lom {
 namespace {
 
-constexpr std::size_t kPieceBytes = 1 << 16;
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// Appends a Windows-1252 text as UTF-8: at most three bytes a character.
+char* AppendUtf8(char* out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      *out++ = c;
+      continue;
+    }
+    const char32_t u = Windows1252ToUnicode(byte);
+    if (u < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (u >> 6));
+    } else {
+      *out++ = static_cast<char>(0xE0 | (u >> 12));
+      *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    *out++ = static_cast<char>(0x80 | (u & 0x3F));
   }
-  return true;
+  return out;
 }
 
 }  // namespace
@@ -21,7 +32,6 @@ FindSink::FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, Fin
                    std::function<void(const std::string&)> reportDamage, std::function<void()> stop)
     : store_(*store), mode_(mode), out_(out), reportDamage_(std::move(reportDamage)), stop_(std::move(stop)) {
   sorted_.Reset(store);
-  lines_.reserve(kPieceBytes + kWordTextSize * 2);
 }
 
 void FindSink::AddMatches(const WordId* ids, std::size_t count) {
@@ -48,19 +58,15 @@ void FindSink::ReportDamage(int, const std::string& text) {
 
 void FindSink::Print(WordId id) {
   WordText text;
-  const std::string_view word = store_.Text(id, text);
-  if (IsAscii(word)) {
-    lines_.append(word);
-  } else {
-    lines_ += Windows1252ToUtf8(word);
-  }
-  lines_ += '\n';
-  if (lines_.size() >= kPieceBytes) Flush();
+  char* end = AppendUtf8(lines_ + used_, store_.Text(id, text));
+  *end++ = '\n';
+  used_ = static_cast<std::size_t>(end - lines_);
+  if (used_ >= kLinesBytes) Flush();
 }
 
 void FindSink::Flush() {
-  out_.Write(lines_);
-  lines_.clear();
+  out_.Write(std::string_view(lines_, used_));
+  used_ = 0;
 }
 
 void FindSink::Finish() {

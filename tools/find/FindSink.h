@@ -1,7 +1,8 @@
 // Where lom-find's search puts its matches: counted, printed as they come
 // in dictionary order, or kept in a MatchCollection and printed in
 // alphabetical order at the end. Damage goes to the error stream as it is
-// met. Once the output cannot be written the search is stopped.
+// met. Once the output cannot be written the search is stopped. Out of
+// memory, it takes none of a batch (SearchSink).
 #ifndef LOM_TOOLS_FIND_FINDSINK_H
 #define LOM_TOOLS_FIND_FINDSINK_H
 
@@ -40,8 +41,11 @@ class FindSink : public SearchSink {
   std::function<void()> stop_;
   MatchCollection sorted_;
   long count_ = 0;
-  // Lines gather here and go out a large piece at a time.
-  std::string lines_;
+  // Lines gather here and go out a large piece at a time; printing takes no
+  // memory, so that a batch is printed whole or not at all.
+  static constexpr std::size_t kLinesBytes = 1 << 16;
+  char lines_[kLinesBytes + 3 * kWordTextSize + 1];
+  std::size_t used_ = 0;
 };
 
 }  // namespace lom
