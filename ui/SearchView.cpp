@@ -538,7 +538,6 @@ void SearchView::ReloadReplacedDictionary() {
 
 void SearchView::ClearMatches() {
   round_.stop();
-  unlistedMatches_ = 0;
   matches_->Clear(store_);
   damage_.clear();
   damageLength_ = 0;
@@ -557,13 +556,7 @@ void SearchView::MatchesFound(const std::vector<WordId>& ids) {
   // Nothing found after a close request is listed.
   if (session_.State() == SearchState::Closing) return;
   matches_->Add(ids.data(), ids.size(), session_.Sorted());
-  unlistedMatches_ += static_cast<int>(ids.size());
-  if (unlistedMatches_ >= kRoundMatches) {
-    ListFoundMatches();
-    UpdateStatus();
-  } else if (!round_.isActive()) {
-    round_.start();
-  }
+  if (!round_.isActive()) round_.start();
 }
 
 void SearchView::ProgressChanged(int length, quint32 done, quint32 total) {
@@ -642,7 +635,6 @@ void SearchView::AbandonLiveSearch() {
 
 void SearchView::ListFoundMatches() {
   round_.stop();
-  unlistedMatches_ = 0;
   if (!matches_->HasPending()) return;
   // Sorted matches arrive all over the list: a user who has scrolled keeps
   // the words in view that he was reading.

@@ -113,11 +113,10 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   // in view. Known once the controls exist.
   QSize DefaultSize() const;
 
-  // Matches found are listed in rounds, this long after the first of a
-  // round arrives, or at once when this many wait: a sorted list takes them
-  // in one merge per round, which must stay short however fast they come.
+  // Matches found are listed in rounds, this long after the first of a round
+  // arrives: a sorted list takes a round in one merge, which costs about as
+  // much for one match as for thousands.
   static constexpr int kRoundMilliseconds = 15;
-  static constexpr int kRoundMatches = 10000;
   // Live results: a search starts after this pause in typing; one that has
   // not ended this long after starting stops and waits for Enter, so a slow
   // pattern never runs at every keystroke.
@@ -216,7 +215,6 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   Layout layout_ = {};
   bool layoutMeasured_ = false;
   int rowGrowth_ = 0;  // how much taller the pattern box is than the template made it
-  int unlistedMatches_ = 0;
   // What the list holds: matches of no search yet, of a search that ran to
   // its end, or of one that was stopped on the way.
   enum class ListedSearch { None, Complete, Partial };
