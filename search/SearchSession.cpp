@@ -25,7 +25,7 @@ void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
   request.shortest = minimumLetters_;
   request.longest = maximumLetters_;
   request.afterStep = stepHook_;
-  core_ = std::make_unique<SearchCore>(std::move(request));
+  core_ = std::make_shared<SearchCore>(std::move(request));
   state_ = core_->Compiled() ? SearchState::Ready : SearchState::NotReady;
 }
 

@@ -73,8 +73,10 @@ class SearchSession {
   // when it searched every length.
   void RunEnded(bool complete);
 
-  // The search begun or kept; null before the first Start.
-  SearchCore* Core() { return core_.get(); }
+  // The search begun or kept; null before the first Start. Shared with
+  // whoever runs it, so that a run given up may end after the session has
+  // moved on.
+  const std::shared_ptr<SearchCore>& Core() { return core_; }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= 32 ? 32 : n; }
@@ -89,7 +91,7 @@ class SearchSession {
   std::shared_ptr<const WordStore> store_;
   std::function<void()> stepHook_;
   // Compiled by the last Compile; runs once, then a new search compiles anew.
-  std::unique_ptr<SearchCore> core_;
+  std::shared_ptr<SearchCore> core_;
   bool coreUsed_ = false;
 };
 

@@ -21,7 +21,7 @@ class SearchRunner::Sink : public SearchSink {
     const unsigned run = run_;
     QMetaObject::invokeMethod(
         runner, [runner, run, batch = std::move(batch)] {
-          if (runner->Current(run)) emit runner->MatchesFound(batch);
+          if (runner->Counts(run)) emit runner->MatchesFound(batch);
         },
         Qt::QueuedConnection);
   }
@@ -47,7 +47,7 @@ class SearchRunner::Sink : public SearchSink {
     const QString message = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     QMetaObject::invokeMethod(
         runner, [runner, run, length, message] {
-          if (runner->Current(run)) emit runner->DamageFound(length, message);
+          if (runner->Counts(run)) emit runner->DamageFound(length, message);
         },
         Qt::QueuedConnection);
   }
@@ -76,28 +76,34 @@ SearchRunner::SearchRunner(QObject* parent) : QObject(parent) {}
 SearchRunner::~SearchRunner() {
   if (core_) core_->Stop();
   Wait();
+  Forget();
 }
 
 void SearchRunner::PostProgress(unsigned run) {
-  if (!Current(run) || !sink_) return;
+  const auto sink = sinks_.find(run);
+  if (!Counts(run) || sink == sinks_.end()) return;
   int length;
   std::uint32_t done, total;
-  sink_->TakeProgress(length, done, total);
+  sink->second->TakeProgress(length, done, total);
   emit ProgressChanged(length, done, total);
 }
 
-void SearchRunner::Run(SearchCore* core, int threads) {
+void SearchRunner::Run(std::shared_ptr<SearchCore> core, int threads) {
   Wait();
   core_ = core;
   const unsigned run = ++run_;
-  sink_ = std::make_unique<Sink>(*this, run);
+  auto sink = std::make_shared<Sink>(*this, run);
+  sinks_[run] = sink;
   ended_ = false;
-  Sink* sink = sink_.get();
-  auto search = [this, core, sink, threads, run] {
+  // The thread holds the core and the sink for as long as it runs.
+  std::shared_ptr<Sink> held = sink;
+  auto search = [this, core, held, threads, run] {
+    Sink* sink = held.get();
     const bool complete = core->Run(*sink, threads);
     QMetaObject::invokeMethod(
         this, [this, run, complete] {
-          if (!Current(run)) return;
+          sinks_.erase(run);
+          if (!Latest(run)) return;
           ended_ = true;
           emit Ended(complete);
         },
@@ -116,13 +122,20 @@ void SearchRunner::Stop() {
   if (core_ && Running()) core_->Stop();
 }
 
+void SearchRunner::Abandon() {
+  if (core_) core_->Stop();
+  Forget();
+}
+
 void SearchRunner::Wait() {
   if (thread_.joinable()) thread_.join();
-  // What the run posted and has not arrived yet is dropped.
-  ++run_;
+}
+
+void SearchRunner::Forget() {
+  forgotten_ = run_;
   ended_ = true;
-  sink_.reset();
-  core_ = nullptr;
+  sinks_.clear();
+  core_.reset();
 }
 
 }  // namespace lom

@@ -5,9 +5,9 @@
 // Qt's queued calls, in the order found: batches of matches, the length and
 // progress (the latest only, however often it changes), damage, and at last
 // that the run has ended. Everything the runner signals comes on the
-// window's thread, and only for the current run: what an earlier run had
-// under way when a new one started, or when the runner was told to forget
-// it, never arrives.
+// window's thread. A run stopped and then run on (Continue) has all it found
+// arrive, in order, but its end counts only when it was the last run; what a
+// run had under way when the runner was told to forget it never arrives.
 #ifndef LOM_UI_SEARCHRUNNER_H
 #define LOM_UI_SEARCHRUNNER_H
 
@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,12 +35,16 @@ class SearchRunner : public QObject {
   ~SearchRunner() override;
 
   // Runs `core` on up to `threads` threads; a run still going is waited for
-  // first. The core must outlive the run (until Ended, or Wait).
-  void Run(SearchCore* core, int threads);
+  // first. The runner keeps the core until the run has ended.
+  void Run(std::shared_ptr<SearchCore> core, int threads);
   // Asks the run to stop; it ends within a step of its workers.
   void Stop();
-  // Returns once no run is going; nothing the run still had to say arrives.
+  // Returns once no run is going.
   void Wait();
+  // Drops whatever the runs so far still have to say.
+  void Forget();
+  // Stops the run and forgets it at once; it ends on its own.
+  void Abandon();
   bool Running() const { return thread_.joinable() && !ended_; }
 
  signals:
@@ -51,14 +56,18 @@ class SearchRunner : public QObject {
  private:
   class Sink;
 
-  // On the window's thread: whether a call of run `run` still counts.
-  bool Current(unsigned run) const { return run == run_; }
+  // On the window's thread: whether what run `run` found still counts, and
+  // whether its end does.
+  bool Counts(unsigned run) const { return run > forgotten_; }
+  bool Latest(unsigned run) const { return run == run_ && Counts(run); }
   void PostProgress(unsigned run);
 
   std::thread thread_;
-  SearchCore* core_ = nullptr;
-  std::unique_ptr<Sink> sink_;
-  unsigned run_ = 0;  // changed on the window's thread only
+  std::shared_ptr<SearchCore> core_;
+  // The sinks of the runs whose progress may still arrive, by run.
+  std::map<unsigned, std::shared_ptr<Sink>> sinks_;
+  unsigned run_ = 0;        // the latest run; changed on the window's thread only
+  unsigned forgotten_ = 0;  // runs up to this one are forgotten
   bool ended_ = true;
 };
 

@@ -218,6 +218,9 @@ void SearchView::StartCommand() {
   }
   livePause_.stop();
   if (session_.State() == SearchState::Ready) ReloadReplacedDictionary();
+  // A stopped search goes on once the run that stopped has ended (within a
+  // step); what it found before it ended still arrives, in its place.
+  if (session_.State() == SearchState::Stopped) runner_->Wait();
   switch (session_.StartCommand()) {
     case SearchSession::Step::Nothing:
       return;
@@ -231,6 +234,7 @@ void SearchView::StartCommand() {
     case SearchSession::Step::Begin:
       liveSearch_ = false;
       AddToHistory(session_.Pattern());
+      runner_->Forget();
       ClearMatches();
       break;
     case SearchSession::Step::Resume:
@@ -600,6 +604,7 @@ void SearchView::StartLiveSearch() {
   ReloadReplacedDictionary();
   if (session_.StartCommand() != SearchSession::Step::Begin) return;
   liveSearch_ = true;
+  runner_->Forget();
   ClearMatches();
   RunSearch();
   liveBudget_.start();
@@ -625,8 +630,8 @@ void SearchView::AbandonLiveSearch() {
   liveSearch_ = false;
   if (session_.State() == SearchState::Searching) {
     session_.Cancel();
-    runner_->Stop();
-    runner_->Wait();
+    // The run ends on its own within a step; nothing more of it is listed.
+    runner_->Abandon();
     session_.RunEnded(false);
     ClearMatches();
     listed_ = ListedSearch::None;
