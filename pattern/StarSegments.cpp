@@ -85,8 +85,18 @@ bool StarSegments::Read(const PatternByte* code) {
 
 bool StarSegments::MiddlesFit(const LetterCode* word, int from, int to) const {
   for (int segment = 1; segment < segmentCount_ - 1; ++segment) {
-    const int size = segments_[segment].length;
+    const Segment& s = segments_[segment];
+    const int size = s.length;
     int start = from;
+    // A segment of one letter, as in `*a*e*i*`, is the next of that letter:
+    // a plain look along the word.
+    if (size == 1 && s.checkCount == 1 && checks_[s.firstCheck].set == kNoSet) {
+      const LetterCode letter = checks_[s.firstCheck].letter;
+      while (start < to && word[start] != letter) ++start;
+      if (start >= to) return false;
+      from = start + 1;
+      continue;
+    }
     while (start + size <= to && !Fits(segment, word + start)) ++start;
     if (start + size > to) return false;
     from = start + size;

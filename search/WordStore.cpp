@@ -30,14 +30,15 @@ BlockLayout BlockLayout::For(int length, std::uint32_t rows, std::uint32_t excep
 }
 
 LengthBlock::LengthBlock(int length, std::uint32_t rows, std::uint32_t exceptions, std::uint32_t textBytes,
-                         std::unique_ptr<std::uint64_t[]> bytes)
+                         std::shared_ptr<const void> owner, const void* bytes)
     : length_(length),
       rows_(rows),
       exceptions_(exceptions),
       textBytes_(textBytes),
       layout_(BlockLayout::For(length, rows, exceptions, textBytes)),
-      bytes_(std::move(bytes)) {
-  const char* base = reinterpret_cast<const char*>(bytes_.get());
+      owner_(std::move(owner)),
+      bytes_(bytes) {
+  const char* base = static_cast<const char*>(bytes_);
   codes_ = reinterpret_cast<const LetterCode*>(base + layout_.codes);
   masks_ = reinterpret_cast<const std::uint32_t*>(base + layout_.masks);
   ranks_ = reinterpret_cast<const std::uint32_t*>(base + layout_.ranks);

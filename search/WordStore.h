@@ -65,9 +65,10 @@ struct BlockLayout {
 class LengthBlock {
  public:
   LengthBlock() = default;
-  // Takes `bytes`, laid out as BlockLayout::For says for these counts.
+  // Reads `bytes`, laid out as BlockLayout::For says for these counts, at a
+  // multiple of 8, which `owner` keeps (several blocks may share one owner).
   LengthBlock(int length, std::uint32_t rows, std::uint32_t exceptions, std::uint32_t textBytes,
-              std::unique_ptr<std::uint64_t[]> bytes);
+              std::shared_ptr<const void> owner, const void* bytes);
 
   int Length() const { return length_; }
   std::uint32_t Rows() const { return rows_; }
@@ -77,7 +78,7 @@ class LengthBlock {
   std::uint32_t Exceptions() const { return exceptions_; }
   std::uint32_t TextBytes() const { return textBytes_; }
   // The block's bytes as laid out, for the cache file.
-  const void* Bytes() const { return bytes_.get(); }
+  const void* Bytes() const { return bytes_; }
   std::size_t Size() const { return layout_.size; }
 
   // The row's display text when it is an exception, else an empty view.
@@ -93,7 +94,8 @@ class LengthBlock {
   std::uint32_t exceptions_ = 0;
   std::uint32_t textBytes_ = 0;
   BlockLayout layout_;
-  std::unique_ptr<std::uint64_t[]> bytes_;
+  std::shared_ptr<const void> owner_;
+  const void* bytes_ = nullptr;
   const LetterCode* codes_ = nullptr;
   const std::uint32_t* masks_ = nullptr;
   const std::uint32_t* ranks_ = nullptr;

@@ -146,7 +146,7 @@ LengthBlock MakeBlock(const DecodedLength& decoded, const std::uint32_t* ranks) 
   const auto textBytes = static_cast<std::uint32_t>(decoded.exceptionTexts.size());
   const BlockLayout layout = BlockLayout::For(length, rows, exceptions, textBytes);
   // Cleared: the padding between the arrays goes into the cache as it is.
-  auto bytes = std::make_unique<std::uint64_t[]>(layout.size / sizeof(std::uint64_t));
+  std::shared_ptr<std::uint64_t[]> bytes(new std::uint64_t[layout.size / sizeof(std::uint64_t)]());
   char* base = reinterpret_cast<char*>(bytes.get());
   if (rows > 0) {
     std::memcpy(base + layout.codes, decoded.codes.data(), decoded.codes.size());
@@ -159,7 +159,7 @@ LengthBlock MakeBlock(const DecodedLength& decoded, const std::uint32_t* ranks) 
   }
   std::memcpy(base + layout.exceptionOffsets, decoded.exceptionStarts.data(),
               decoded.exceptionStarts.size() * sizeof(std::uint32_t));
-  return LengthBlock(length, rows, exceptions, textBytes, std::move(bytes));
+  return LengthBlock(length, rows, exceptions, textBytes, bytes, bytes.get());
 }
 
 struct FileCloser {

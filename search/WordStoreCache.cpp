@@ -19,11 +19,13 @@
 #include "search/WordStoreCache.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,21 +241,20 @@ bool BlockIsSound(const LengthBlock& block) {
   return block.ExceptionsAreSound();
 }
 
-// Reads one block of an open cache file and checks it; false on anything amiss.
-bool ReadBlock(int fd, off_t fileSize, int length, const SlotRecord& record, LengthBlock& block) {
+// Whether a slot's record describes a block that lies within the file.
+bool RecordFits(int length, const SlotRecord& record, off_t fileSize) {
   const BlockLayout layout = BlockLayout::For(length, record.rows, record.exceptions, record.textBytes);
-  if (record.size != layout.size || record.offset % 8 != 0 || record.offset < kHeaderSize ||
-      record.offset > static_cast<std::uint64_t>(fileSize) || record.size > static_cast<std::uint64_t>(fileSize) - record.offset) {
-    return false;
-  }
-  // Every byte is read into it: nothing to clear first.
-  std::unique_ptr<std::uint64_t[]> bytes(new std::uint64_t[layout.size / sizeof(std::uint64_t)]);
-  if (ReadAt(fd, bytes.get(), layout.size, static_cast<off_t>(record.offset)) != static_cast<long>(layout.size) ||
-      Crc32c(0, bytes.get(), layout.size) != record.crc) {
-    return false;
-  }
-  block = LengthBlock(length, record.rows, record.exceptions, record.textBytes, std::move(bytes));
-  return BlockIsSound(block);
+  return record.size == layout.size && record.offset % 8 == 0 && record.offset >= kHeaderSize &&
+         record.offset <= static_cast<std::uint64_t>(fileSize) &&
+         record.size <= static_cast<std::uint64_t>(fileSize) - record.offset;
+}
+
+// Memory for the blocks read from a cache, taken in one piece with its pages
+// made at once: page by page, on first touch, they cost more than reading.
+std::shared_ptr<void> MapMemory(std::size_t size) {
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  return std::shared_ptr<void>(memory, [size](void* at) { ::munmap(at, size); });
 }
 
 }  // namespace
@@ -283,12 +284,30 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
   }
   if (words > kMostWords) return nullptr;
   auto store = std::make_shared<WordStore>(dictionary, rows);
-  for (int length = std::max(1, shortest); length <= std::min(longest, qdx::kMaxWordLetters); ++length) {
+  // The blocks of the lengths wanted lie one after another: one read takes
+  // them all.
+  const int first = std::max(1, shortest);
+  const int last = std::min(longest, qdx::kMaxWordLetters);
+  std::uint64_t begin = UINT64_MAX;
+  std::uint64_t end = 0;
+  for (int length = first; length <= last; ++length) {
+    const SlotRecord& record = header.slots[length];
     if (rows[length] == 0) continue;
-    LengthBlock block;
-    if (!ReadBlock(fd, status.st_size, length, header.slots[length], block)) {
-      return nullptr;
-    }
+    if (!RecordFits(length, record, status.st_size)) return nullptr;
+    begin = std::min(begin, record.offset);
+    end = std::max(end, record.offset + record.size);
+  }
+  if (end == 0) return store;
+  const std::size_t span = static_cast<std::size_t>(end - begin);
+  const std::shared_ptr<void> memory = MapMemory(span);
+  if (!memory || ReadAt(fd, memory.get(), span, static_cast<off_t>(begin)) != static_cast<long>(span)) return nullptr;
+  for (int length = first; length <= last; ++length) {
+    const SlotRecord& record = header.slots[length];
+    if (rows[length] == 0) continue;
+    const char* bytes = static_cast<const char*>(memory.get()) + (record.offset - begin);
+    if (Crc32c(0, bytes, record.size) != record.crc) return nullptr;
+    LengthBlock block(length, record.rows, record.exceptions, record.textBytes, memory, bytes);
+    if (!BlockIsSound(block)) return nullptr;
     store->SetBlock(length, std::move(block), {});
   }
   return store;
