@@ -34,6 +34,7 @@ class CodeWalk {
 
   bool Failed() const { return failed_; }
   bool TestsLetters() const { return testsLetters_; }
+  bool PlacesGroups() const { return placesGroups_; }
 
  private:
   PatternByte Peek() {
@@ -113,6 +114,9 @@ class CodeWalk {
         case OP_GROUP:
         case OP_VAR_GROUP:
         case OP_STAR_GROUP: {
+          // Always placed, where a stretch may have no room for it: a word
+          // can fail for want of length alone.
+          placesGroups_ = true;
           const int fixed = Take();
           Body(fixed, required, nullptr, nullptr);
           break;
@@ -154,6 +158,7 @@ class CodeWalk {
   const PatternByte* const end_;
   bool failed_ = false;
   bool testsLetters_ = false;
+  bool placesGroups_ = false;  // an anagram part holds a sub-pattern
 };
 
 }  // namespace
@@ -172,7 +177,7 @@ void RequiredLetters::Read(const PatternByte* code, int codeSize) {
   always_ = always;
   whole_ = whole;
   if (wholeElements >= 0) wholeFrom_ = wholeElements;
-  testsNoLetter_ = !walk.TestsLetters();
+  testsNoLetter_ = !walk.TestsLetters() && !walk.PlacesGroups();
 }
 
 }  // namespace lom

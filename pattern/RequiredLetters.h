@@ -15,7 +15,10 @@
 // matcher would refuse.
 //
 // It also tells a pattern that tests no letter at all (`*`, `.......`,
-// `(..)*`): every word of a length the pattern allows matches it.
+// `(..)*`): every word of a length the pattern allows matches it. An anagram
+// part that places a sub-pattern is no such pattern even without letters:
+// its stretch may have no room for the sub-pattern (`.;(..)` matches no word
+// of one letter).
 #ifndef LOM_PATTERN_REQUIREDLETTERS_H
 #define LOM_PATTERN_REQUIREDLETTERS_H
 
