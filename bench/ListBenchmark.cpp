@@ -1,10 +1,10 @@
-// The `*` search of the default dictionary into the window's match list: every
-// word is decoded, matched and added to a MatchListModel shown in the window's list
-// view on the offscreen platform, and in rounds the pending matches are flushed and
+// The `*` search of the default dictionary into the window's match list: the
+// search core's batches go to a MatchListModel shown in the window's list view
+// on the offscreen platform, and in rounds the pending matches are flushed and
 // the window's events run, as the window does during a search. A round comes
 // after round-ms milliseconds of work, or sooner once largest-round matches
-// are pending (0: no limit), since a round's flush costs more per match than
-// finding the match does.
+// are pending (0: no limit). Here the search runs on the list's own thread,
+// so that the figures are the list's alone.
 //
 // For a sorted list, an unsorted one, and a sorted one whose every row the
 // user selects once half the dictionary is listed, it prints the total time,
@@ -25,9 +25,8 @@
 #include <vector>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/WordReader.h"
-#include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
+#include "search/SearchCore.h"
+#include "search/WordStoreBuilder.h"
 #include "ui/MatchListModel.h"
 #include "ui/templates/RowListView.h"
 
@@ -51,50 +50,44 @@ struct Case {
   bool selectHalfway;
 };
 
-class ListRun {
+class ListRun : public lom::SearchSink {
  public:
-  ListRun(lom::MatchEngine& matcher, lom::WordReader& reader, lom::MatchListModel& model, lom::RowListView& view)
-      : matcher_(matcher), reader_(reader), model_(model), view_(view) {}
+  ListRun(std::shared_ptr<const lom::WordStore> store, lom::MatchListModel& model, lom::RowListView& view)
+      : store_(std::move(store)), model_(model), view_(view) {}
 
   Figures Search(const Case& c, int roundMs, int largestRound) {
-    model_.Clear();
+    model_.Clear(store_);
     QCoreApplication::processEvents();
     figures_ = Figures();
-    selectAt_ = -1;
-    if (c.selectHalfway) {
-      long words = 0;
-      for (int length = 0; length < lom::qdx::kMaxSlots; ++length) words += lom::CurrentDictionary().WordCount(length);
-      selectAt_ = static_cast<int>(words / 2);
-    }
-    const Clock::duration round = std::chrono::milliseconds(roundMs);
-    long matches = 0;
-    int pending = 0;
+    sorted_ = c.sorted;
+    round_ = std::chrono::milliseconds(roundMs);
+    largestRound_ = largestRound;
+    selectAt_ = c.selectHalfway ? static_cast<int>(store_->WordCount() / 2) : -1;
+    matches_ = pending_ = 0;
+    lom::SearchRequest request;
+    request.store = store_;
+    request.pattern = "*";
+    lom::SearchCore core(request);
     const Clock::time_point start = Clock::now();
     lastRound_ = start;
-    for (int length = matcher_.LowestLength(); length <= matcher_.HighestLength(); ++length) {
-      if (!reader_.SeekLength(length)) continue;
-      matcher_.SetLength(length);
-      for (;;) {
-        const lom::WordReader::Result result = lom::NextPatternMatch(reader_, matcher_);
-        if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
-        if (result == lom::WordReader::Result::Matched) {
-          model_.Add(reader_.MatchText(), c.sorted);
-          ++matches;
-          ++pending;
-        }
-        if (Clock::now() - lastRound_ >= round || (largestRound > 0 && pending >= largestRound)) {
-          Round();
-          pending = 0;
-        }
-      }
-    }
+    core.Run(*this, 1);
     Round();
     figures_.total = Milliseconds(Clock::now() - start);
-    if (model_.Count() != matches) {
-      std::fprintf(stderr, "the list holds %d rows for %ld matches\n", model_.Count(), matches);
+    if (model_.Count() != matches_) {
+      std::fprintf(stderr, "the list holds %d rows for %ld matches\n", model_.Count(), matches_);
       std::exit(1);
     }
     return figures_;
+  }
+
+  void AddMatches(const lom::WordId* ids, std::size_t count) override {
+    model_.Add(ids, count, sorted_);
+    matches_ += static_cast<long>(count);
+    pending_ += static_cast<int>(count);
+    if (Clock::now() - lastRound_ >= round_ || (largestRound_ > 0 && pending_ >= largestRound_)) {
+      Round();
+      pending_ = 0;
+    }
   }
 
  private:
@@ -115,26 +108,30 @@ class ListRun {
     lastRound_ = end;
   }
 
-  lom::MatchEngine& matcher_;
-  lom::WordReader& reader_;
+  std::shared_ptr<const lom::WordStore> store_;
   lom::MatchListModel& model_;
   lom::RowListView& view_;
   Figures figures_;
   Clock::time_point lastRound_;
+  Clock::duration round_{};
+  int largestRound_ = 0;
+  bool sorted_ = true;
+  long matches_ = 0;
+  int pending_ = 0;
   int selectAt_ = -1;
 };
 
-// The same scan with no list at all: what decoding and matching alone cost.
-double ScanOnly(lom::MatchEngine& matcher, lom::WordReader& reader) {
+// The same search with no list at all: what scanning alone costs.
+double ScanOnly(const std::shared_ptr<const lom::WordStore>& store) {
+  struct Nothing : lom::SearchSink {
+    void AddMatches(const lom::WordId*, std::size_t) override {}
+  } nothing;
+  lom::SearchRequest request;
+  request.store = store;
+  request.pattern = "*";
+  lom::SearchCore core(request);
   const Clock::time_point start = Clock::now();
-  for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
-    if (!reader.SeekLength(length)) continue;
-    matcher.SetLength(length);
-    for (;;) {
-      const lom::WordReader::Result result = lom::NextPatternMatch(reader, matcher);
-      if (result == lom::WordReader::Result::EndOfBlock || result == lom::WordReader::Result::ReadFailed) break;
-    }
-  }
+  core.Run(nothing, 1);
   return Milliseconds(Clock::now() - start);
 }
 
@@ -176,13 +173,12 @@ int main(int argc, char** argv) {
   }
   if (roundLengths.empty()) roundLengths = {20, 30, 50};
 
-  if (!lom::LoadDictionary(LOM_DEFAULT_DICTIONARY)) {
+  const lom::DictionaryLoad load = lom::LoadDictionary(LOM_DEFAULT_DICTIONARY);
+  if (!load.Loaded()) {
     std::fprintf(stderr, "cannot load the default dictionary %s\n", LOM_DEFAULT_DICTIONARY);
     return 1;
   }
-  lom::MatchEngine matcher;
-  matcher.Compile("*", lom::CurrentDictionary().alphabet);
-  lom::WordReader reader;
+  const std::shared_ptr<const lom::WordStore> store = lom::BuildWordStore(load.dictionary, 2).store;
 
   lom::MatchListModel model;
   lom::RowListView view;
@@ -192,11 +188,11 @@ int main(int argc, char** argv) {
   view.show();
   QCoreApplication::processEvents();
 
-  std::printf("decoding and matching alone: %.1f ms\n", ScanOnly(matcher, reader));
+  std::printf("scanning alone: %.1f ms\n", ScanOnly(store));
   std::printf("largest round: %d matches; medians of %d repetitions\n\n", largestRound, repetitions);
   std::printf("%-20s %6s %10s %7s %12s %14s %15s\n", "list", "round", "total", "rounds", "longest gap", "longest flush",
               "longest events");
-  ListRun run(matcher, reader, model, view);
+  ListRun run(store, model, view);
   const Case cases[] = {{"sorted", true, false}, {"unsorted", false, false}, {"sorted, Select All", true, true}};
   for (int roundMs : roundLengths) {
     for (const Case& c : cases) {

@@ -673,7 +673,11 @@ void SearchView::UpdateStatus() {
     case SearchState::Stopped:
     case SearchState::Closing:
       text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
-      if (liveSearch_) text += QStringLiteral(" \u2014 this pattern takes longer: press Enter to search on");
+      if (session_.Core() && session_.Core()->OutOfMemory()) {
+        text += QStringLiteral(" \u2014 out of memory");
+      } else if (liveSearch_) {
+        text += QStringLiteral(" \u2014 this pattern takes longer: press Enter to search on");
+      }
       break;
     default:
       if (listed_ == ListedSearch::Complete) text = matches(true);
