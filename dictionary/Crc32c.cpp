@@ -56,9 +56,67 @@ std::uint32_t PortableRaw(std::uint32_t crc, const unsigned char* p, std::size_t
 }
 
 #ifdef LOM_CRC32C_SSE42
+// The instruction takes three cycles to give its result but can start one
+// each cycle: three streams a third of a stretch apart keep it busy, and their
+// CRCs are then joined. Joining moves a stream's CRC past the bytes of the
+// streams after it, as if it had read that many zeros: a linear map of its 32
+// bits, tabled a byte at a time.
+constexpr std::size_t kStreamBytes = 8192;
+
+// The map of `bytes` zeros on the raw register (a power of 2 of bytes).
+struct ZerosShift {
+  std::uint32_t t[4][256];
+
+  explicit ZerosShift(std::size_t bytes) {
+    // One zero bit: the register moves down a bit, the polynomial folded in
+    // from its lowest one. Then each squaring doubles the zeros.
+    std::uint32_t op[32];
+    std::uint32_t square[32];
+    op[0] = kPolynomial;
+    for (int n = 1; n < 32; ++n) op[n] = 1u << (n - 1);
+    for (std::size_t bits = 1; bits < 8 * bytes; bits *= 2) {
+      for (int n = 0; n < 32; ++n) square[n] = Times(op, op[n]);
+      std::memcpy(op, square, sizeof op);
+    }
+    for (int k = 0; k < 4; ++k) {
+      for (std::uint32_t b = 0; b < 256; ++b) t[k][b] = Times(op, b << (8 * k));
+    }
+  }
+  std::uint32_t operator()(std::uint32_t crc) const {
+    return t[0][crc & 0xFF] ^ t[1][(crc >> 8) & 0xFF] ^ t[2][(crc >> 16) & 0xFF] ^ t[3][crc >> 24];
+  }
+  static std::uint32_t Times(const std::uint32_t (&matrix)[32], std::uint32_t vector) {
+    std::uint32_t sum = 0;
+    for (int i = 0; vector != 0; ++i, vector >>= 1) {
+      if (vector & 1) sum ^= matrix[i];
+    }
+    return sum;
+  }
+};
+
 __attribute__((target("sse4.2"))) std::uint32_t HardwareRaw(std::uint32_t crc, const unsigned char* p,
                                                              std::size_t size) {
   std::uint64_t crc64 = crc;
+  if (size >= 3 * kStreamBytes) {
+    static const ZerosShift shift(kStreamBytes);
+    do {
+      std::uint64_t crc1 = 0;
+      std::uint64_t crc2 = 0;
+      for (const unsigned char* end = p + kStreamBytes; p < end; p += 8) {
+        std::uint64_t w0, w1, w2;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + kStreamBytes, 8);
+        std::memcpy(&w2, p + 2 * kStreamBytes, 8);
+        crc64 = _mm_crc32_u64(crc64, w0);
+        crc1 = _mm_crc32_u64(crc1, w1);
+        crc2 = _mm_crc32_u64(crc2, w2);
+      }
+      crc64 = shift(static_cast<std::uint32_t>(crc64)) ^ static_cast<std::uint32_t>(crc1);
+      crc64 = shift(static_cast<std::uint32_t>(crc64)) ^ static_cast<std::uint32_t>(crc2);
+      p += 2 * kStreamBytes;
+      size -= 3 * kStreamBytes;
+    } while (size >= 3 * kStreamBytes);
+  }
   while (size >= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);

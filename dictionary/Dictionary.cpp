@@ -153,14 +153,18 @@ struct FileCloser {
   void operator()(const int* fd) const { ::close(*fd); }
 };
 
-// The CRC-32C a correct checksum record holds: the last 4 of its 16 bytes.
-std::uint32_t RecordedCrc(int fd, off_t size) {
+// The CRC-32C the checksum record at the end holds, if the file ends with one:
+// the last 4 of its 16 bytes.
+bool ReadRecordedCrc(int fd, off_t size, std::uint32_t& crc) {
   unsigned char record[qdx::kChecksumRecordSize];
-  if (size < qdx::kChecksumRecordSize || ReadAt(fd, record, sizeof record, size - qdx::kChecksumRecordSize) != qdx::kChecksumRecordSize) {
-    return 0;
+  if (size < qdx::kChecksumRecordSize ||
+      ReadAt(fd, record, sizeof record, size - qdx::kChecksumRecordSize) != qdx::kChecksumRecordSize ||
+      std::memcmp(record, qdx::kChecksumMagic, sizeof qdx::kChecksumMagic) != 0) {
+    return false;
   }
-  return static_cast<std::uint32_t>(record[12]) | static_cast<std::uint32_t>(record[13]) << 8 |
-         static_cast<std::uint32_t>(record[14]) << 16 | static_cast<std::uint32_t>(record[15]) << 24;
+  crc = static_cast<std::uint32_t>(record[12]) | static_cast<std::uint32_t>(record[13]) << 8 |
+        static_cast<std::uint32_t>(record[14]) << 16 | static_cast<std::uint32_t>(record[15]) << 24;
+  return true;
 }
 
 LoadResult ReadDictionary(const char* fileName, Dictionary& d, int& error, bool verifyChecksum) {
@@ -181,14 +185,16 @@ LoadResult ReadDictionary(const char* fileName, Dictionary& d, int& error, bool 
   HeaderBytes in(header, got);
   LoadResult result = ReadHeader(in, d);
   if (result == LoadResult::Loaded) result = ReadSymbolTable(in, d);
-  if (result != LoadResult::Loaded || !verifyChecksum) return result;
+  if (result != LoadResult::Loaded) return result;
+  d.hasRecord = ReadRecordedCrc(file.fd, file.identity.size, d.recordedCrc);
+  if (!verifyChecksum) return result;
 
   std::int64_t lastBlock = qdx::HeaderSize(d.slotCount);
   for (int length = 1; length < d.slotCount; ++length) {
     lastBlock = std::max<std::int64_t>(lastBlock, d.blockOffsets[length]);
   }
   d.checksum = VerifyChecksum(file.fd, file.identity.size, d.slotCount > 0 ? d.blockOffsets[0] : -1, lastBlock);
-  if (d.checksum == ChecksumState::Correct) d.recordedCrc = RecordedCrc(file.fd, file.identity.size);
+  d.checksumVerified = true;
   return LoadResult::Loaded;
 }
 
@@ -221,13 +227,13 @@ const char* DescribeLoadResult(LoadResult result) {
   return "unknown";
 }
 
-DictionaryLoad LoadDictionary(const std::string& path) {
+DictionaryLoad LoadDictionary(const std::string& path, ChecksumCheck check) {
   DictionaryLoad load;
   load.path = path;
   if (path.empty()) return load;
   std::unique_ptr<Dictionary> fresh = EmptyDictionary();
   fresh->path = path;
-  load.result = ReadDictionary(path.c_str(), *fresh, load.error, true);
+  load.result = ReadDictionary(path.c_str(), *fresh, load.error, check == ChecksumCheck::Verify);
   if (load.result == LoadResult::Loaded) load.dictionary = std::move(fresh);
   return load;
 }

@@ -61,8 +61,11 @@ const char* DescribeLoadResult(LoadResult result);
 struct Dictionary {
   std::string path;       // the name it was loaded from
   FileIdentity identity;  // the file read
+  // What the checksum record says of the file, once verified.
   ChecksumState checksum = ChecksumState::None;
-  // The CRC-32C its checksum record holds, when the record is Correct.
+  bool checksumVerified = false;
+  // Whether the file ends with a checksum record, and the CRC-32C it holds.
+  bool hasRecord = false;
   std::uint32_t recordedCrc = 0;
 
   int slotCount = 0;
@@ -94,8 +97,13 @@ struct DictionaryLoad {
   std::string Describe() const;
 };
 
-// Reads the named file's header and symbol table and verifies its checksum.
-DictionaryLoad LoadDictionary(const std::string& path);
+// Whether LoadDictionary reads the whole file to verify its checksum record,
+// or only the record: a caller that will read none of the file's words (its
+// words cached, WordStoreCache.h) need not pay for it.
+enum class ChecksumCheck { Verify, RecordOnly };
+
+// Reads the named file's header and symbol table, and verifies its checksum.
+DictionaryLoad LoadDictionary(const std::string& path, ChecksumCheck check = ChecksumCheck::Verify);
 // Reads the named file's header and symbol table into `dictionary` with the
 // checks of LoadDictionary, the checksum apart: for lists of dictionaries,
 // with their descriptions and counts.

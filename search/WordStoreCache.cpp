@@ -131,13 +131,15 @@ struct FileCloser {
 
 // The checksum that ties a cache to the dictionary's contents: its record's,
 // or one of the whole file where it has none. False for a dictionary whose
-// checksum does not hold: it is never cached.
+// checksum does not hold: it is never cached. (Read without verifying, a
+// record ties it all the same: a cache is written only for a file whose
+// record held, and a file changed since is another file.)
 bool DictionaryChecksumOf(const Dictionary& dictionary, std::uint32_t& checksum) {
-  if (dictionary.checksum == ChecksumState::Correct) {
+  if (dictionary.checksumVerified ? dictionary.checksum == ChecksumState::Correct : dictionary.hasRecord) {
     checksum = dictionary.recordedCrc;
     return true;
   }
-  if (dictionary.checksum != ChecksumState::None) return false;
+  if (dictionary.checksumVerified && dictionary.checksum != ChecksumState::None) return false;
   const OpenedFile file = OpenDictionaryFile(dictionary.path.c_str());
   const FileCloser closer{file.fd};
   if (file.result != OpenResult::Opened || file.identity != dictionary.identity) return false;
@@ -316,7 +318,9 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
 bool WriteWordStoreCache(const WordStore& store) {
   const Dictionary& dictionary = store.Source();
   Header header;
-  if (store.Damaged() || !DictionaryChecksumOf(dictionary, header.checksum)) return false;
+  if (store.Damaged() || !dictionary.checksumVerified || !DictionaryChecksumOf(dictionary, header.checksum)) {
+    return false;
+  }
   header.identity = dictionary.identity;
   std::uint64_t at = kHeaderSize;
   for (int length = 1; length < qdx::kMaxSlots; ++length) {

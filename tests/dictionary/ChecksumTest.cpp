@@ -35,6 +35,16 @@ TEST(Crc32cTest, MatchesTheStandardAndItsPortableForm) {
       ASSERT_EQ(Crc32c(Crc32c(0, p, size / 3), p + size / 3, size - size / 3), whole) << start << " " << size;
     }
   }
+  // Long stretches are read as three streams and joined: every length around
+  // a whole number of stretches of three streams.
+  std::string longer(100000, '\0');
+  for (char& c : longer) c = static_cast<char>(rng());
+  for (std::size_t size : {24575u, 24576u, 24577u, 49152u, 49159u, 73728u, 99999u}) {
+    for (std::size_t start : {0u, 1u, 5u}) {
+      ASSERT_EQ(Crc32c(0, longer.data() + start, size - start), Crc32cPortable(0, longer.data() + start, size - start))
+          << start << " " << size;
+    }
+  }
 }
 
 class DictionaryChecksumTest : public ::testing::Test {

@@ -109,7 +109,9 @@ int Explain(const FindOptions& options, const Dictionary& d, FindOutput& out, st
   return kFoundMatches;
 }
 
-int Search(const FindOptions& options, const std::shared_ptr<const Dictionary>& dictionary, FindOutput& out,
+// `dictionary` was read without its checksum verified: a fresh cache of its
+// words needs nothing more of the file, else it is read whole.
+int Search(const FindOptions& options, std::shared_ptr<const Dictionary> dictionary, FindOutput& out,
            DamageReport& damage, std::FILE* err) {
   const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
   // The pattern is compiled first: a mistake is told before any word is read,
@@ -127,14 +129,24 @@ int Search(const FindOptions& options, const std::shared_ptr<const Dictionary>& 
   engine.reset();
   const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
   std::shared_ptr<const WordStore> store;
-  if (lowest <= highest) {
+  if (lowest <= highest) store = ReadWordStoreCache(dictionary, lowest, highest);
+  if (!store) {
+    const DictionaryLoad load = LoadDictionary(dictionary->path);
+    if (!load.Loaded()) {
+      damage.Report("cannot be read again: " + load.Describe());
+      return kFindFailed;
+    }
+    dictionary = load.dictionary;
+    damage.ReportChecksum(dictionary->checksum);
+  }
+  if (!store && lowest <= highest) {
     std::string failure;
     store = OpenWordStore(dictionary, lowest, highest, jobs, failure);
     if (!store) {
       damage.Report(failure);
       return kFindFailed;
     }
-  } else {
+  } else if (!store) {
     store = std::make_shared<WordStore>(dictionary, WordStore::RowCounts{});
   }
 
@@ -166,7 +178,10 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
     FindOutput out(outFile);
     return out.Finish(err, ListDictionaries(options, path, out, err));
   }
-  const DictionaryLoad load = LoadDictionary(path);
+  // A search reads the words from their cache when it can: the file's
+  // checksum is verified only if the search needs the file's words.
+  const bool searching = !options.check && !options.info && !options.explain;
+  const DictionaryLoad load = LoadDictionary(path, searching ? ChecksumCheck::RecordOnly : ChecksumCheck::Verify);
   if (!load.Loaded()) {
     const bool noName = !options.unknownName.empty() && load.result == LoadResult::NoSuchFile;
     std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", path.c_str(), load.Describe().c_str(),
@@ -176,7 +191,7 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   const Dictionary& d = *load.dictionary;
   FindOutput out(outFile);
   DamageReport damage(path, err);
-  damage.ReportChecksum(d.checksum);
+  if (!searching) damage.ReportChecksum(d.checksum);
   int status;
   if (options.check) {
     status = PrintCheck(path, d, out, damage);
