@@ -268,6 +268,8 @@ void SearchView::RequestClose() {
   UpdateStatus();
 }
 
+bool SearchView::SearchRunning() const { return runner_->Running(); }
+
 void SearchView::RunSearch() {
   listed_ = ListedSearch::Partial;
   runner_->Run(session_.Core(), CoreCount());
@@ -585,8 +587,9 @@ void SearchView::SearchEnded(bool complete) {
     // Typing goes on where it was after a live search; after the user's own,
     // the pattern is ready to be typed over.
     if (!liveSearch_) FocusPatternBox();
+    liveSearch_ = false;
   }
-  liveSearch_ = state == SearchState::Ready && liveSearch_;
+  // A live search that stopped stays one: Enter makes it the user's own.
   ShowState();
   UpdateStatus();
 }

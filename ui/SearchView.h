@@ -86,6 +86,10 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
 
   const SearchSession& Session() const { return session_; }
   SearchSession& Session() { return session_; }
+  // Whether a run of the search is still going on its threads: a stopped
+  // search's run ends within a step of its workers, and its end arrives
+  // through the window's events.
+  bool SearchRunning() const;
   SearchState State() const { return session_.State(); }
   // The word store searched, null without a dictionary.
   const std::shared_ptr<const WordStore>& Store() const { return store_; }

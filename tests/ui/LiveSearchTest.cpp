@@ -143,9 +143,12 @@ class LiveSearchTest : public QObject {
     Type(QStringLiteral("*"));
     QTRY_VERIFY(gate.Holding());
     QTRY_COMPARE(view_->State(), SearchState::Stopped);
+    // Once the run has ended too, the window says so, and waits.
+    gate.Open();
+    QTRY_VERIFY(!view_->SearchRunning());
     QVERIFY2(view_->StatusText().contains(QStringLiteral("press Enter")), qPrintable(view_->StatusText()));
     QCOMPARE(view_->StartButton()->text(), QStringLiteral("Con&tinue"));
-    gate.Open();
+    QCOMPARE(view_->State(), SearchState::Stopped);
     QTest::keyClick(view_->PatternBox()->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(view_->State(), SearchState::Ready);
     QCOMPARE(view_->Matches().Count(), static_cast<int>(view_->Store()->WordCount()));
