@@ -20,13 +20,6 @@
 namespace lom::test {
 namespace {
 
-// Loads the file, failing the test when it does not load.
-std::shared_ptr<const Dictionary> Loaded(const std::string& path) {
-  const DictionaryLoad load = LoadDictionary(path);
-  EXPECT_TRUE(load.Loaded()) << path << ": " << load.Describe();
-  return load.dictionary;
-}
-
 LoadResult RefusalOf(const std::string& path) {
   const DictionaryLoad load = LoadDictionary(path);
   EXPECT_EQ(load.dictionary == nullptr, !load.Loaded()) << path;
@@ -63,7 +56,7 @@ TEST(LoadDictionaryTest, LoadsTheWorkedExample) {
 TEST(LoadDictionaryTest, ADictionaryTellsWhetherItsFileChangedSinceItWasLoaded) {
   const std::string example = EncodeQdx(WorkedExample());
   const std::string path = WriteTemporary(example, "example.qdx");
-  const std::shared_ptr<const Dictionary> first = Loaded(path);
+  const std::shared_ptr<const Dictionary> first = LoadTestDictionary(path);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->StillOnDisk());
   struct stat loaded;
@@ -88,7 +81,7 @@ TEST(LoadDictionaryTest, ADictionaryTellsWhetherItsFileChangedSinceItWasLoaded) 
   later[1].tv_sec += 10;
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
   EXPECT_FALSE(first->StillOnDisk()) << "a changed modification time is another file";
-  const std::shared_ptr<const Dictionary> second = Loaded(path);
+  const std::shared_ptr<const Dictionary> second = LoadTestDictionary(path);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->StillOnDisk());
 
@@ -98,7 +91,7 @@ TEST(LoadDictionaryTest, ADictionaryTellsWhetherItsFileChangedSinceItWasLoaded) 
   const std::string rebuilt = WriteTemporary(EncodeQdx(bigger), "rebuilt.qdx");
   ASSERT_EQ(std::rename(rebuilt.c_str(), path.c_str()), 0);
   EXPECT_FALSE(second->StillOnDisk());
-  const std::shared_ptr<const Dictionary> third = Loaded(path);
+  const std::shared_ptr<const Dictionary> third = LoadTestDictionary(path);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->WordCount(2), 3);
   EXPECT_EQ(second->WordCount(2), 1) << "a loaded dictionary never changes";
@@ -109,7 +102,7 @@ TEST(LoadDictionaryTest, ADictionaryTellsWhetherItsFileChangedSinceItWasLoaded) 
 
 TEST(LoadDictionaryTest, NamesThatDifferInLetterCaseAreDifferentNames) {
   const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "case.qdx");
-  ASSERT_NE(Loaded(path), nullptr);
+  ASSERT_NE(LoadTestDictionary(path), nullptr);
   std::string upper = path;
   upper.replace(upper.size() - 8, 4, "CASE");
   EXPECT_EQ(RefusalOf(upper), LoadResult::NoSuchFile);
@@ -178,14 +171,14 @@ TEST(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
 TEST(LoadDictionaryTest, DescriptionsOfSeventyNineAndEightyCharacters) {
   QdxContents contents = WorkedExample();
   contents.description = std::string(79, 'd');
-  const std::shared_ptr<const Dictionary> seventyNine = Loaded(WriteTemporary(EncodeQdx(contents), "79.qdx"));
+  const std::shared_ptr<const Dictionary> seventyNine = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "79.qdx"));
   ASSERT_NE(seventyNine, nullptr);
   EXPECT_EQ(std::strlen(seventyNine->description), 79u);
 
   // Without its NUL the field shows all 80 bytes.
   std::string bytes = EncodeQdx(contents);
   bytes[qdx::DescriptionAt(3) + 79] = 'e';
-  const std::shared_ptr<const Dictionary> eighty = Loaded(WriteTemporary(bytes, "80.qdx"));
+  const std::shared_ptr<const Dictionary> eighty = LoadTestDictionary(WriteTemporary(bytes, "80.qdx"));
   ASSERT_NE(eighty, nullptr);
   EXPECT_EQ(std::string(eighty->description), std::string(79, 'd') + "e");
 }
@@ -197,7 +190,7 @@ TEST(LoadDictionaryTest, SharedLetterCodesAndTheirDisplayCharacter) {
   contents.records['A'].character = 'a';
   contents.records['e'].character = 'x';
   contents.records['E'] = {'e', 0, 1, 0};
-  const std::shared_ptr<const Dictionary> loaded = Loaded(WriteTemporary(EncodeQdx(contents), "shared.qdx"));
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "shared.qdx"));
   ASSERT_NE(loaded, nullptr);
   const Dictionary& d = *loaded;
   EXPECT_EQ(d.LetterCodeOf('A'), d.LetterCodeOf('a'));
@@ -299,7 +292,7 @@ TEST(LoadDictionaryTest, EveryTruncationOfTheHeaderIsRefused) {
   for (long size = 0; size < qdx::HeaderSize(kSlots); ++size) {
     EXPECT_EQ(RefusalOf(WriteTemporary(bytes.substr(0, size), "short.qdx")), LoadResult::ShortHeader) << size;
   }
-  EXPECT_NE(Loaded(WriteTemporary(bytes.substr(0, qdx::HeaderSize(kSlots)), "header.qdx")), nullptr);
+  EXPECT_NE(LoadTestDictionary(WriteTemporary(bytes.substr(0, qdx::HeaderSize(kSlots)), "header.qdx")), nullptr);
 }
 
 TEST(DecodingTreeTest, TellsAnOverflowFromACodeThatIsNotAPrefixCode) {
@@ -321,10 +314,10 @@ TEST(DecodingTreeTest, TellsAnOverflowFromACodeThatIsNotAPrefixCode) {
 
 TEST(LoadDictionaryTest, OneAndTwoSlotsLoad) {
   QdxContents one = CraftDictionary({{0, 1, 0, -1}, {'a', 1, 1, 0}}, 1);
-  EXPECT_NE(Loaded(WriteTemporary(EncodeQdx(one), "one.qdx")), nullptr);
+  EXPECT_NE(LoadTestDictionary(WriteTemporary(EncodeQdx(one), "one.qdx")), nullptr);
   QdxContents two = CraftDictionary({{0, 1, 0, -1}, {'a', 1, 1, 0}}, 2);
   two.words[1] = {"a"};
-  const std::shared_ptr<const Dictionary> loaded = Loaded(WriteTemporary(EncodeQdx(two), "two.qdx"));
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(WriteTemporary(EncodeQdx(two), "two.qdx"));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(SummarizeDictionary(*loaded).entries, 1);
 }

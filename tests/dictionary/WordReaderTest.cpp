@@ -28,13 +28,6 @@ using Result = WordReader::Result;
 
 bool EveryWord(const LetterCode*) { return true; }
 
-// Loads the file, failing the test when it does not load.
-std::shared_ptr<const Dictionary> Loaded(const std::string& path) {
-  const DictionaryLoad load = LoadDictionary(path);
-  EXPECT_TRUE(load.Loaded()) << path << ": " << load.Describe();
-  return load.dictionary;
-}
-
 // Every word of the seeked length, and how the block ended.
 std::vector<std::string> ReadWords(WordReader& reader, Result& ending) {
   std::vector<std::string> texts;
@@ -54,7 +47,7 @@ class WordReaderTest : public ::testing::Test {
   }
   void LoadFile(const std::string& path) {
     reader_.reset();
-    dictionary_ = Loaded(path);
+    dictionary_ = LoadTestDictionary(path);
     ASSERT_NE(dictionary_, nullptr);
     reader_ = std::make_unique<WordReader>(*dictionary_);
   }
@@ -363,7 +356,7 @@ TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsReadOnlyThroughANewLoad) {
 
   // A second window loads the name afresh and reads the new file; the first
   // reader stays with the dictionary it was made for.
-  const std::shared_ptr<const Dictionary> rebuilt = Loaded(path);
+  const std::shared_ptr<const Dictionary> rebuilt = LoadTestDictionary(path);
   ASSERT_NE(rebuilt, nullptr);
   WordReader other(*rebuilt);
   ASSERT_TRUE(other.SeekLength(8));
