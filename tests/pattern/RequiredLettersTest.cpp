@@ -6,6 +6,7 @@
 // is the judge, over the same patterns and words the cross check uses.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,30 @@ TEST(RequiredLettersTest, HoldInEveryMatchOfRandomPatterns) {
   EXPECT_GT(check.letterFree(), 1000);
 }
 
+// Patterns that test no letter, or only through nested sub-patterns an
+// anagram part must place: where such a part's stretch may be shorter than
+// what its sub-patterns take, some lengths the pattern allows match nothing,
+// and the pattern is not one that every word matches.
+TEST(RequiredLettersTest, HoldInEveryMatchOfPatternsWithoutLetters) {
+  static const char* const kElements[] = {".", "*", "(.)", "(..)", "(*)", "(.*)", "()", "(.;..)", "(*;(..))"};
+  std::mt19937 rng(2602);
+  auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto part = [&](int most) {
+    std::string text;
+    for (int n = below(most + 1); n > 0; --n) text += kElements[below(9)];
+    return text;
+  };
+  RequiredLettersCheck check;
+  for (int trial = 0; trial < 20000 && !::testing::Test::HasFatalFailure(); ++trial) {
+    std::string pattern = part(3);
+    if (below(2) == 0) pattern += ";" + part(3);
+    if (below(3) == 0) pattern = "(" + pattern + ")" + part(2);
+    check.Check(pattern);
+  }
+  std::printf("checked %d: %d test no letter\n", check.checked(), check.letterFree());
+  EXPECT_GT(check.letterFree(), 5000);
+}
+
 struct RequiredCase {
   const char* pattern;
   int length;
@@ -156,6 +181,10 @@ TEST(RequiredLettersTest, OfHandPickedPatterns) {
       {"(..)*", 6, "", true},
       {";...", 3, "", true},
       {"*;..", 2, "", true},
+      // The sub-pattern is always placed, and no stretch of one letter holds it.
+      {".;(..)", 1, "", false},
+      {"*;(..)", 2, "", false},
+      {"(.;(..))*", 3, "", false},
       {"[]", 1, "", false},
       {"a[]", 2, "a", false},
   };

@@ -315,6 +315,30 @@ TEST(WordStoreRankTest, OrderEveryCharacterAsTheMatchOrderDoes) {
   ExpectRanksGiveTheMatchOrder(*store);
 }
 
+// Runs `work` in a child process; false when it has not finished within
+// `seconds` (the child is then killed), died, threw (which would end the
+// program), or did not return true.
+bool FinishesWithin(int seconds, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    bool done = false;
+    try {
+      done = work();
+    } catch (...) {
+    }
+    ::_exit(done ? 0 : 1);
+  }
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return false;
+}
+
 // Every damaged dictionary of tests/data that loads: the store holds the
 // words read before the damage, and the reader's text for it, length by
 // length, as a search of the file itself would list and tell them.
@@ -335,6 +359,25 @@ TEST(WordStoreDamageTest, KeepsTheWordsBeforeTheDamageAndTheReadersText) {
     damaged += readDamage;
   }
   EXPECT_GE(damaged, 10);
+}
+
+// A header may count up to 2^31 - 1 words for a length whose block holds
+// one: the store is made of the words there are, whatever the count, and the
+// count is told as damage. Run apart, so that a build that dies takes only
+// its own process.
+TEST(WordStoreDamageTest, AHeaderCountingMoreWordsThanMemoryHoldsIsDamage) {
+  QdxContents contents = WorkedExample();
+  contents.slotCount = 32;
+  contents.words[31] = {std::string(31, 'a')};
+  std::string bytes = EncodeQdx(contents);
+  PatchI32(bytes, qdx::WordCountsAt(32) + 4 * 31, 0x7FFFFFFF);
+  const std::shared_ptr<const Dictionary> dictionary = LoadTestDictionary(WriteTemporary(bytes, "huge-count.qdx"));
+  ASSERT_NE(dictionary, nullptr);
+  EXPECT_TRUE(FinishesWithin(60, [&dictionary] {
+    const WordStoreBuild build = BuildWordStore(dictionary, 1);
+    return build.store && build.store->Rows(31) == 1 && build.store->Rows(2) == 1 &&
+           build.store->Damage(31) == "the block of 31-letter words ends after 1 words; the header counts 2147483647";
+  })) << "the build failed, died or took more than a minute";
 }
 
 TEST(WordStoreBuildTest, FailsOnlyWhenTheFileCannotBeRead) {
@@ -380,22 +423,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) {
   struct stat status;
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-// Runs `work` in a child process; false when it has not finished within
-// `seconds` (the child is then killed) or did not return true.
-bool FinishesWithin(int seconds, const std::function<bool()>& work) {
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) ::_exit(work() ? 0 : 1);
-  for (int waited = 0; waited < seconds * 100; ++waited) {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ::usleep(10000);
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  return false;
 }
 
 // Each test's cache in a folder of its own, named by XDG_CACHE_HOME.
