@@ -1,12 +1,12 @@
-// Scans the current dictionary with a compiled pattern exactly as a search
-// does: every length of the pattern's range, batch by batch. Shared by the
-// benchmarks that time whole searches.
+// Scans a dictionary's file with a compiled pattern as searches did before
+// the word store: every length of the pattern's range, decoded batch by batch
+// and matched word by word. The benchmarks keep it as the measure the store
+// is compared with.
 #ifndef LOM_BENCH_DICTIONARYSCAN_H
 #define LOM_BENCH_DICTIONARYSCAN_H
 
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 
 namespace lom::bench {
 
@@ -17,7 +17,8 @@ inline long ScanDictionary(MatchEngine& matcher, WordReader& reader, long& match
     if (!reader.SeekLength(length)) continue;
     matcher.SetLength(length);
     for (;;) {
-      const WordReader::Result result = NextPatternMatch(reader, matcher);
+      const WordReader::Result result =
+          reader.NextMatch([&matcher](const LetterCode* word) { return matcher.MatchWord(word); });
       if (result == WordReader::Result::Matched) ++matches;
       if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
     }

@@ -1,7 +1,8 @@
 // The patterns whose matching costs the most, in two figures each:
 //  - the time a whole search of the default dictionary takes on one core,
-//    the figure a user waits for. Every accepted pattern should stay within a
-//    second; the worst is printed last.
+//    the figure a user waits for: the search core over the dictionary's word
+//    store, decoded once before any timing. Every accepted pattern should
+//    stay within a second; the worst is printed last.
 //  - for the shapes that are costly per word, the time per word on the
 //    31-letter word that costs them most: stars and variable sub-patterns
 //    that must try every share of the slack before failing, choice lists and
@@ -14,13 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/DictionaryScan.h"
+#include "bench/StoreScan.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
+#include "search/WordStore.h"
 
 namespace {
 
@@ -105,14 +107,14 @@ std::vector<Case> Cases() {
 
 // Processor time of the fastest of up to three searches, so that other work
 // on the machine counts as little as it can.
-double SearchSeconds(lom::MatchEngine& engine, long& matches) {
-  lom::WordReader reader;
+double SearchSeconds(const std::shared_ptr<const lom::WordStore>& store, const std::string& pattern, long& matches) {
   double best = 1e9;
   double spent = 0;
   for (int run = 0; run < 3 && spent < 2; ++run) {
     const std::clock_t start = std::clock();
-    matches = 0;
-    lom::bench::ScanDictionary(engine, reader, matches);
+    lom::bench::CountingSink sink;
+    lom::bench::ScanStore(store, pattern, 1, sink);
+    matches = sink.matches;
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     best = seconds < best ? seconds : best;
     spent += seconds;
@@ -138,8 +140,10 @@ double WordMilliseconds(lom::MatchEngine& engine, const std::vector<lom::LetterC
 int main(int argc, char** argv) {
   const double budget = argc > 1 ? std::atof(argv[1]) : 1.0;
   const char* dictionary = argc > 2 ? argv[2] : LOM_DEFAULT_DICTIONARY;
-  if (!lom::LoadDictionary(dictionary)) {
-    std::fprintf(stderr, "cannot load the dictionary %s\n", dictionary);
+  std::string failure;
+  const std::shared_ptr<const lom::WordStore> store = lom::bench::LoadStore(dictionary, failure);
+  if (!store) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
   }
   const lom::Alphabet letters = Letters();
@@ -148,13 +152,13 @@ int main(int argc, char** argv) {
   std::string worstName;
   for (const Case& c : Cases()) {
     lom::MatchEngine engine;
-    engine.Compile(c.pattern, lom::CurrentDictionary().alphabet);
+    engine.Compile(c.pattern, store->Letters());
     if (!engine.IsCompiled()) {
       std::printf("%-40s refused: %s\n", c.name.c_str(), engine.ErrorText());
       continue;
     }
     long matches = 0;
-    const double seconds = SearchSeconds(engine, matches);
+    const double seconds = SearchSeconds(store, c.pattern, matches);
     if (seconds > worst) {
       worst = seconds;
       worstName = c.name;

@@ -21,7 +21,6 @@
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 
@@ -45,7 +44,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-// Reads one length of the loaded dictionary back and checks it against the
+// Reads one length of the dictionary back and checks it against the
 // words added with that many letters.
 void CheckLength(WordReader& reader, MatchEngine& matcher, int length, const std::vector<std::string>& expected,
                  const DictionaryAlphabet& alphabet) {
@@ -54,7 +53,8 @@ void CheckLength(WordReader& reader, MatchEngine& matcher, int length, const std
   if (expected.empty()) return;
   std::size_t next = 0;
   for (;;) {
-    const WordReader::Result result = NextPatternMatch(reader, matcher);
+    const WordReader::Result result =
+        reader.NextMatch([&matcher](const LetterCode* word) { return matcher.MatchWord(word); });
     if (result == WordReader::Result::EndOfBlock) break;
     if (result != WordReader::Result::Matched) __builtin_trap();  // "*" matches every word: no BatchDone
     if (next >= expected.size() || expected[next] != reader.MatchText()) __builtin_trap();
@@ -116,15 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  LoadDictionary(nullptr);
   const WriteResult written = builder.Write(path, description);
   const WriteResult writtenFromList = fromList.Write(listPath, description);
   if (written.written != writtenFromList.written || written.error != writtenFromList.error) __builtin_trap();
   if (!written.written) return 0;
   if (ReadScratchFile(path) != ReadScratchFile(listPath)) __builtin_trap();
 
-  if (!LoadDictionary(path.c_str())) __builtin_trap();  // the builder wrote what the reader refuses
-  const Dictionary& dictionary = CurrentDictionary();
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) __builtin_trap();  // the builder wrote what the reader refuses
+  const Dictionary& dictionary = *load.dictionary;
+  if (dictionary.checksum != ChecksumState::Correct) __builtin_trap();
   if (description != dictionary.description) __builtin_trap();
   int longest = 0;
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
@@ -133,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (dictionary.slotCount != longest + 1) __builtin_trap();
 
   static MatchEngine* const matcher = new MatchEngine;
-  matcher->Compile("*", CurrentDictionary().alphabet);
+  matcher->Compile("*", dictionary.alphabet);
   if (!matcher->IsCompiled()) __builtin_trap();
-  WordReader reader;
+  WordReader reader(dictionary);
   for (int length = 1; length < dictionary.slotCount; ++length) {
     if (dictionary.WordCount(length) != static_cast<int>(expected[length].size())) __builtin_trap();
     CheckLength(reader, *matcher, length, expected[length], alphabet);

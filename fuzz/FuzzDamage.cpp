@@ -29,7 +29,6 @@
 #include "dictionary/WordReader.h"
 #include "fuzz/FuzzScratch.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 
 namespace lom::fuzz {
@@ -42,17 +41,18 @@ struct Reading {
   bool damaged = false;
 };
 
-// Every length of the loaded dictionary read with `*`, and whether any block
+// Every length of the dictionary read with `*`, and whether any block
 // reported damage.
-Reading ReadEverything(MatchEngine& matcher) {
+Reading ReadEverything(const Dictionary& dictionary, MatchEngine& matcher) {
   Reading reading;
-  WordReader reader;
-  for (int length = 1; length < CurrentDictionary().slotCount; ++length) {
+  WordReader reader(dictionary);
+  for (int length = 1; length < dictionary.slotCount; ++length) {
     matcher.SetLength(length);
     if (reader.SeekLength(length)) {
       for (long calls = 0;; ++calls) {
         if (calls > 1000000) __builtin_trap();  // the block never ends
-        const WordReader::Result result = NextPatternMatch(reader, matcher);
+        const WordReader::Result result =
+            reader.NextMatch([&matcher](const LetterCode* word) { return matcher.MatchWord(word); });
         if (result == WordReader::Result::Matched) reading.words[length].emplace_back(reader.MatchText());
         if (result == WordReader::Result::EndOfBlock || result == WordReader::Result::ReadFailed) break;
       }
@@ -85,14 +85,14 @@ const Base& TheBase(MatchEngine& matcher) {
     auto* b = new Base;  // kept for the whole run
     b->bytes = ReadScratchFile(path);
     // The sound file reads whole, with a correct checksum: the words it was built with.
-    if (!LoadDictionary(path.c_str()) || DictionaryChecksum() != ChecksumState::Correct) __builtin_trap();
-    matcher.Compile("*", CurrentDictionary().alphabet);
-    Reading reading = ReadEverything(matcher);
+    const DictionaryLoad load = LoadDictionary(path);
+    if (!load.Loaded() || load.dictionary->checksum != ChecksumState::Correct) __builtin_trap();
+    matcher.Compile("*", load.dictionary->alphabet);
+    Reading reading = ReadEverything(*load.dictionary, matcher);
     if (reading.damaged) __builtin_trap();
     b->words = std::move(reading.words);
     b->checksum = U32At(b->bytes, b->bytes.size() - 4);
     b->recordMark = U32At(b->bytes, qdx::BlockOffsetsAt());
-    LoadDictionary(nullptr);
     return b;
   }();
   return *base;
@@ -132,16 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = ApplyEdits(base.bytes, std::string_view(reinterpret_cast<const char*>(data), size));
 
   static const std::string path = ScratchPath("damaged.qdx");
-  LoadDictionary(nullptr);
   WriteScratchFile(path, bytes);
-  if (!LoadDictionary(path.c_str())) {
-    if (DescribeLoadResult(DictionaryLoadResult()) == nullptr) __builtin_trap();
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) {
+    if (load.dictionary || load.Describe().empty()) __builtin_trap();
     return 0;
   }
-  const ChecksumState checksum = DictionaryChecksum();
-  matcher->Compile("*", CurrentDictionary().alphabet);
-  if (!matcher->IsCompiled()) return 0;  // an alphabet where * is a letter
-  const Reading reading = ReadEverything(*matcher);
+  const ChecksumState checksum = load.dictionary->checksum;
+  matcher->Compile("*", load.dictionary->alphabet);
+  if (!matcher->IsCompiled()) return 0;
+  const Reading reading = ReadEverything(*load.dictionary, *matcher);
   if (reading.damaged || (checksum != ChecksumState::Correct && checksum != ChecksumState::None)) return 0;
 
   // Nothing reported. Past the checksum only on purpose: a record rewritten

@@ -10,8 +10,10 @@
 // also be the reference matcher's (tests/pattern/ReferenceMatcher.h), which
 // works from what the language means rather than from the pattern code: the
 // chosen matcher of most patterns is the general one, so only the reference
-// can tell a wrong answer they share. Any disagreement traps, so the fuzzer
-// keeps it as a crash.
+// can tell a wrong answer they share. A search skips words on what the
+// pattern requires (RequiredLetters.h), so every match must hold each letter
+// required at its length, and a pattern said to test no letter must match
+// every word. Any disagreement traps, so the fuzzer keeps it as a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/PatternSimplifier.h"
+#include "pattern/RequiredLetters.h"
 #include "tests/pattern/ReferenceMatcher.h"
 
 namespace lom::fuzz {
@@ -103,6 +106,14 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   const bool viaEngine = engine.MatchWord(word.get());
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
+  const RequiredLetters& required = engine.Required();
+  if (required.TestsNoLetter() && !viaEngine) __builtin_trap();
+  if (viaEngine) {
+    LetterSet held;
+    for (int i = 0; i < length; ++i) held.Add(word[i]);
+    const LetterSet need = required.ForLength(length);
+    if ((need.bits[0] & ~held.bits[0]) != 0 || (need.bits[1] & ~held.bits[1]) != 0) __builtin_trap();
+  }
   if (cheap) {
     // Without the memo and shortcuts, but with the notes' limits, which are
     // part of what the code means.

@@ -1,4 +1,4 @@
-// fuzz_make_seeds: writes the seed inputs of the four fuzz targets, the files
+// fuzz_make_seeds: writes the seed inputs of the fuzz targets, the files
 // under fuzz/corpus/, from the same cases the engines' tests use:
 //
 //   fuzz_make_seeds fuzz/corpus
@@ -7,19 +7,25 @@
 // contents, some of them damaged the ways the reader's tests damage them;
 // patterns are the tests' examples, each followed by a NUL and the letter
 // codes of a word to try; profiles are lom.ini files as people write them on
-// Windows; word lists mix accents, apostrophes, long words and invalid UTF-8.
+// Windows; word lists mix accents, apostrophes, long words and invalid UTF-8;
+// a word store cache is the one written for the cache target's dictionary.
 // The files are committed: run this again only to change the seeds.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
+#include "fuzz/StoreCacheFixture.h"
+#include "search/WordStoreCache.h"
 #include "tests/settings/HandWrittenProfile.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -258,6 +264,28 @@ void WriteWordLists(const fs::path& dir) {
             "#" + std::string(90, 'd') + "\nword\n");
 }
 
+// ---- Word store caches
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteStoreCaches(const fs::path& dir) {
+  const fs::path scratch = fs::temp_directory_path() / ("lom-seeds-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  ::setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
+  const StoreCacheFixture fixture = MakeStoreCacheFixture((scratch / "fixture.qdx").string());
+  if (!WriteWordStoreCache(*fixture.store)) {
+    std::fprintf(stderr, "fuzz_make_seeds: cannot write the store cache\n");
+    std::exit(1);
+  }
+  const std::string cache = ReadWhole(WordStoreCachePath(fixture.dictionary->path));
+  WriteSeed(dir / "fixture.words", cache);
+  WriteSeed(dir / "header-only.words", cache.substr(0, 1096));
+  fs::remove_all(scratch);
+}
+
 }  // namespace
 }  // namespace lom::fuzz
 
@@ -274,7 +302,8 @@ int main(int argc, char** argv) {
   } targets[] = {{"dictionary", WriteDictionaries},
                  {"pattern", WritePatterns},
                  {"profile", WriteProfiles},
-                 {"builder", WriteWordLists}};
+                 {"builder", WriteWordLists},
+                 {"store_cache", WriteStoreCaches}};
   for (const auto& target : targets) {
     fs::create_directories(root / target.name);
     target.write(root / target.name);

@@ -49,8 +49,6 @@ TEST(Crc32cTest, MatchesTheStandardAndItsPortableForm) {
 
 class DictionaryChecksumTest : public ::testing::Test {
  protected:
-  void TearDown() override { LoadDictionary(nullptr); }
-
   // What loading these bytes gives: refused, or the checksum's state (and
   // when asked, whether every block reads whole).
   struct Outcome {
@@ -59,8 +57,6 @@ class DictionaryChecksumTest : public ::testing::Test {
     bool blocksWhole;
   };
   Outcome Load(const std::string& bytes, bool readBlocks = false) {
-    // The same name over and over: forget it, so that each version is read.
-    LoadDictionary(nullptr);
     // Written over in place: truncating a file to nothing and writing it
     // again makes some file systems flush it on close, thousands of times.
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -68,8 +64,9 @@ class DictionaryChecksumTest : public ::testing::Test {
     EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
     ::close(fd);
-    if (!LoadDictionary(path_.c_str())) return {false, ChecksumState::None, false};
-    return {true, DictionaryChecksum(), readBlocks && CheckCurrentDictionary().damaged.empty()};
+    const DictionaryLoad load = LoadDictionary(path_);
+    if (!load.Loaded()) return {false, ChecksumState::None, false};
+    return {true, load.dictionary->checksum, readBlocks && CheckDictionary(*load.dictionary).damaged.empty()};
   }
 
   const std::string path_ = MakeTempPath("variant.qdx");
@@ -85,12 +82,13 @@ class DictionaryChecksumTest : public ::testing::Test {
 };
 
 TEST_F(DictionaryChecksumTest, ADictionaryTheBuilderWroteIsCorrect) {
-  const std::string path = WriteTestDictionary({"cat", "dog", "émigré", "it's"});
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  EXPECT_EQ(DictionaryChecksum(), ChecksumState::Correct);
+  const DictionaryLoad built = LoadDictionary(WriteTestDictionary({"cat", "dog", "émigré", "it's"}));
+  ASSERT_TRUE(built.Loaded());
+  EXPECT_EQ(built.dictionary->checksum, ChecksumState::Correct);
   // One written without a record reads as it always did.
-  ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(WorkedExample()), "old.qdx").c_str()));
-  EXPECT_EQ(DictionaryChecksum(), ChecksumState::None);
+  const DictionaryLoad old = LoadDictionary(WriteTemporary(EncodeQdx(WorkedExample()), "old.qdx"));
+  ASSERT_TRUE(old.Loaded());
+  EXPECT_EQ(old.dictionary->checksum, ChecksumState::None);
 }
 
 // Header, symbol table, blocks and the record itself: each bit flipped alone
@@ -133,8 +131,9 @@ TEST_F(DictionaryChecksumTest, EveryCutIsReported) {
   std::vector<std::string> words;
   for (int i = 0; i < 2000; ++i) words.push_back(std::string(3 + i % 5, char('a' + i % 26)) + char('a' + i / 26 % 26));
   const std::string path = WriteTestDictionary(words);
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  const long header = qdx::HeaderSize(CurrentDictionary().slotCount);
+  const DictionaryLoad load = LoadDictionary(path);
+  ASSERT_TRUE(load.Loaded());
+  const long header = qdx::HeaderSize(load.dictionary->slotCount);
   const std::string good = ReadBytes(path);
   for (long size = header; size < static_cast<long>(good.size()); ++size) {
     const Outcome outcome = Load(good.substr(0, static_cast<std::size_t>(size)), true);

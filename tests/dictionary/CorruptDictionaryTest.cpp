@@ -17,7 +17,6 @@
 #include "dictionary/DictionaryCheck.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 
 namespace lom::test {
 namespace {
@@ -145,40 +144,37 @@ std::vector<Expectation> ReadManifest() {
   return expectations;
 }
 
-class CorruptDictionaryTest : public ::testing::TestWithParam<Expectation> {
- protected:
-  void TearDown() override { LoadDictionary(nullptr); }
-};
+class CorruptDictionaryTest : public ::testing::TestWithParam<Expectation> {};
 
 TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   const Expectation& expected = GetParam();
   ASSERT_NE(expected.kind, Expectation::Kind::Malformed) << "manifest line: " << expected.line;
   const std::string path = kDataDirectory + "/" + expected.file;
-  const bool loaded = LoadDictionary(path.c_str());
+  const DictionaryLoad load = LoadDictionary(path);
 
   if (expected.kind == Expectation::Kind::Refused) {
-    EXPECT_FALSE(loaded);
-    EXPECT_FALSE(DictionaryLoaded());
-    EXPECT_EQ(DictionaryLoadResult(), expected.refusal)
-        << "refused as: " << DescribeLoadResult(DictionaryLoadResult())
-        << "; expected: " << DescribeLoadResult(expected.refusal);
+    EXPECT_FALSE(load.Loaded());
+    EXPECT_EQ(load.dictionary, nullptr);
+    EXPECT_EQ(load.result, expected.refusal)
+        << "refused as: " << DescribeLoadResult(load.result) << "; expected: " << DescribeLoadResult(expected.refusal);
     return;
   }
-  ASSERT_TRUE(loaded) << DescribeLoadResult(DictionaryLoadResult());
+  ASSERT_TRUE(load.Loaded()) << load.Describe();
+  const Dictionary& dictionary = *load.dictionary;
   if (expected.kind == Expectation::Kind::Checksum) {
-    EXPECT_EQ(DictionaryChecksum(), expected.checksum) << DescribeChecksumState(DictionaryChecksum());
-    const DictionaryCheckReport report = CheckCurrentDictionary();
+    EXPECT_EQ(dictionary.checksum, expected.checksum) << DescribeChecksumState(dictionary.checksum);
+    const DictionaryCheckReport report = CheckDictionary(dictionary);
     EXPECT_TRUE(report.damaged.empty()) << report.damaged.front().text;
     return;
   }
-  EXPECT_EQ(DictionaryChecksum(), ChecksumState::None) << "a file without a checksum record";
+  EXPECT_EQ(dictionary.checksum, ChecksumState::None) << "a file without a checksum record";
 
   // A pattern that accepts every word, compiled against the file's own alphabet.
   MatchEngine matcher;
-  matcher.Compile("*", CurrentDictionary().alphabet);
+  matcher.Compile("*", dictionary.alphabet);
   ASSERT_TRUE(matcher.IsCompiled()) << matcher.ErrorText();
   matcher.SetLength(expected.length);
-  WordReader reader;
+  WordReader reader(dictionary);
   const bool seeked = reader.SeekLength(expected.length);
   if (expected.kind == Expectation::Kind::NoBlock || expected.kind == Expectation::Kind::Unread) {
     EXPECT_FALSE(seeked);
@@ -191,7 +187,7 @@ TEST_P(CorruptDictionaryTest, HasItsListedOutcome) {
   WordReader::Result ending = WordReader::Result::BatchDone;
   // Bounded, so that a reader that never ends its block fails instead of hanging.
   for (int call = 0; call < 1000; ++call) {
-    ending = NextPatternMatch(reader, matcher);
+    ending = reader.NextMatch([&matcher](const LetterCode* word) { return matcher.MatchWord(word); });
     if (ending == WordReader::Result::Matched) matches.push_back(reader.MatchText());
     if (ending == WordReader::Result::EndOfBlock || ending == WordReader::Result::ReadFailed) break;
   }

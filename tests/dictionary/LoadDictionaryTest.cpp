@@ -1,5 +1,5 @@
-// LoadDictionary: what it keeps, when it reads the file again, and the
-// outcome of every header it refuses.
+// LoadDictionary: what it keeps, how a loaded dictionary tells that its file
+// changed, and the outcome of every header it refuses.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "dictionary/Dictionary.h"
@@ -19,17 +20,24 @@
 namespace lom::test {
 namespace {
 
-class LoadDictionaryTest : public ::testing::Test {
- protected:
-  void TearDown() override { LoadDictionary(nullptr); }
-};
+LoadResult RefusalOf(const std::string& path) {
+  const DictionaryLoad load = LoadDictionary(path);
+  EXPECT_EQ(load.dictionary == nullptr, !load.Loaded()) << path;
+  return load.result;
+}
 
-TEST_F(LoadDictionaryTest, LoadsTheWorkedExample) {
+TEST(LoadDictionaryTest, LoadsTheWorkedExample) {
   const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "example.qdx");
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  EXPECT_TRUE(DictionaryLoaded());
-  EXPECT_STREQ(DictionaryFileName(), path.c_str());
-  const Dictionary& d = CurrentDictionary();
+  const DictionaryLoad load = LoadDictionary(path);
+  ASSERT_TRUE(load.Loaded());
+  EXPECT_EQ(load.path, path);
+  EXPECT_EQ(load.Describe(), "loaded");
+  const Dictionary& d = *load.dictionary;
+  EXPECT_EQ(d.path, path);
+  struct stat file;
+  ASSERT_EQ(::stat(path.c_str(), &file), 0);
+  EXPECT_EQ(d.identity.inode, file.st_ino);
+  EXPECT_EQ(d.identity.size, file.st_size);
   EXPECT_EQ(d.slotCount, 3);
   EXPECT_EQ(d.WordCount(2), 1);
   EXPECT_STREQ(d.description, "crafted");
@@ -40,14 +48,17 @@ TEST_F(LoadDictionaryTest, LoadsTheWorkedExample) {
   EXPECT_EQ(d.DisplayCharacter(2), '!');
 }
 
-// The same name costs nothing again only while it names the same file:
+// A loaded dictionary is still on disk while its name names the same file:
 // device, inode, size and modification time. Bytes changed behind all four
-// (the size and the time put back) are not read again, which shows that the
-// file is not read; any of them changed, or the file replaced, and it is.
-TEST_F(LoadDictionaryTest, LoadingTheLoadedNameAgainReadsTheFileOnlyWhenItChanged) {
+// (the size and the time put back) go unseen; any of them changed, or the
+// file replaced, and it is not. Each load reads the file afresh, whatever
+// was loaded from the name before.
+TEST(LoadDictionaryTest, ADictionaryTellsWhetherItsFileChangedSinceItWasLoaded) {
   const std::string example = EncodeQdx(WorkedExample());
   const std::string path = WriteTemporary(example, "example.qdx");
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  const std::shared_ptr<const Dictionary> first = LoadTestDictionary(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->StillOnDisk());
   struct stat loaded;
   ASSERT_EQ(::stat(path.c_str(), &loaded), 0);
   const std::string garbage(example.size(), 'x');
@@ -62,55 +73,58 @@ TEST_F(LoadDictionaryTest, LoadingTheLoadedNameAgainReadsTheFileOnlyWhenItChange
     }
   };
   rewriteInPlace(garbage, true);
-  EXPECT_TRUE(LoadDictionary(path.c_str())) << "the same file is not read again";
+  EXPECT_TRUE(first->StillOnDisk()) << "nothing the identity holds changed";
+  EXPECT_EQ(RefusalOf(path), LoadResult::NotADictionary) << "a load reads the file whatever was loaded before";
 
-  rewriteInPlace(garbage, false);
+  rewriteInPlace(example, false);
   timespec later[2] = {loaded.st_atim, loaded.st_mtim};
   later[1].tv_sec += 10;
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
-  EXPECT_FALSE(LoadDictionary(path.c_str())) << "a changed modification time reads the file again";
-  EXPECT_EQ(DictionaryLoadResult(), LoadResult::NotADictionary);
-
-  // Another name is read, and so is the same name after a failed load.
-  rewriteInPlace(example, false);
-  EXPECT_TRUE(LoadDictionary(path.c_str()));
-  const std::string other = WriteTemporary("not a dictionary", "other.qdx");
-  EXPECT_FALSE(LoadDictionary(other.c_str()));
-  EXPECT_TRUE(LoadDictionary(path.c_str()));
+  EXPECT_FALSE(first->StillOnDisk()) << "a changed modification time is another file";
+  const std::shared_ptr<const Dictionary> second = LoadTestDictionary(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->StillOnDisk());
 
   // A longer file in its place, renamed over it as a rebuild does.
   QdxContents bigger = WorkedExample();
   bigger.words[2] = {"ab", "ba", "bb"};
   const std::string rebuilt = WriteTemporary(EncodeQdx(bigger), "rebuilt.qdx");
   ASSERT_EQ(std::rename(rebuilt.c_str(), path.c_str()), 0);
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  EXPECT_EQ(CurrentDictionary().WordCount(2), 3);
+  EXPECT_FALSE(second->StillOnDisk());
+  const std::shared_ptr<const Dictionary> third = LoadTestDictionary(path);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->WordCount(2), 3);
+  EXPECT_EQ(second->WordCount(2), 1) << "a loaded dictionary never changes";
+
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  EXPECT_FALSE(third->StillOnDisk()) << "a removed file";
 }
 
-TEST_F(LoadDictionaryTest, NamesThatDifferInLetterCaseAreDifferentNames) {
+TEST(LoadDictionaryTest, NamesThatDifferInLetterCaseAreDifferentNames) {
   const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "case.qdx");
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  ASSERT_NE(LoadTestDictionary(path), nullptr);
   std::string upper = path;
   upper.replace(upper.size() - 8, 4, "CASE");
-  EXPECT_FALSE(LoadDictionary(upper.c_str()));
+  EXPECT_EQ(RefusalOf(upper), LoadResult::NoSuchFile);
 }
 
-TEST_F(LoadDictionaryTest, AFailedLoadKeepsTheNameAndLoadsNothing) {
-  const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "example.qdx");
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  EXPECT_FALSE(LoadDictionary("/nonexistent/words.qdx"));
-  EXPECT_FALSE(DictionaryLoaded());
-  EXPECT_STREQ(DictionaryFileName(), "/nonexistent/words.qdx");
-  EXPECT_EQ(DictionaryLoadResult(), LoadResult::NoSuchFile);
+TEST(LoadDictionaryTest, AFailedLoadKeepsTheNameAndLoadsNothing) {
+  const DictionaryLoad missing = LoadDictionary("/nonexistent/words.qdx");
+  EXPECT_FALSE(missing.Loaded());
+  EXPECT_EQ(missing.dictionary, nullptr);
+  EXPECT_EQ(missing.path, "/nonexistent/words.qdx");
+  EXPECT_EQ(missing.result, LoadResult::NoSuchFile);
 
-  EXPECT_FALSE(LoadDictionary(nullptr));
-  EXPECT_EQ(DictionaryFileName(), nullptr);
-  EXPECT_EQ(DictionaryLoadResult(), LoadResult::NoFileName);
+  const DictionaryLoad unnamed = LoadDictionary("");
+  EXPECT_FALSE(unnamed.Loaded());
+  EXPECT_EQ(unnamed.dictionary, nullptr);
+  EXPECT_EQ(unnamed.result, LoadResult::NoFileName);
+  EXPECT_EQ(unnamed.Describe(), "no dictionary file named");
 }
 
 // Only regular files are read, and none is waited on: a FIFO would block the
 // open for ever. Each refusal says what is wrong.
-TEST_F(LoadDictionaryTest, OpensOnlyRegularFilesAndSaysWhyNot) {
+TEST(LoadDictionaryTest, OpensOnlyRegularFilesAndSaysWhyNot) {
   const std::string fifo = MakeTempPath("fifo.qdx");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -126,26 +140,26 @@ TEST_F(LoadDictionaryTest, OpensOnlyRegularFilesAndSaysWhyNot) {
       {WriteTemporary("", "file.qdx") + "/words.qdx", LoadResult::NoSuchFile, "no such file"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(LoadDictionary(c.name.c_str())) << c.name;
-    EXPECT_EQ(DictionaryLoadResult(), c.result) << c.name;
-    EXPECT_EQ(DescribeDictionaryLoad(), c.text) << c.name;
+    const DictionaryLoad load = LoadDictionary(c.name);
+    EXPECT_FALSE(load.Loaded()) << c.name;
+    EXPECT_EQ(load.result, c.result) << c.name;
+    EXPECT_EQ(load.Describe(), c.text) << c.name;
   }
   ::unlink(fifo.c_str());
 }
 
 // Root reads any file, so the refusal is seen from a process that has given
 // up root, when the test runs as root.
-TEST_F(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
+TEST(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
   const std::string path = WriteTemporary(EncodeQdx(WorkedExample()), "unreadable.qdx");
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-    const bool loaded = LoadDictionary(path.c_str());
-    const bool denied = DictionaryLoadResult() == LoadResult::PermissionDenied &&
-                        DescribeDictionaryLoad() == "permission denied";
-    ::_exit(!loaded && denied ? 0 : 1);
+    const DictionaryLoad load = LoadDictionary(path);
+    const bool denied = load.result == LoadResult::PermissionDenied && load.Describe() == "permission denied";
+    ::_exit(!load.Loaded() && denied ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -154,28 +168,31 @@ TEST_F(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(LoadDictionaryTest, DescriptionsOfSeventyNineAndEightyCharacters) {
+TEST(LoadDictionaryTest, DescriptionsOfSeventyNineAndEightyCharacters) {
   QdxContents contents = WorkedExample();
   contents.description = std::string(79, 'd');
-  ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(contents), "79.qdx").c_str()));
-  EXPECT_EQ(std::strlen(CurrentDictionary().description), 79u);
+  const std::shared_ptr<const Dictionary> seventyNine = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "79.qdx"));
+  ASSERT_NE(seventyNine, nullptr);
+  EXPECT_EQ(std::strlen(seventyNine->description), 79u);
 
   // Without its NUL the field shows all 80 bytes.
   std::string bytes = EncodeQdx(contents);
   bytes[qdx::DescriptionAt(3) + 79] = 'e';
-  ASSERT_TRUE(LoadDictionary(WriteTemporary(bytes, "80.qdx").c_str()));
-  EXPECT_EQ(std::string(CurrentDictionary().description), std::string(79, 'd') + "e");
+  const std::shared_ptr<const Dictionary> eighty = LoadTestDictionary(WriteTemporary(bytes, "80.qdx"));
+  ASSERT_NE(eighty, nullptr);
+  EXPECT_EQ(std::string(eighty->description), std::string(79, 'd') + "e");
 }
 
-TEST_F(LoadDictionaryTest, SharedLetterCodesAndTheirDisplayCharacter) {
+TEST(LoadDictionaryTest, SharedLetterCodesAndTheirDisplayCharacter) {
   // 'A' shares a's code with 'a' as canonical; 'e' and 'E' share code 1, and
   // no record names e as its own canonical character.
   QdxContents contents = CraftDictionary({{0, 1, 0, -1}, {'a', 2, 2, 0}, {'A', 3, 6, 0}, {'e', 3, 7, 1}}, 2);
   contents.records['A'].character = 'a';
   contents.records['e'].character = 'x';
   contents.records['E'] = {'e', 0, 1, 0};
-  ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(contents), "shared.qdx").c_str()));
-  const Dictionary& d = CurrentDictionary();
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "shared.qdx"));
+  ASSERT_NE(loaded, nullptr);
+  const Dictionary& d = *loaded;
   EXPECT_EQ(d.LetterCodeOf('A'), d.LetterCodeOf('a'));
   EXPECT_EQ(d.LetterCodeOf('E'), 1);
   EXPECT_EQ(d.DisplayCharacter(0), 'a');
@@ -189,17 +206,12 @@ struct Refusal {
   LoadResult result;
 };
 
-class LoadRefusalTest : public ::testing::TestWithParam<Refusal> {
- protected:
-  void TearDown() override { LoadDictionary(nullptr); }
-};
+class LoadRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(LoadRefusalTest, IsRefused) {
   std::string bytes = EncodeQdx(WorkedExample());
   GetParam().damage(bytes);
-  EXPECT_FALSE(LoadDictionary(WriteTemporary(bytes, "damaged.qdx").c_str()));
-  EXPECT_FALSE(DictionaryLoaded());
-  EXPECT_EQ(DictionaryLoadResult(), GetParam().result);
+  EXPECT_EQ(RefusalOf(WriteTemporary(bytes, "damaged.qdx")), GetParam().result);
 }
 
 constexpr int kSlots = 3;  // the worked example's
@@ -275,13 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
                 LoadResult::ControlCharacter}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-TEST_F(LoadDictionaryTest, EveryTruncationOfTheHeaderIsRefused) {
+TEST(LoadDictionaryTest, EveryTruncationOfTheHeaderIsRefused) {
   const std::string bytes = EncodeQdx(WorkedExample());
   for (long size = 0; size < qdx::HeaderSize(kSlots); ++size) {
-    EXPECT_FALSE(LoadDictionary(WriteTemporary(bytes.substr(0, size), "short.qdx").c_str())) << size;
-    EXPECT_EQ(DictionaryLoadResult(), LoadResult::ShortHeader) << size;
+    EXPECT_EQ(RefusalOf(WriteTemporary(bytes.substr(0, size), "short.qdx")), LoadResult::ShortHeader) << size;
   }
-  EXPECT_TRUE(LoadDictionary(WriteTemporary(bytes.substr(0, qdx::HeaderSize(kSlots)), "header.qdx").c_str()));
+  EXPECT_NE(LoadTestDictionary(WriteTemporary(bytes.substr(0, qdx::HeaderSize(kSlots)), "header.qdx")), nullptr);
 }
 
 TEST(DecodingTreeTest, TellsAnOverflowFromACodeThatIsNotAPrefixCode) {
@@ -301,13 +312,14 @@ TEST(DecodingTreeTest, TellsAnOverflowFromACodeThatIsNotAPrefixCode) {
   EXPECT_EQ(BuildDecodingTree(records, tree), TreeResult::CodeTooLong);
 }
 
-TEST_F(LoadDictionaryTest, OneAndTwoSlotsLoad) {
+TEST(LoadDictionaryTest, OneAndTwoSlotsLoad) {
   QdxContents one = CraftDictionary({{0, 1, 0, -1}, {'a', 1, 1, 0}}, 1);
-  EXPECT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(one), "one.qdx").c_str()));
+  EXPECT_NE(LoadTestDictionary(WriteTemporary(EncodeQdx(one), "one.qdx")), nullptr);
   QdxContents two = CraftDictionary({{0, 1, 0, -1}, {'a', 1, 1, 0}}, 2);
   two.words[1] = {"a"};
-  EXPECT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(two), "two.qdx").c_str()));
-  EXPECT_EQ(SummarizeDictionary(CurrentDictionary()).entries, 1);
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(WriteTemporary(EncodeQdx(two), "two.qdx"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(SummarizeDictionary(*loaded).entries, 1);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 #include "tests/support/TestDictionaries.h"
 
 namespace {
@@ -58,27 +57,28 @@ TEST(ScanAllocationTest, ReadingAndMatchingWordsAllocatesNothing) {
     for (int n = i, k = 0; k < 3 + i % 6; ++k, n = n / 7 + k) word += "aceinrst"[n % 8];
     words.push_back(word);
   }
-  ASSERT_TRUE(LoadDictionary(WriteTestDictionary(words).c_str()));
+  const DictionaryLoad load = LoadDictionary(WriteTestDictionary(words));
+  ASSERT_TRUE(load.Loaded()) << load.Describe();
+  const Dictionary& dictionary = *load.dictionary;
   for (const char* pattern : {"c.t", "*", "a*e*s", ";est*", ";aeinrst", "(;ca)*[^e]?", "*(a*)s", ";(a*)[st]e*",
                               "...;[ab][^ce].", "(c*;tac)*"}) {
     MatchEngine matcher;
-    matcher.Compile(pattern, CurrentDictionary().alphabet);
+    matcher.Compile(pattern, dictionary.alphabet);
     ASSERT_TRUE(matcher.IsCompiled()) << pattern;
-    WordReader reader;
+    WordReader reader(dictionary);
     long examined = 0;
     for (int length = matcher.LowestLength(); length <= matcher.HighestLength(); ++length) {
       if (!reader.SeekLength(length)) continue;
       matcher.SetLength(length);
       const long before = allocations;
       WordReader::Result result;
-      do result = NextPatternMatch(reader, matcher);
+      do result = reader.NextMatch([&matcher](const LetterCode* word) { return matcher.MatchWord(word); });
       while (result == WordReader::Result::Matched || result == WordReader::Result::BatchDone);
       EXPECT_EQ(allocations - before, 0) << pattern << " at length " << length;
       examined += reader.WordsRead();
     }
     EXPECT_GT(examined, 0) << pattern;
   }
-  LoadDictionary(nullptr);
 }
 
 }  // namespace

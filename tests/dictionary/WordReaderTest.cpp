@@ -6,12 +6,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/DictionaryFile.h"
 #include "dictionary/WordReader.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
@@ -24,41 +28,61 @@ using Result = WordReader::Result;
 
 bool EveryWord(const LetterCode*) { return true; }
 
+// Every word of the seeked length, and how the block ended.
+std::vector<std::string> ReadWords(WordReader& reader, Result& ending) {
+  std::vector<std::string> texts;
+  for (;;) {
+    ending = reader.NextMatch(EveryWord);
+    if (ending == Result::Matched) texts.push_back(reader.MatchText());
+    if (ending == Result::EndOfBlock || ending == Result::ReadFailed) return texts;
+  }
+}
+
 class WordReaderTest : public ::testing::Test {
  protected:
-  void TearDown() override { LoadDictionary(nullptr); }
+  // Loads the bytes as a file of their own and makes the fixture's reader read it.
+  void Load(const std::string& bytes) {
+    path_ = WriteTemporary(bytes, "dict.qdx");
+    LoadFile(path_);
+  }
+  void LoadFile(const std::string& path) {
+    reader_.reset();
+    dictionary_ = LoadTestDictionary(path);
+    ASSERT_NE(dictionary_, nullptr);
+    reader_ = std::make_unique<WordReader>(*dictionary_);
+  }
 
-  void Load(const std::string& bytes) { ASSERT_TRUE(LoadDictionary(WriteTemporary(bytes, "dict.qdx").c_str())); }
-
-  bool Seek(int length) { return reader_.SeekLength(length); }
+  bool Seek(int length) { return reader_->SeekLength(length); }
   // The next word the fixture's word test accepts.
-  Result Next() { return reader_.NextMatch(accepts_); }
+  Result Next() { return reader_->NextMatch(accepts_); }
 
   // Every match of the seeked length, and how the block ended.
   std::vector<std::string> ReadMatches(Result& ending) {
     std::vector<std::string> texts;
     for (;;) {
       ending = Next();
-      if (ending == Result::Matched) texts.push_back(reader_.MatchText());
+      if (ending == Result::Matched) texts.push_back(reader_->MatchText());
       if (ending == Result::EndOfBlock || ending == Result::ReadFailed) return texts;
     }
   }
 
   // Every word, unless a test sets another.
   std::function<bool(const LetterCode*)> accepts_ = EveryWord;
-  WordReader reader_;
+  std::string path_;
+  std::shared_ptr<const Dictionary> dictionary_;
+  std::unique_ptr<WordReader> reader_;  // reads *dictionary_
 };
 
 TEST_F(WordReaderTest, ReadsTheWorkedExample) {
   Load(EncodeQdx(WorkedExample()));
   ASSERT_TRUE(Seek(2));
   ASSERT_EQ(Next(), Result::Matched);
-  const LetterCode* codeWord = reader_.MatchCodeWord();
+  const LetterCode* codeWord = reader_->MatchCodeWord();
   EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
-  EXPECT_STREQ(reader_.MatchText(), "ab");
-  EXPECT_EQ(reader_.WordsRead(), 1);
+  EXPECT_STREQ(reader_->MatchText(), "ab");
+  EXPECT_EQ(reader_->WordsRead(), 1);
   EXPECT_EQ(Next(), Result::EndOfBlock);
-  EXPECT_EQ(reader_.WordsRead(), 1);
+  EXPECT_EQ(reader_->WordsRead(), 1);
 }
 
 TEST_F(WordReaderTest, SeeksOnlyLengthsWithABlock) {
@@ -72,8 +96,10 @@ TEST_F(WordReaderTest, SeeksOnlyLengthsWithABlock) {
   EXPECT_TRUE(Seek(3));
   EXPECT_FALSE(Seek(4));
   EXPECT_FALSE(Seek(5));
-  LoadDictionary(nullptr);
-  EXPECT_FALSE(reader_.SeekLength(2));
+  // With its file gone, no length has a block to read, and the reader says why.
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  EXPECT_FALSE(Seek(2));
+  EXPECT_EQ(reader_->BlockDamage(), WordReader::Damage::Replaced) << reader_->DescribeDamage();
 }
 
 TEST_F(WordReaderTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
@@ -86,7 +112,7 @@ TEST_F(WordReaderTest, ABlockOfOnlyItsEndingWordHoldsNoWords) {
   Load(file);
   ASSERT_TRUE(Seek(3));
   EXPECT_EQ(Next(), Result::EndOfBlock);
-  EXPECT_EQ(reader_.WordsRead(), 0);
+  EXPECT_EQ(reader_->WordsRead(), 0);
 }
 
 TEST_F(WordReaderTest, ReturnsAfterEachBatchOf500Words) {
@@ -98,12 +124,12 @@ TEST_F(WordReaderTest, ReturnsAfterEachBatchOf500Words) {
   accepts_ = [](const LetterCode* codeWord) { return codeWord[0] == 0 && codeWord[1] == 1; };
   ASSERT_TRUE(Seek(2));
   EXPECT_EQ(Next(), Result::BatchDone);
-  EXPECT_EQ(reader_.WordsRead(), 500);
+  EXPECT_EQ(reader_->WordsRead(), 500);
   ASSERT_EQ(Next(), Result::Matched);
-  EXPECT_STREQ(reader_.MatchText(), "ab");
-  EXPECT_EQ(reader_.WordsRead(), 501);
+  EXPECT_STREQ(reader_->MatchText(), "ab");
+  EXPECT_EQ(reader_->WordsRead(), 501);
   EXPECT_EQ(Next(), Result::EndOfBlock);
-  EXPECT_EQ(reader_.WordsRead(), 501);
+  EXPECT_EQ(reader_->WordsRead(), 501);
 }
 
 TEST_F(WordReaderTest, CharactersThatAreNotLettersShowButDoNotCount) {
@@ -114,8 +140,8 @@ TEST_F(WordReaderTest, CharactersThatAreNotLettersShowButDoNotCount) {
   Load(EncodeQdx(contents));
   ASSERT_TRUE(Seek(2));
   ASSERT_EQ(Next(), Result::Matched);
-  EXPECT_STREQ(reader_.MatchText(), "a-b");
-  const LetterCode* codeWord = reader_.MatchCodeWord();
+  EXPECT_STREQ(reader_->MatchText(), "a-b");
+  const LetterCode* codeWord = reader_->MatchCodeWord();
   EXPECT_EQ(std::vector<int>(codeWord, codeWord + 3), (std::vector<int>{0, 1, 255}));
   Result ending;
   EXPECT_EQ(ReadMatches(ending), (std::vector<std::string>{"'ab'", "ba"}));
@@ -134,7 +160,7 @@ TEST_F(WordReaderTest, LongCodesDecodeAcrossUnitsAndReads) {
   Result ending;
   EXPECT_EQ(ReadMatches(ending), words);
   EXPECT_EQ(ending, Result::EndOfBlock);
-  EXPECT_EQ(reader_.WordsRead(), 3000);
+  EXPECT_EQ(reader_->WordsRead(), 3000);
 }
 
 // Random prefix codes, deep and lopsided ones among them, on random words:
@@ -188,8 +214,7 @@ TEST_F(WordReaderTest, RandomCodeTablesDecodeEveryWord) {
         contents.words[length].push_back(word);
       }
     }
-    ASSERT_TRUE(LoadDictionary(WriteTemporary(EncodeQdx(contents), "random" + std::to_string(trial) + ".qdx").c_str()))
-        << DescribeLoadResult(DictionaryLoadResult());
+    LoadFile(WriteTemporary(EncodeQdx(contents), "random" + std::to_string(trial) + ".qdx"));
     for (int length = 1; length < 9; ++length) {
       if (contents.words[length].empty()) continue;
       ASSERT_TRUE(Seek(length)) << trial;
@@ -224,9 +249,9 @@ TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
   Result ending;
   EXPECT_EQ(ReadMatches(ending), GetParam().matchesBefore);
   EXPECT_EQ(ending, Result::ReadFailed);
-  EXPECT_EQ(reader_.BlockDamage(), GetParam().damage) << reader_.DescribeDamage();
-  EXPECT_EQ(reader_.MatchCodeWord()[0], kReadFailedMark);
-  EXPECT_EQ(reader_.WordsRead(), static_cast<int>(GetParam().matchesBefore.size()));
+  EXPECT_EQ(reader_->BlockDamage(), GetParam().damage) << reader_->DescribeDamage();
+  EXPECT_EQ(reader_->MatchCodeWord()[0], kReadFailedMark);
+  EXPECT_EQ(reader_->WordsRead(), static_cast<int>(GetParam().matchesBefore.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,19 +296,17 @@ TEST_F(WordReaderTest, OffsetsOutsideTheFileHaveNoBlock) {
   PatchI32(file, qdx::BlockOffsetsAt() + 8, static_cast<std::int32_t>(file.size() + 100));
   Load(file);
   EXPECT_FALSE(Seek(2));
-  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::OutsideFile);
-  EXPECT_EQ(reader_.DescribeDamage(), "the block of 2-letter words starts past the end of the file");
+  EXPECT_EQ(reader_->BlockDamage(), WordReader::Damage::OutsideFile);
+  EXPECT_EQ(reader_->DescribeDamage(), "the block of 2-letter words starts past the end of the file");
   PatchI32(file, qdx::BlockOffsetsAt() + 8, -8);
-  LoadDictionary(nullptr);
   Load(file);
   EXPECT_FALSE(Seek(2));
-  EXPECT_EQ(reader_.DescribeDamage(), "the block of 2-letter words starts before the beginning of the file");
+  EXPECT_EQ(reader_->DescribeDamage(), "the block of 2-letter words starts before the beginning of the file");
 
   PatchI32(file, qdx::WordCountsAt(3) + 8, 0);
-  LoadDictionary(nullptr);
   Load(file);
   EXPECT_FALSE(Seek(2));
-  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::None) << "nothing counted, nothing lost";
+  EXPECT_EQ(reader_->BlockDamage(), WordReader::Damage::None) << "nothing counted, nothing lost";
 }
 
 // A slot that takes the next one's offset is empty; where the header counts
@@ -299,17 +322,16 @@ TEST_F(WordReaderTest, AnEmptySlotWithACountIsDamage) {
            {1, "the block of 2-letter words holds no words; the header counts 1"},
            {-1, "the block of 2-letter words holds no words; the header counts -1"}}) {
     PatchI32(file, qdx::WordCountsAt(4) + 8, count);
-    LoadDictionary(nullptr);
     Load(file);
     EXPECT_FALSE(Seek(2));
-    EXPECT_EQ(reader_.DescribeDamage(), text) << count;
+    EXPECT_EQ(reader_->DescribeDamage(), text) << count;
   }
 }
 
 // A dictionary rebuilt while it is loaded (lom-mkdict renames the new file
-// into place) is never read with the old header's offsets: an engine that
-// opens it says so, and loading the name again reads the new header.
-TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
+// into place) is never read with the old header's offsets: a reader of the
+// old load says so, and a load of the name reads the new header.
+TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsReadOnlyThroughANewLoad) {
   auto build = [](const std::string& path, const std::vector<std::string>& words) {
     DictionaryBuilder builder;
     for (const std::string& word : words) builder.AddWord(word);
@@ -318,7 +340,7 @@ TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
   };
   const std::string path = MakeTempPath("rebuilt.qdx");
   build(path, {"cat", "elephant"});
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
+  LoadFile(path);
   Result ending;
   ASSERT_TRUE(Seek(8));
   EXPECT_EQ(ReadMatches(ending), std::vector<std::string>{"elephant"});
@@ -328,65 +350,169 @@ TEST_F(WordReaderTest, ADictionaryRebuiltWhileLoadedIsLoadedAfresh) {
   for (int i = 0; i < 300; ++i) words.push_back(std::string{char('a' + i % 26), char('a' + i / 26 % 26), 'x'});
   build(path, words);
   EXPECT_FALSE(Seek(8));
-  EXPECT_EQ(reader_.BlockDamage(), WordReader::Damage::Replaced) << reader_.DescribeDamage();
+  EXPECT_EQ(reader_->BlockDamage(), WordReader::Damage::Replaced) << reader_->DescribeDamage();
+  EXPECT_EQ(reader_->DescribeDamage(),
+            "the block of 8-letter words was not read: the file was replaced or removed since it was loaded");
 
-  // A second engine, as a second window would, loads the name it shares.
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  WordReader other;
+  // A second window loads the name afresh and reads the new file; the first
+  // reader stays with the dictionary it was made for.
+  const std::shared_ptr<const Dictionary> rebuilt = LoadTestDictionary(path);
+  ASSERT_NE(rebuilt, nullptr);
+  WordReader other(*rebuilt);
   ASSERT_TRUE(other.SeekLength(8));
-  ASSERT_EQ(other.NextMatch(EveryWord), Result::Matched);
-  EXPECT_STREQ(other.MatchText(), "antelope");
-  ASSERT_TRUE(Seek(8));
-  EXPECT_EQ(ReadMatches(ending), (std::vector<std::string>{"antelope", "elephant"}));
+  EXPECT_EQ(ReadWords(other, ending), (std::vector<std::string>{"antelope", "elephant"}));
   EXPECT_EQ(ending, Result::EndOfBlock);
+  EXPECT_FALSE(Seek(8));
+  EXPECT_EQ(reader_->BlockDamage(), WordReader::Damage::Replaced);
 }
 
-// With the process out of file handles, an engine borrows the handle of the
-// first engine that holds one; that engine reopens the file later and goes on
-// exactly where it stopped.
-TEST_F(WordReaderTest, TakesAnotherEnginesHandleWhenTooManyFilesAreOpen) {
+// 6000 eight-letter words over a, b and c: blocks of several reads.
+QdxContents ManyEightLetterWords() {
   QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'c', 2, 3, 2}}, 9);
   for (int i = 0; i < 6000; ++i) {
     std::string word;
     for (int k = 0; k < 8; ++k) word += static_cast<char>('a' + (i >> k) % 3);
     contents.words[8].push_back(word);
+    if (i % 3 == 0) contents.words[3 + i % 5].push_back(word.substr(0, 3 + i % 5));
   }
+  return contents;
+}
+
+// Descriptors taken up to a lowered limit, and given back when it ends.
+class NoFreeDescriptors {
+ public:
+  NoFreeDescriptors() {
+    if (::getrlimit(RLIMIT_NOFILE, &saved_) != 0) return;
+    rlimit lowered = saved_;
+    lowered.rlim_cur = 64;
+    if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fillers_.push_back(fd);
+    exhausted_ = errno == EMFILE;
+  }
+  ~NoFreeDescriptors() {
+    for (int fd : fillers_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  bool Exhausted() const { return exhausted_; }
+
+ private:
+  rlimit saved_ = {};
+  std::vector<int> fillers_;
+  bool exhausted_ = false;
+};
+
+// Each reader keeps to its own handle: one that cannot open the file when
+// the process has no descriptor left says so as a read error, and a reader
+// already reading goes on to the end of its block untouched.
+TEST_F(WordReaderTest, AReaderWithoutADescriptorReportsAReadErrorAndTouchesNoOther) {
+  const QdxContents contents = ManyEightLetterWords();
   Load(EncodeQdx(contents));
 
-  Result ending;
   ASSERT_TRUE(Seek(8));
-  const std::vector<std::string> expected = ReadMatches(ending);
-  ASSERT_EQ(expected.size(), 6000u);
-
-  ASSERT_TRUE(Seek(8));
-  std::vector<std::string> first;
+  std::vector<std::string> read;
   for (int i = 0; i < 100; ++i) {
     ASSERT_EQ(Next(), Result::Matched);
-    first.push_back(reader_.MatchText());
+    read.push_back(reader_->MatchText());
   }
 
-  // Fill every descriptor below a lowered limit.
-  rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  rlimit lowered = saved;
-  lowered.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-  std::vector<int> fillers;
-  for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fillers.push_back(fd);
+  WordReader other(*dictionary_);
+  bool opened;
+  WordReader::Damage damage;
+  std::string text;
+  {
+    const NoFreeDescriptors full;
+    ASSERT_TRUE(full.Exhausted());
+    opened = other.SeekLength(8);
+    damage = other.BlockDamage();
+    text = other.DescribeDamage();
+  }
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(damage, WordReader::Damage::ReadError);
+  EXPECT_EQ(text, "the block of 8-letter words cannot be read: Too many open files");
 
-  WordReader other;
-  const bool opened = other.SeekLength(8);
-
-  for (int fd : fillers) close(fd);
-  setrlimit(RLIMIT_NOFILE, &saved);
-  ASSERT_TRUE(opened) << "the second engine should have borrowed the first one's handle";
-  ASSERT_EQ(other.NextMatch(EveryWord), Result::Matched);
-  EXPECT_EQ(other.MatchText(), expected[0]);
-
-  std::vector<std::string> rest = ReadMatches(ending);
-  first.insert(first.end(), rest.begin(), rest.end());
-  EXPECT_EQ(first, expected);
+  Result ending;
+  const std::vector<std::string> rest = ReadMatches(ending);
+  read.insert(read.end(), rest.begin(), rest.end());
+  EXPECT_EQ(read, contents.words[8]);
   EXPECT_EQ(ending, Result::EndOfBlock);
+
+  // With descriptors free again, the same reader reads the block whole.
+  ASSERT_TRUE(other.SeekLength(8));
+  EXPECT_EQ(ReadWords(other, ending), contents.words[8]);
+  EXPECT_EQ(ending, Result::EndOfBlock);
+}
+
+// Readers that share one descriptor read at their own offsets: taking turns
+// batch by batch on one thread, or all at once on threads of their own, each
+// reads every length exactly as a reader alone does, and the descriptor is
+// left open, its position unmoved.
+TEST_F(WordReaderTest, ReadersSharingADescriptorReadAsOneReaderAlone) {
+  const QdxContents contents = ManyEightLetterWords();
+  Load(EncodeQdx(contents));
+  std::vector<std::vector<std::string>> alone(9);
+  for (int length = 1; length < 9; ++length) {
+    if (!Seek(length)) continue;
+    Result ending;
+    alone[length] = ReadMatches(ending);
+    ASSERT_EQ(ending, Result::EndOfBlock) << length;
+    ASSERT_EQ(alone[length], contents.words[length]) << length;
+  }
+
+  const OpenedFile file = OpenDictionaryFile(path_.c_str());
+  ASSERT_EQ(file.result, OpenResult::Opened);
+  constexpr int kReaders = 4;
+  {
+    // Turns: reader r reads length 8 - r, one batch a turn, until every block ends.
+    std::vector<std::unique_ptr<WordReader>> readers;
+    std::vector<std::vector<std::string>> read(kReaders);
+    std::vector<bool> ended(kReaders, false);
+    for (int r = 0; r < kReaders; ++r) {
+      readers.push_back(std::make_unique<WordReader>(*dictionary_, file.fd));
+      ASSERT_TRUE(readers[r]->SeekLength(8 - r));
+    }
+    for (int left = kReaders; left > 0;) {
+      for (int r = 0; r < kReaders; ++r) {
+        if (ended[r]) continue;
+        // Read up to a batch's worth, then let the next reader have its turn.
+        for (int i = 0; i < WordReader::kBatchSize && !ended[r]; ++i) {
+          const Result result = readers[r]->NextMatch(EveryWord);
+          if (result == Result::Matched) read[r].push_back(readers[r]->MatchText());
+          ASSERT_NE(result, Result::ReadFailed) << readers[r]->DescribeDamage();
+          if (result == Result::EndOfBlock) {
+            ended[r] = true;
+            --left;
+          }
+        }
+      }
+    }
+    for (int r = 0; r < kReaders; ++r) EXPECT_EQ(read[r], alone[8 - r]) << "length " << 8 - r;
+  }
+  {
+    // Threads: each reader reads every length at once with the others.
+    std::vector<std::vector<std::vector<std::string>>> read(kReaders, std::vector<std::vector<std::string>>(9));
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kReaders; ++r) {
+      threads.emplace_back([&, r] {
+        WordReader reader(*dictionary_, file.fd);
+        for (int pass = 0; pass < 3; ++pass) {
+          for (int length = 1; length < 9; ++length) {
+            const int at = 1 + (length + r) % 8;  // each starts at another length
+            if (!reader.SeekLength(at)) continue;
+            Result ending;
+            std::vector<std::string> words = ReadWords(reader, ending);
+            if (ending != Result::EndOfBlock) words.push_back("<" + reader.DescribeDamage() + ">");
+            if (pass == 0) read[r][at] = std::move(words);
+            else if (words != read[r][at]) read[r][at].push_back("<another pass differs>");
+          }
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int r = 0; r < kReaders; ++r) EXPECT_EQ(read[r], alone) << "reader " << r;
+  }
+  EXPECT_NE(::fcntl(file.fd, F_GETFD), -1) << "a reader closed the shared descriptor";
+  EXPECT_EQ(::lseek(file.fd, 0, SEEK_CUR), 0) << "a reader moved the shared descriptor";
+  ::close(file.fd);
 }
 
 }  // namespace

@@ -48,9 +48,29 @@ FindRun Find(std::vector<std::string> arguments, const std::string& profile = ""
   FindRun run{RunFind(options, out, err), ReadAll(out), ReadAll(err)};
   std::fclose(out);
   std::fclose(err);
-  LoadDictionary(nullptr);
   return run;
 }
+
+// lom-find keeps each dictionary's word store in the user's cache folder:
+// the tests' stores go to a folder of their own, never the home of whoever
+// runs them.
+class CacheInATemporaryFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = MakeTempPath("cache");
+    ASSERT_EQ(::mkdir(folder_.c_str(), 0700), 0);
+    ::setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  std::string folder_;
+};
+
+::testing::Environment* const kCacheFolder = ::testing::AddGlobalTestEnvironment(new CacheInATemporaryFolder);
 
 class FindCommandTest : public ::testing::Test {
  protected:

@@ -4,45 +4,19 @@
 // check holds the simplifier to the meaning of the text as written.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternSimplifier.h"
 #include "tests/pattern/PatternTestSupport.h"
+#include "tests/pattern/RandomPatterns.h"
 #include "tests/pattern/ReferenceMatcher.h"
 
 namespace lom::test {
 namespace {
 
 constexpr int kLetters = 3;  // a, b, c; A, B, C share their codes
-
-const std::vector<std::string> kTokens = {"a", "b", "B", ".", "?", "*", "[ab]", "[^a]", "[]", "[^]",
-                                          "(", ")", ";", "\\a"};
-
-ReferenceAlphabet ToReference(const Alphabet& alphabet) {
-  ReferenceAlphabet reference;
-  for (int c = 0; c < 256; ++c) reference.letterCode[c] = alphabet.letterCodes[c];
-  reference.alphabetSize = alphabet.alphabetSize;
-  return reference;
-}
-
-std::vector<std::vector<LetterCode>> AllWords(int letters, int longest) {
-  std::vector<std::vector<LetterCode>> words, shorter = {{}};
-  for (int length = 1; length <= longest; ++length) {
-    std::vector<std::vector<LetterCode>> longer;
-    for (const auto& stem : shorter) {
-      for (int letter = 0; letter < letters; ++letter) {
-        longer.push_back(stem);
-        longer.back().push_back(static_cast<LetterCode>(letter));
-      }
-    }
-    words.insert(words.end(), longer.begin(), longer.end());
-    shorter = longer;
-  }
-  return words;
-}
 
 class CrossCheck {
  public:
@@ -99,33 +73,20 @@ class CrossCheck {
   int checked_ = 0;
 };
 
-void EnumeratePatterns(std::string prefix, int tokensLeft, CrossCheck& check) {
-  check.Check(prefix);
-  if (::testing::Test::HasFatalFailure() || tokensLeft == 0) return;
-  for (const std::string& token : kTokens) {
-    EnumeratePatterns(prefix + token, tokensLeft - 1, check);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
-}
-
 TEST(ReferenceCrossCheckTest, EveryPatternOfUpToFourTokens) {
   CrossCheck check;
-  EnumeratePatterns("", 4, check);
+  ForEachTokenPattern(4, [&check](const std::string& pattern) {
+    check.Check(pattern);
+    return !::testing::Test::HasFatalFailure();
+  });
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 5000);
 }
 
 TEST(ReferenceCrossCheckTest, RandomPatternsOfFiveToNineTokens) {
   CrossCheck check;
-  std::mt19937 rng(20261216);
-  for (int trial = 0; trial < 40000 && !::testing::Test::HasFatalFailure(); ++trial) {
-    const int tokens = std::uniform_int_distribution<int>(5, 9)(rng);
-    std::string pattern;
-    for (int i = 0; i < tokens; ++i) {
-      pattern += kTokens[std::uniform_int_distribution<std::size_t>(0, kTokens.size() - 1)(rng)];
-    }
-    check.Check(pattern);
-  }
+  RandomTokenPatterns patterns(20261216);
+  for (int trial = 0; trial < 40000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(patterns.Pattern());
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 2000);
 }
@@ -141,67 +102,16 @@ TEST(ReferenceCrossCheckTest, OptionalStretchesSideBySide) {
   EXPECT_EQ(check.checked(), 9);
 }
 
-// Anagram parts dense in what the matcher solves rather than searches: choice
-// lists (a matching of lists to letters), nested sub-patterns with identical
-// neighbours (placed in one order only), and variable ones.
+// Anagram parts dense in what the matcher solves rather than searches.
 TEST(ReferenceCrossCheckTest, RandomAnagramParts) {
-  const std::vector<std::string> elements = {"a",    "b",    ".",     "[ab]", "[bc]", "[^a]", "[^bc]",
-                                             "(a)",  "(ab)", "(.)",   "(a*)", "(.*)", "*",    "(;ab)"};
   CrossCheck check;
-  std::mt19937 rng(1612);
-  for (int trial = 0; trial < 20000 && !::testing::Test::HasFatalFailure(); ++trial) {
-    std::string pattern = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? "a" : "";
-    pattern += ";";
-    const int count = std::uniform_int_distribution<int>(1, 6)(rng);
-    for (int i = 0; i < count; ++i) {
-      const std::string& element = elements[std::uniform_int_distribution<std::size_t>(0, elements.size() - 1)(rng)];
-      // Repeat some elements so identical neighbours are common.
-      const int copies = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 2 : 1;
-      for (int c = 0; c < copies; ++c) pattern += element;
-    }
-    check.Check(pattern);
-  }
+  RandomAnagramParts patterns(1612);
+  for (int trial = 0; trial < 20000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(patterns.Pattern());
   std::printf("checked %d\n", check.checked());
   EXPECT_GT(check.checked(), 10000);
 }
 
-// Random patterns built from nested sub-patterns, most with an anagram part of
-// their own, so that the shapes single tokens rarely build are common: a
-// sub-pattern whose anagram part bounds its length, nested beside or inside
-// stars, other sub-patterns and anagram parts.
-class NestedPatterns {
- public:
-  explicit NestedPatterns(unsigned seed) : rng_(seed) {}
-
-  std::string Pattern() { return Part(0) + (Below(3) == 0 ? ";" + Anagram(0) : ""); }
-
- private:
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-
-  std::string Element(int depth) {
-    static const char* const kSimple[] = {"a", "b", ".", "*", "[ab]", "[^a]", "()"};
-    if (depth < 3 && Below(3) == 0) {
-      std::string group = "(" + Part(depth + 1);
-      if (Below(3) != 0) group += ";" + Anagram(depth + 1);
-      return group + ")";
-    }
-    return kSimple[Below(7)];
-  }
-  std::string Part(int depth) {
-    std::string part;
-    for (int n = Below(4); n > 0; --n) part += Element(depth);
-    return part;
-  }
-  std::string Anagram(int depth) {
-    static const char* const kElements[] = {"a", "b", "c", ".", "[bc]", "*"};
-    std::string part;
-    for (int n = Below(4); n > 0; --n) part += depth < 3 && Below(5) == 0 ? Element(depth) : kElements[Below(6)];
-    return part;
-  }
-
-  std::mt19937 rng_;
-};
-
+// Random nests of sub-patterns, most with an anagram part of their own.
 TEST(ReferenceCrossCheckTest, RandomNestedSubPatterns) {
   CrossCheck check;
   NestedPatterns patterns(4711);

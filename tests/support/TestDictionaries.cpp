@@ -48,6 +48,12 @@ std::string WriteTestContents(const QdxContents& contents) {
   return path;
 }
 
+std::shared_ptr<const Dictionary> LoadTestDictionary(const std::string& path) {
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) ADD_FAILURE() << "cannot load " << path << ": " << load.Describe();
+  return load.dictionary;
+}
+
 DictionaryWords ReadDictionaryWords(const std::string& path) {
   const DictionaryLoad load = LoadDictionary(path);
   if (!load.Loaded()) {

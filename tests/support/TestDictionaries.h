@@ -6,6 +6,7 @@
 #ifndef LOM_TESTS_SUPPORT_TESTDICTIONARIES_H
 #define LOM_TESTS_SUPPORT_TESTDICTIONARIES_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8,
 // Writes the encoding of hand-made contents and returns its path ("" and a
 // test failure when it cannot be written).
 std::string WriteTestContents(const QdxContents& contents);
+
+// Loads the file; on failure records a test failure, with the reason, and
+// returns null.
+std::shared_ptr<const Dictionary> LoadTestDictionary(const std::string& path);
 
 // The words of a dictionary as the reader decodes them.
 struct DictionaryWords {

@@ -62,10 +62,11 @@ TEST(DefaultDictionaryTest, HoldsEveryWordOfItsListsOnceCommonestFirst) {
   // Spellings of the list the default replaced, which only the variant lists hold.
   for (const char* variant : {"absinth", "abridgement"}) EXPECT_EQ(levels.count(variant), 1u) << variant;
 
-  ASSERT_TRUE(LoadDictionary(LOM_DEFAULT_DICTIONARY)) << DescribeLoadResult(DictionaryLoadResult());
-  const Dictionary& d = CurrentDictionary();
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(LOM_DEFAULT_DICTIONARY);
+  ASSERT_NE(loaded, nullptr);
+  const Dictionary& d = *loaded;
   EXPECT_STREQ(d.description, "American English, huge");
-  const DictionaryWords read = ReadDictionaryWords();
+  const DictionaryWords read = ReadDictionaryWords(d);
   ASSERT_EQ(read.error, "");
 
   std::map<std::string, int> missing = levels;

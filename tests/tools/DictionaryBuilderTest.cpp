@@ -1,6 +1,6 @@
 // Tests of lom-mkdict: the file it encodes, the code it chooses, the words it
 // keeps and skips, and the program's command line. Every dictionary written
-// here is read back through the real reader (CurrentDictionary, WordReader),
+// here is read back through the real reader (LoadDictionary, WordReader),
 // since being readable by it is the point of the builder.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
-#include "search/NextPatternMatch.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -108,20 +107,22 @@ TEST(QdxWriterTest, WorkedExampleReadsBackThroughTheReader) {
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(qdx::HeaderSize(3) + 2));
     EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\x0D\x00", 2));
 
-    ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
-    EXPECT_EQ(CurrentDictionary().WordCount(2), 1);
+    const std::shared_ptr<const Dictionary> d = LoadTestDictionary(path);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->WordCount(2), 1);
     auto matcher = std::make_unique<MatchEngine>();
-    matcher->Compile("*", CurrentDictionary().alphabet);
+    matcher->Compile("*", d->alphabet);
     matcher->SetLength(2);
-    WordReader reader;
+    const auto matches = [&matcher](const LetterCode* word) { return matcher->MatchWord(word); };
+    WordReader reader(*d);
     EXPECT_FALSE(reader.SeekLength(1));
     ASSERT_TRUE(reader.SeekLength(2));
-    ASSERT_EQ(NextPatternMatch(reader, *matcher), WordReader::Result::Matched);
+    ASSERT_EQ(reader.NextMatch(matches), WordReader::Result::Matched);
     EXPECT_STREQ(reader.MatchText(), "ab");
     EXPECT_EQ(reader.MatchCodeWord()[0], 0);
     EXPECT_EQ(reader.MatchCodeWord()[1], 1);
     EXPECT_EQ(reader.MatchCodeWord()[2], kCodeWordEnd);
-    EXPECT_EQ(NextPatternMatch(reader, *matcher), WordReader::Result::EndOfBlock);
+    EXPECT_EQ(reader.NextMatch(matches), WordReader::Result::EndOfBlock);
     EXPECT_EQ(reader.WordsRead(), 1);
   }
 }
@@ -145,21 +146,23 @@ TEST(DictionaryBuilderTest, RoundTripKeepsEveryWordInOrderWithItsText) {
     expected[e.letters].push_back(e.word);
   }
   const std::string path = WriteTestDictionary(words);
-  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
-  const DictionaryWords read = ReadDictionaryWords();
+  const std::shared_ptr<const Dictionary> d = LoadTestDictionary(path);
+  ASSERT_NE(d, nullptr);
+  const DictionaryWords read = ReadDictionaryWords(*d);
   ASSERT_EQ(read.error, "");
-  EXPECT_EQ(CurrentDictionary().slotCount, 32);
+  EXPECT_EQ(d->slotCount, 32);
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
     SCOPED_TRACE(length);
     EXPECT_EQ(ToUtf8(read.byLength[length]), expected[length]);
-    EXPECT_EQ(CurrentDictionary().WordCount(length), static_cast<int>(expected[length].size()));
+    EXPECT_EQ(d->WordCount(length), static_cast<int>(expected[length].size()));
   }
 }
 
 TEST(DictionaryBuilderTest, LettersShareCodesByBaseLetterAndCase) {
   const std::string path = WriteTestDictionary({"Café", "Æsop"});
-  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
-  const Dictionary& d = CurrentDictionary();
+  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(path);
+  ASSERT_NE(loaded, nullptr);
+  const Dictionary& d = *loaded;
   EXPECT_EQ(d.alphabet.alphabetSize, 36);
   EXPECT_EQ(d.alphabet.anagramBound, 36);
 
@@ -238,8 +241,7 @@ TEST(DictionaryBuilderTest, ClassifiesWords) {
   const std::string path = MakeTempPath("classified.qdx");
   const WriteResult written = builder.Write(path, "");
   ASSERT_TRUE(written.written) << written.error;
-  ASSERT_TRUE(LoadDictionary(path.c_str()));
-  const DictionaryWords read = ReadDictionaryWords();
+  const DictionaryWords read = ReadDictionaryWords(path);
   ASSERT_EQ(read.error, "");
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
     EXPECT_EQ(ToUtf8(read.byLength[length]), kept[length]) << "length " << length;
@@ -271,8 +273,7 @@ TEST(DictionaryBuilderTest, ReadsWordListsAndReportsSkips) {
     const std::string path = MakeTempPath("list.qdx");
     const WriteResult written = builder.Write(path, "");
     ASSERT_TRUE(written.written) << written.error;
-    ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
-    const DictionaryWords read = ReadDictionaryWords();
+    const DictionaryWords read = ReadDictionaryWords(path);
     ASSERT_EQ(read.error, "");
     std::vector<std::string> all;
     for (const auto& words : read.byLength) all.insert(all.end(), words.begin(), words.end());
@@ -420,8 +421,7 @@ TEST(DictionaryBuilderTest, SkewedCodeOf32BitsDecodes) {
   const std::string path = WriteTestContents(c);
   EXPECT_GT(ReadFile(path).size(), static_cast<std::size_t>(qdx::HeaderSize(10) + 3 * WordReader::kReadSize));
 
-  ASSERT_TRUE(LoadDictionary(path.c_str())) << DescribeLoadResult(DictionaryLoadResult());
-  const DictionaryWords read = ReadDictionaryWords();
+  const DictionaryWords read = ReadDictionaryWords(path);
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.byLength[9], c.words[9]);
 }
@@ -468,9 +468,8 @@ TEST(SymbolTableTest, RefusesATableTheReaderCannotHold) {
     // The check answers as the reader does. (This table codes every byte, the
     // control characters too, which the reader refuses for their own sake.)
     const std::string path = WriteTestContents(contents);
-    LoadDictionary(path.c_str());
-    EXPECT_EQ(DictionaryLoadResult() != LoadResult::BadSymbolTable, c.tree == TreeResult::Built)
-        << DescribeLoadResult(DictionaryLoadResult());
+    const DictionaryLoad load = LoadDictionary(path);
+    EXPECT_EQ(load.result != LoadResult::BadSymbolTable, c.tree == TreeResult::Built) << load.Describe();
   }
 }
 
@@ -498,8 +497,9 @@ TEST(DictionaryBuilderTest, DescriptionMustFit79Characters) {
       EXPECT_FALSE(FileExists(path));
     } else {
       ASSERT_TRUE(result.written) << result.error;
-      ASSERT_TRUE(LoadDictionary(path.c_str()));
-      EXPECT_EQ(std::string(CurrentDictionary().description), c.description);
+      const std::shared_ptr<const Dictionary> d = LoadTestDictionary(path);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(std::string(d->description), c.description);
     }
   }
 }
@@ -550,9 +550,10 @@ TEST(LomMkdictTest, RunsFromTheCommandLine) {
   const std::string command =
       std::string(LOM_MKDICT) + " -o " + out + " --description 'Caf\xC3\xA9 list' " + list + " - <" + input;
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(LoadDictionary(out.c_str()));
-  EXPECT_EQ(std::string(CurrentDictionary().description), "Caf\xE9 list");
-  const DictionaryWords read = ReadDictionaryWords();
+  const std::shared_ptr<const Dictionary> d = LoadTestDictionary(out);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(std::string(d->description), "Caf\xE9 list");
+  const DictionaryWords read = ReadDictionaryWords(*d);
   EXPECT_EQ(ToUtf8(read.byLength[3]), std::vector<std::string>{"cat"});
   EXPECT_EQ(ToUtf8(read.byLength[4]), std::vector<std::string>{"café"});
   EXPECT_EQ(ToUtf8(read.byLength[5]), (std::vector<std::string>{"zebra", "Apfel"}));

@@ -263,9 +263,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<std::string> ReadBack(const std::string& path, int length) {
-  if (!LoadDictionary(path.c_str())) return {DescribeLoadResult(DictionaryLoadResult())};
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) return {load.Describe()};
   std::vector<std::string> words;
-  for (const std::string& word : ReadDictionaryWords().byLength[length]) words.push_back(Windows1252ToUtf8(word));
+  for (const std::string& word : ReadDictionaryWords(*load.dictionary).byLength[length]) {
+    words.push_back(Windows1252ToUtf8(word));
+  }
   return words;
 }
 
