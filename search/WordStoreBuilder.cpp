@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -63,7 +64,12 @@ void DecodeLength(const Dictionary& dictionary, int fd, int length, DecodedLengt
   out.codes.reserve(expected * static_cast<std::size_t>(length + 1));
   out.masks.reserve(expected);
   char spelt[kWordTextSize];
+  // The reader hands out no word past the header's count, but checks it only
+  // when a call returns: a word beyond it ends the call, as a match would,
+  // and the reader tells the damage.
+  const std::uint32_t counted = static_cast<std::uint32_t>(std::max(0, dictionary.WordCount(length)));
   const auto keep = [&](const LetterCode* codeWord) {
+    if (out.Rows() == counted) return true;
     std::uint32_t mask = 0;
     for (int i = 0; i < length; ++i) {
       mask |= LetterBit(codeWord[i]);
@@ -218,12 +224,14 @@ WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int 
   const OpenedFile file = OpenDictionaryFile(d.path.c_str());
   const FileCloser closer{file.fd};
   if (file.result != OpenResult::Opened) {
-    build.failure = file.error != 0 ? std::string("cannot be read: ") + std::strerror(file.error)
-                                    : "was not read: the file was removed or replaced since it was loaded";
+    const bool gone = file.result == OpenResult::NoSuchFile || file.result == OpenResult::IsADirectory ||
+                      file.result == OpenResult::NotARegularFile;
+    build.failure = gone ? "was not read: the file was replaced or removed since it was loaded"
+                         : std::string("cannot be read: ") + std::strerror(file.error != 0 ? file.error : EIO);
     return build;
   }
   if (file.identity != d.identity) {
-    build.failure = "was not read: the file was replaced since it was loaded";
+    build.failure = "was not read: the file was replaced or removed since it was loaded";
     return build;
   }
   // What the threads took beside them (their stacks, their memory) may be
