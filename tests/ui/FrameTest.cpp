@@ -962,7 +962,10 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
         hasHelpButton = about->ControlWidget(kIdHelp) != nullptr;
         QObject::connect(about, &QDialog::finished, [&](int code) { finishedWith = code; });
         if (key != 0) {
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+          // The box takes the focus once the window system has made it active.
+          QVERIFY(QTest::qWaitForWindowActive(about));
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus && focus->window() == about ? focus : about, Qt::Key(key));
         } else {
           about->Control<QPushButton>(kIdOk)->click();
         }

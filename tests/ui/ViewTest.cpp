@@ -181,7 +181,9 @@ class ViewTest : public QObject {
   }
 
   // Stops a search of `*` at its first hold: the Stopped state, with
-  // Continue on the button.
+  // Continue on the button. It returns once the stopped search's run has
+  // ended: an edit or a Continue while that run still goes would start
+  // another search of the session under it.
   void StopASearch() {
     QVERIFY(SearchWhile("*", [](int) { return false; }));
     QCOMPARE(view_->Session().State(), SearchState::Stopped);
