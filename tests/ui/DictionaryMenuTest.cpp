@@ -23,6 +23,7 @@
 #include "resources/MainMenu.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
 
@@ -30,6 +31,10 @@ namespace lom {
 namespace {
 
 using test::TestProgram;
+
+// Live results off: a search that started by itself while a test waits
+// would be none of the test's doing.
+const QByteArray kQuietView = "[View]\nLiveResults=0\n";
 
 class DictionaryMenuTest : public QObject {
   Q_OBJECT
@@ -45,6 +50,7 @@ class DictionaryMenuTest : public QObject {
 };
 
 void DictionaryMenuTest::initTestCase() {
+  QVERIFY(test::UseTemporaryCacheFolder());
   QVERIFY(data_.isValid());
   qputenv("XDG_DATA_HOME", data_.path().toUtf8());
   user_ = data_.path().toStdString() + "/lom/dictionaries/";
@@ -68,7 +74,7 @@ QImage Painted(QMenu& menu) {
 
 void DictionaryMenuTest::listsChecksAndSwitches() {
   const std::string words = test::WriteTestDictionary({"cat", "cot"}, "American English, huge");
-  TestProgram program(QString::fromStdString(words), QByteArray());
+  TestProgram program(QString::fromStdString(words), kQuietView);
   QVERIFY(program.Ready());
   const std::string folder = program.Folder().toStdString() + "/";
   std::filesystem::copy_file(test::WriteTestDictionary({"cat"}, "American English, common words"),
@@ -99,8 +105,9 @@ void DictionaryMenuTest::listsChecksAndSwitches() {
   // One click switches, and the profile keeps the choice for the next start.
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(2)).center());
   QTRY_VERIFY(!menu->isVisible());
-  QCOMPARE(DictionaryFileName(), british);
-  QVERIFY(DictionaryLoaded());
+  const AppServices& services = *program.app.Services();
+  QCOMPARE(services.DictionaryPath(), british);
+  QVERIFY(services.DictionaryOpen());
   QCOMPARE(program.View().DictionaryPath(), british);
   QCOMPARE(ProfileReadText(program.app.ProfilePath(), keys::kFiles, keys::kDictionary, "", keys::kTextCapacity).text,
            british);
@@ -110,12 +117,12 @@ void DictionaryMenuTest::listsChecksAndSwitches() {
 
   // Cancelling the properties keeps the dictionary the menu chose.
   QVERIFY(test::WhileModal([](QWidget&) {}, [&] { program.View().EditProperties(); }));
-  QCOMPARE(DictionaryFileName(), british);
+  QCOMPARE(services.DictionaryPath(), british);
 }
 
 void DictionaryMenuTest::aMenuWithNothingInstalledSaysSo() {
   std::filesystem::remove_all(user_);
-  TestProgram program(QString::fromStdString(test::WriteTestDictionary({"cat"})), QByteArray());
+  TestProgram program(QString::fromStdString(test::WriteTestDictionary({"cat"})), kQuietView);
   QVERIFY(program.Ready());
   QVERIFY(QFile::remove(QString::fromStdString(program.app.DefaultDictionaryPath())));
   program.Start();

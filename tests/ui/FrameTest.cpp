@@ -6,8 +6,9 @@
 // main window, its menus and the dialogs, help opened from a dialog, the
 // mnemonics of every window, the message when there is no dictionary, and
 // the About box. Searches run through the view's Start button over a test
-// dictionary large enough that a search takes many rounds of events.
-// Modal dialogs are answered from timers, so no test waits for a user.
+// dictionary large enough that a search takes hundreds of steps, which a
+// SearchGate holds where a test acts during a search. Modal dialogs are
+// answered from timers, so no test waits for a user.
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
@@ -43,11 +44,13 @@
 #include "platform/HelpWindow.h"
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
-#include "search/SearchDriver.h"
 #include "services/AppServices.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/ui/SearchGate.h"
+#include "tests/ui/SearchWait.h"
+#include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
 #include "ui/AboutBox.h"
@@ -75,8 +78,7 @@ namespace {
 using test::WhileModal;
 
 // Random words without the letter c, so that `c?t` finds exactly the three
-// words added for it; `*` finds all of them, which takes a search many rounds
-// (listing the matches, not reading them, is what takes the time).
+// words added for it; `*` finds all of them, in hundreds of steps.
 constexpr int kRandomWords = 400000;
 const char* const kCatWords[] = {"cat", "cot", "cut"};
 constexpr int kAllWords = kRandomWords + 3;
@@ -101,10 +103,14 @@ std::vector<std::string> ManyWords() {
 
 QString g_dictionary;  // written once, copied into every program directory
 
+// Live results off, in every profile: a search that started by itself while
+// a test waits would be none of the test's doing.
+const QByteArray kQuietView = "[View]\nLiveResults=0\n";
+
 // The whole program, with the commands of its menu and the help it opened.
 class Program : public test::TestProgram {
  public:
-  explicit Program(const QByteArray& profile = QByteArray(), HelpViewer* help = nullptr)
+  explicit Program(const QByteArray& profile = kQuietView, HelpViewer* help = nullptr)
       : TestProgram(g_dictionary, profile, help) {}
 
   QAction* Command(int id) const { return Frame().CommandAction(id); }
@@ -120,7 +126,7 @@ class Program : public test::TestProgram {
 };
 
 QByteArray PlacementProfile(int x, int y, int width, int height) {
-  return QStringLiteral("[View]\nWindowX=%1\nWindowY=%2\nWindowW=%3\nWindowH=%4\n")
+  return QStringLiteral("[View]\nLiveResults=0\nWindowX=%1\nWindowY=%2\nWindowW=%3\nWindowH=%4\n")
       .arg(x)
       .arg(y)
       .arg(width)
@@ -136,10 +142,12 @@ QRect AsRect(const Placement& p) { return QRect(p.x, p.y, p.width, p.height); }
 
 int MatchRows(const SearchView& view) { return view.MatchListView()->model()->rowCount(); }
 
-// Runs a search for `pattern` to its end, as the user does with Start.
-void SearchToTheEnd(SearchView& view, const QString& pattern) {
+// Runs a search for `pattern` to its end, as the user does with Start;
+// false when it did not end.
+[[nodiscard]] bool SearchToTheEnd(SearchView& view, const QString& pattern) {
   view.PatternBox()->setEditText(pattern);
   view.StartButton()->click();
+  return test::WaitForSearch(view);
 }
 
 void SelectRows(SearchView& view, int count) {
@@ -157,26 +165,35 @@ QMenu* MenuOf(Program& program, int commandId) {
   return nullptr;
 }
 
-// Polls from the event loop until the view is searching, then acts once,
-// inside the search: at the first round of events the search lets run,
-// since a timer without interval fires at every round.
+// Starts a search for `pattern` held at a gate, and acts once from the
+// event loop when the gate first holds it, the matches found so far listed;
+// then lets the search go on. The gate is opened when this goes, before the
+// program: a view waits for its search's run to end.
 class WhileSearching {
  public:
   WhileSearching(SearchView& view, std::function<void()> act) : view_(view), act_(std::move(act)) {
-    poll_.setInterval(0);
+    view_.Session().SetStepHook(gate_.Hook());
+    poll_.setInterval(1);
     QObject::connect(&poll_, &QTimer::timeout, [this] {
-      if (!view_.IsSearching()) return;
+      if (!gate_.Holding() || view_.Matches().HasPending()) return;
       poll_.stop();
       acted_ = true;
       act_();
+      gate_.Open();
     });
+  }
+  // Types the pattern and clicks Start.
+  void Start(const QString& pattern) {
+    view_.PatternBox()->setEditText(pattern);
     poll_.start();
+    view_.StartButton()->click();
   }
   bool Acted() const { return acted_; }
 
  private:
   SearchView& view_;
   std::function<void()> act_;
+  test::SearchGate gate_;
   QTimer poll_;
   bool acted_ = false;
 };
@@ -233,6 +250,7 @@ class FrameTest : public QObject {
 };
 
 void FrameTest::initTestCase() {
+  QVERIFY(test::UseTemporaryCacheFolder());
   g_dictionary = QString::fromStdString(test::WriteTestDictionary(ManyWords()));
   QVERIFY(!g_dictionary.isEmpty());
 }
@@ -254,7 +272,7 @@ void FrameTest::startsFromItsProgramDirectory() {
   QCOMPARE(program.app.HelpPath(), directory + "lom.hlp");
   QCOMPARE(program.View().DictionaryPath(), directory + "words.qdx");
   QCOMPARE(program.app.Services()->ProgramDirectory(), directory);
-  QVERIFY(DictionaryLoaded());
+  QVERIFY(program.app.Services()->DictionaryOpen());
   // The view owns help and boxes, and the pattern box has the focus.
   QCOMPARE(program.app.Services()->OwnerView(), static_cast<const OwnerWindow*>(&program.View()));
   QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));
@@ -299,6 +317,8 @@ void FrameTest::theFrameAndItsMenu() {
 void FrameTest::unusablePlacementOpensInTheMiddle_data() {
   const QSize screen = ScreenSize();
   QTest::addColumn<QByteArray>("profile");
+  // Without [View], live results are on; the test's one search starts with
+  // Start as soon as its pattern is there, before any pause could start one.
   QTest::newRow("no profile") << QByteArray();
   QTest::newRow("no [View]") << QByteArray("[Range]\nShortest=2\n");
   QTest::newRow("WindowW=0") << PlacementProfile(40, 30, 0, 400);
@@ -326,7 +346,7 @@ void FrameTest::unusablePlacementOpensInTheMiddle() {
   QVERIFY(frame.frameGeometry().top() >= ScreenArea().top());
 
   SearchView& view = program.View();
-  SearchToTheEnd(view, QStringLiteral("a??"));
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
   const int rowsInView = view.MatchListView()->viewport()->height() / view.MatchListView()->sizeHintForRow(0);
   QVERIFY2(rowsInView >= 19 && rowsInView <= 22, qPrintable(QString::number(rowsInView)));
   QLineEdit* field = view.PatternBox()->lineEdit();
@@ -342,7 +362,7 @@ void FrameTest::theHistoryDropDownShowsWholePatterns() {
   program.Start();
   SearchView& view = program.View();
   const QString pattern = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh");
-  SearchToTheEnd(view, pattern);
+  QVERIFY(SearchToTheEnd(view, pattern));
   QComboBox* box = view.PatternBox();
   QCOMPARE(box->itemText(0), pattern);
   box->showPopup();
@@ -418,7 +438,7 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   SearchView& view = program.View();
-  SearchToTheEnd(view, QStringLiteral("a??"));
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
   frame.resize(asked);
   QApplication::processEvents();
   QVERIFY(frame.width() > asked.width() && frame.height() > asked.height());
@@ -474,7 +494,7 @@ void FrameTest::theStatusBarShowsTheViewsStatus() {
   MainWindow& frame = program.Frame();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   StatusLine* status = frame.Status();
-  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  QVERIFY(SearchToTheEnd(program.View(), QStringLiteral("c?t")));
   QCOMPARE(status->text(), QStringLiteral("3 matches"));
   QCOMPARE(status->ShownText(), QStringLiteral("3 matches"));
   const QImage drawn = status->grab().toImage();
@@ -510,7 +530,7 @@ void FrameTest::matchCommandsFollowTheSelection() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  QVERIFY(SearchToTheEnd(program.View(), QStringLiteral("c?t")));
   QCOMPARE(MatchRows(program.View()), 3);
   SelectRows(program.View(), selected);
 
@@ -550,7 +570,8 @@ void FrameTest::setupIsGreyedDuringASearch() {
     file->close();
     program.View().StartButton()->click();  // Stop
   });
-  SearchToTheEnd(program.View(), QStringLiteral("*"));
+  during.Start(QStringLiteral("*"));
+  QVERIFY(test::WaitForSearch(program.View()));
   QVERIFY(during.Acted());
   QVERIFY(!enabledWhileSearching);
 
@@ -564,7 +585,7 @@ void FrameTest::exportMenuActsOnTheMatches() {
   Program program;
   QVERIFY(program.Ready());
   program.Start();
-  SearchToTheEnd(program.View(), QStringLiteral("c?t"));
+  QVERIFY(SearchToTheEnd(program.View(), QStringLiteral("c?t")));
   program.Command(command::kSelectAll)->trigger();
   QCOMPARE(program.View().SelectedCount(), 3);
   program.Command(command::kToClipboard)->trigger();
@@ -636,7 +657,7 @@ void FrameTest::closing() {
     stateAfterRequest = program.View().Session().State();
   });
   if (duringSearch) {
-    QTimer::singleShot(0, &frame, [&] { SearchToTheEnd(program.View(), QStringLiteral("*")); });
+    QTimer::singleShot(0, &frame, [&] { during.Start(QStringLiteral("*")); });
   } else {
     QTimer::singleShot(0, &frame, close);
   }
@@ -755,7 +776,7 @@ void FrameTest::helpOpenedFromADialogIsUsable() {
   QFETCH(int, commandId);
   QFETCH(QString, topic);
   HelpWindow help;
-  Program program(QByteArray(), &help);
+  Program program(kQuietView, &help);
   QVERIFY(program.Ready());
   QFile file(QString::fromStdString(program.app.HelpPath()));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -823,7 +844,7 @@ QStringList Clashes(const QMap<QChar, QStringList>& owners) {
 // that shows one names a control.
 void FrameTest::everyMnemonicHasOneOwner() {
   HelpWindow help;
-  Program program(QByteArray(), &help);
+  Program program(kQuietView, &help);
   QVERIFY(program.Ready());
   program.Start();
   QMap<QString, QStringList> clashes;
@@ -877,7 +898,7 @@ void FrameTest::altHInThePropertiesDialogOpensHelp() {
 // it names the file and the reason; typing brings it no more, and only
 // another failed file brings it again.
 void FrameTest::withoutADictionaryTheMessageStandsOverTheWindowOnce() {
-  Program program("[Files]\nDictionary=/nonexistent/first.qdx\n");
+  Program program(kQuietView + "[Files]\nDictionary=/nonexistent/first.qdx\n");
   QVERIFY(program.Ready());
   QList<bool> frameShown;
   program.desktop.onBox = [&](const test::FakeDesktop::Box&) { frameShown << program.Frame().isVisible(); };
@@ -941,7 +962,10 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
         hasHelpButton = about->ControlWidget(kIdHelp) != nullptr;
         QObject::connect(about, &QDialog::finished, [&](int code) { finishedWith = code; });
         if (key != 0) {
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+          // The box takes the focus once the window system has made it active.
+          QVERIFY(QTest::qWaitForWindowActive(about));
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus && focus->window() == about ? focus : about, Qt::Key(key));
         } else {
           about->Control<QPushButton>(kIdOk)->click();
         }

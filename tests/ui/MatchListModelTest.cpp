@@ -3,8 +3,17 @@
 // arrival, a selection made with the mouse and the keyboard in the window's
 // row list view stays on its words while rounds arrive (a large one carried
 // over each round by the model itself), and the display text is converted
-// from Windows-1252. Words are drawn from a few letters with and without
-// accents and capitals, so that rounds are full of equal and near-equal texts.
+// from Windows-1252. The matches are words of a word store, added by their
+// ids in the order a search finds them; the store's dictionary draws its
+// words from a few letters with and without accents and capitals, many of
+// them more than once, so that rounds are full of equal and near-equal texts.
+
+// The dictionary headers come before any Qt header: they name parameters
+// `slots`, which Qt defines as a keyword macro.
+#include "dictionary/Dictionary.h"
+#include "search/WordStoreBuilder.h"
+#include "tests/support/TestDictionaries.h"
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QListView>
@@ -12,6 +21,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -19,50 +30,92 @@
 
 #include "platform/QtText.h"
 #include "search/MatchOrder.h"
+#include "tests/ui/TemporaryCache.h"
 #include "ui/MatchListModel.h"
 #include "ui/templates/RowListView.h"
 
 namespace lom {
 namespace {
 
-// A match as added, with its number of arrival, so that equal texts can be
-// told apart.
-struct Word {
-  std::string text;
-  int arrival;
+// Words the tests name, among the random ones: three one-letter words, and
+// texts whose display needs more than ASCII.
+const char* const kNamedWords[] = {"a", "b", "e", "word", "caf\xC3\xA9 na\xC3\xAFve", "\xE2\x82\xAC\xC5\x93"};
+constexpr int kRandomWords = 30000;
+
+// Random words of one to four letters: a, A, á, Á, b, e, é, E (UTF-8). The
+// shorter lengths have fewer, so that a search's first few thousand matches
+// already hold words of every length.
+std::vector<std::string> DictionaryWords() {
+  static const char* const kLetters[] = {"a", "A", "\xC3\xA1", "\xC3\x81", "b", "e", "\xC3\xA9", "E"};
+  std::mt19937 random(20240611u);
+  std::discrete_distribution<int> length({0, 1, 3, 8, 48});
+  std::uniform_int_distribution<int> letter(0, 7);
+  std::vector<std::string> words(std::begin(kNamedWords), std::end(kNamedWords));
+  for (int i = 0; i < kRandomWords; ++i) {
+    std::string word;
+    for (int n = length(random); n > 0; --n) word += kLetters[letter(random)];
+    words.push_back(word);
+  }
+  return words;
+}
+
+std::shared_ptr<const WordStore> g_store;
+std::vector<std::string> g_texts;  // the display text of every word, by id
+// Each word's place when every word of the store, in store order, is sorted
+// by a stable sort by text: the order a search's matches must come in.
+std::vector<std::size_t> g_place;
+
+const std::string& TextOf(WordId id) { return g_texts[id]; }
+
+// The first word of the store with this display text (Windows-1252).
+WordId IdOf(const std::string& text) {
+  const auto at = std::find(g_texts.begin(), g_texts.end(), text);
+  if (at != g_texts.end()) return static_cast<WordId>(at - g_texts.begin());
+  QTest::qFail(("no word " + text + " in the store").c_str(), __FILE__, __LINE__);
+  return 0;
+}
+
+// The matches of a search, in the order it finds them: the store's words in
+// store order, about three in four of them.
+class FoundWords {
+ public:
+  explicit FoundWords(unsigned seed) : random_(seed) {}
+
+  // The next `count` matches, fewer when the store has no more.
+  std::vector<WordId> Next(int count) {
+    std::vector<WordId> ids;
+    std::bernoulli_distribution found(0.75);
+    while (static_cast<int>(ids.size()) < count && next_ < g_store->WordCount()) {
+      const WordId id = next_++;
+      if (found(random_)) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  std::mt19937& Random() { return random_; }
+
+ private:
+  std::mt19937 random_;
+  WordId next_ = 0;
 };
 
-std::string RandomWord(std::mt19937& random) {
-  // a, A, á, Á, b, e, é, E
-  static const char kLetters[] = {'a', 'A', '\xE1', '\xC1', 'b', 'e', '\xE9', 'E'};
-  std::uniform_int_distribution<int> length(1, 3);
-  std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 1);
-  std::string word;
-  for (int n = length(random); n > 0; --n) word.push_back(kLetters[letter(random)]);
-  return word;
+// Adds the matches to the model and to `added`.
+void Add(MatchListModel& model, std::vector<WordId>& added, const std::vector<WordId>& ids, bool sorted) {
+  model.Add(ids.data(), ids.size(), sorted);
+  added.insert(added.end(), ids.begin(), ids.end());
 }
 
-// Adds `count` random words to the model and to `added`.
-void AddRandomWords(MatchListModel& model, std::vector<Word>& added, std::mt19937& random, int count, bool sorted) {
-  for (int i = 0; i < count; ++i) {
-    std::string text = RandomWord(random);
-    model.Add(text, sorted);
-    added.push_back({std::move(text), static_cast<int>(added.size())});
-  }
-}
-
-// What the list must hold after every added word was flushed.
-std::vector<Word> Expected(std::vector<Word> added, bool sorted) {
-  if (sorted) {
-    std::stable_sort(added.begin(), added.end(),
-                     [](const Word& a, const Word& b) { return CompareMatches(a.text, b.text) < 0; });
-  }
+// What the list must hold after every added word was flushed: sorted, the
+// order a stable sort by text gives the matches in the order found, which is
+// store order.
+std::vector<WordId> Expected(std::vector<WordId> added, bool sorted) {
+  if (sorted) std::sort(added.begin(), added.end(), [](WordId a, WordId b) { return g_place[a] < g_place[b]; });
   return added;
 }
 
-QStringList Texts(const std::vector<Word>& words) {
+QStringList Texts(const std::vector<WordId>& words) {
   QStringList texts;
-  for (const Word& word : words) texts << FromWindows1252(word.text);
+  for (WordId id : words) texts << FromWindows1252(TextOf(id));
   return texts;
 }
 
@@ -92,6 +145,7 @@ class MatchListModelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void sortedRoundsMatchStableSort_data();
   void sortedRoundsMatchStableSort();
   void unsortedRoundsKeepArrivalOrder();
@@ -102,6 +156,28 @@ class MatchListModelTest : public QObject {
   void displayTextIsConvertedFromWindows1252_data();
   void displayTextIsConvertedFromWindows1252();
 };
+
+void MatchListModelTest::initTestCase() {
+  QVERIFY(test::UseTemporaryCacheFolder());
+  const std::string path = test::WriteTestDictionary(DictionaryWords());
+  QVERIFY(!path.empty());
+  const DictionaryLoad load = LoadDictionary(path);
+  QVERIFY2(load.Loaded(), load.Describe().c_str());
+  const WordStoreBuild build = BuildWordStore(load.dictionary, 1);
+  QVERIFY2(build.store, build.failure.c_str());
+  g_store = build.store;
+  for (WordId id = 0; id < g_store->WordCount(); ++id) {
+    WordText text;
+    g_texts.emplace_back(g_store->Text(id, text));
+  }
+  std::vector<WordId> sorted(g_texts.size());
+  for (WordId id = 0; id < sorted.size(); ++id) sorted[id] = id;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](WordId a, WordId b) { return CompareMatches(TextOf(a), TextOf(b)) < 0; });
+  g_place.resize(sorted.size());
+  for (std::size_t place = 0; place < sorted.size(); ++place) g_place[sorted[place]] = place;
+  QCOMPARE(static_cast<std::size_t>(g_store->WordCount()), kRandomWords + std::size(kNamedWords));
+}
 
 void MatchListModelTest::sortedRoundsMatchStableSort_data() {
   QTest::addColumn<unsigned>("seed");
@@ -118,19 +194,20 @@ void MatchListModelTest::sortedRoundsMatchStableSort() {
   QFETCH(int, largestRound);
   MatchListModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  model.Clear(g_store);
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QSignalSpy rearranged(&model, &QAbstractItemModel::layoutChanged);
-  std::mt19937 random(seed);
+  FoundWords found(seed);
   std::uniform_int_distribution<int> roundSize(0, largestRound);
-  std::vector<Word> added;
+  std::vector<WordId> added;
   for (int round = 0; round < rounds; ++round) {
-    const int count = roundSize(random);
-    AddRandomWords(model, added, random, count, true);
+    const std::vector<WordId> ids = found.Next(roundSize(found.Random()));
+    Add(model, added, ids, true);
     inserted.clear();
     rearranged.clear();
     model.Flush();
     // One insertion and at most one rearrangement a round, whatever its size.
-    QCOMPARE(inserted.size(), count > 0 ? 1 : 0);
+    QCOMPARE(inserted.size(), ids.empty() ? 0 : 1);
     QVERIFY(rearranged.size() <= 1);
     QCOMPARE(Texts(model), Texts(Expected(added, true)));
   }
@@ -139,14 +216,15 @@ void MatchListModelTest::sortedRoundsMatchStableSort() {
 void MatchListModelTest::unsortedRoundsKeepArrivalOrder() {
   MatchListModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  model.Clear(g_store);
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QSignalSpy rearranged(&model, &QAbstractItemModel::layoutChanged);
-  std::mt19937 random(4);
+  FoundWords found(4);
   std::uniform_int_distribution<int> roundSize(1, 60);
-  std::vector<Word> added;
+  std::vector<WordId> added;
   for (int round = 0; round < 30; ++round) {
     const int before = model.Count();
-    AddRandomWords(model, added, random, roundSize(random), false);
+    Add(model, added, found.Next(roundSize(found.Random())), false);
     inserted.clear();
     model.Flush();
     QCOMPARE(inserted.size(), 1);
@@ -157,28 +235,37 @@ void MatchListModelTest::unsortedRoundsKeepArrivalOrder() {
   QCOMPARE(rearranged.size(), 0);
 
   // A sorted round into this list, which is not in order: every row stays,
-  // the old ones in their order and the new ones (digits, which no old word
-  // has) in theirs.
+  // the old ones in their order and the new ones (words of four letters,
+  // which no old one has) in theirs.
   const QStringList listed = Texts(model);
-  for (const char* digits : {"3", "12", "2", "1", "12", "30"}) model.Add(digits, true);
+  std::vector<WordId> fresh;
+  for (WordId id = g_store->FirstId(4); fresh.size() < 6; id += 97) fresh.push_back(id);
+  std::set<QString> freshTexts;
+  for (const QString& text : Texts(fresh)) freshTexts.insert(text);
+  for (const QString& text : listed) QVERIFY(freshTexts.count(text) == 0);
+  model.Add(fresh.data(), fresh.size(), true);
   model.Flush();
   QStringList old;
-  QStringList fresh;
-  for (const QString& text : Texts(model)) (text.front().isDigit() ? fresh : old) << text;
+  QStringList placed;
+  for (const QString& text : Texts(model)) (freshTexts.count(text) != 0 ? placed : old) << text;
   QCOMPARE(old, listed);
-  QCOMPARE(fresh, QStringList({"1", "12", "12", "2", "3", "30"}));
+  QCOMPARE(placed, Texts(Expected(fresh, true)));
 }
 
 void MatchListModelTest::pendingMatchesWaitForFlush() {
   MatchListModel model;
-  model.Add("b", true);
+  model.Clear(g_store);
+  const WordId a = IdOf("a");
+  const WordId b = IdOf("b");
+  const WordId e = IdOf("e");
+  model.Add(&b, 1, true);
   model.Flush();
   QSignalSpy inserting(&model, &QAbstractItemModel::rowsAboutToBeInserted);
   QSignalSpy rearranging(&model, &QAbstractItemModel::layoutAboutToBeChanged);
   QSignalSpy resetting(&model, &QAbstractItemModel::modelAboutToBeReset);
 
-  model.Add("c", false);
-  model.Add("a", true);
+  model.Add(&e, 1, false);
+  model.Add(&a, 1, true);
   QVERIFY(model.HasPending());
   QCOMPARE(model.Count(), 1);
   QCOMPARE(model.rowCount(), 1);
@@ -187,7 +274,7 @@ void MatchListModelTest::pendingMatchesWaitForFlush() {
   // The unsorted one goes to the end, then the sorted one to its place in the whole list.
   model.Flush();
   QVERIFY(!model.HasPending());
-  QCOMPARE(Texts(model), QStringList({"a", "b", "c"}));
+  QCOMPARE(Texts(model), QStringList({"a", "b", "e"}));
   QCOMPARE(inserting.size(), 1);
 
   inserting.clear();
@@ -222,6 +309,7 @@ void MatchListModelTest::selectionStaysOnItsWords() {
   QFETCH(int, listedAtFirst);
   QFETCH(int, selectedAtFirst);
   MatchListModel model;
+  model.Clear(g_store);
   // The window's list, flushed as the window flushes it.
   RowListView view;
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -229,11 +317,12 @@ void MatchListModelTest::selectionStaysOnItsWords() {
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-  std::mt19937 random(sorted ? 5 : 6);
-  std::vector<Word> added;
-  AddRandomWords(model, added, random, listedAtFirst, sorted);
+  FoundWords found(sorted ? 5 : 6);
+  std::vector<WordId> added;
+  Add(model, added, found.Next(listedAtFirst), sorted);
   model.Flush(view.selectionModel());
   QCoreApplication::processEvents();
+  QCOMPARE(model.Count(), listedAtFirst);
 
   if (selection == "clicks") {
     Click(view, 10);
@@ -246,16 +335,18 @@ void MatchListModelTest::selectionStaysOnItsWords() {
   }
   QCOMPARE(static_cast<int>(SelectedRows(view).size()), selectedAtFirst);
 
-  // The words selected and the current word, by arrival.
-  std::vector<Word> listed = Expected(added, sorted);
-  std::set<int> selectedWords;
-  for (int row : SelectedRows(view)) selectedWords.insert(listed[static_cast<std::size_t>(row)].arrival);
+  // The words selected and the current word; a word is its id.
+  std::vector<WordId> listed = Expected(added, sorted);
+  std::set<WordId> selectedWords;
+  for (int row : SelectedRows(view)) selectedWords.insert(listed[static_cast<std::size_t>(row)]);
+  // Select All leaves no current word.
   const QModelIndex current = view.currentIndex();
-  const int currentWord = current.isValid() ? listed[static_cast<std::size_t>(current.row())].arrival : -1;
+  const bool hasCurrent = current.isValid();
+  const WordId currentWord = hasCurrent ? listed[static_cast<std::size_t>(current.row())] : 0;
 
   std::uniform_int_distribution<int> roundSize(0, 120);
   for (int round = 0; round < 40; ++round) {
-    AddRandomWords(model, added, random, roundSize(random), sorted);
+    Add(model, added, found.Next(roundSize(found.Random())), sorted);
     model.Flush(view.selectionModel());
     QCoreApplication::processEvents();
 
@@ -264,8 +355,8 @@ void MatchListModelTest::selectionStaysOnItsWords() {
     std::vector<int> expectedRows;
     int expectedCurrent = -1;
     for (std::size_t row = 0; row < listed.size(); ++row) {
-      if (selectedWords.count(listed[row].arrival) != 0) expectedRows.push_back(static_cast<int>(row));
-      if (listed[row].arrival == currentWord) expectedCurrent = static_cast<int>(row);
+      if (selectedWords.count(listed[row]) != 0) expectedRows.push_back(static_cast<int>(row));
+      if (hasCurrent && listed[row] == currentWord) expectedCurrent = static_cast<int>(row);
     }
     QCOMPARE(SelectedRows(view), expectedRows);
     QCOMPARE(view.currentIndex().row(), expectedCurrent);
@@ -274,14 +365,17 @@ void MatchListModelTest::selectionStaysOnItsWords() {
 
 void MatchListModelTest::clearEmptiesListAndPending() {
   MatchListModel model;
-  for (const char* text : {"b", "a", "c"}) model.Add(text, true);
+  model.Clear(g_store);
+  const std::vector<WordId> listed = {IdOf("b"), IdOf("a"), IdOf("e")};
+  model.Add(listed.data(), listed.size(), true);
   model.Flush();
-  model.Add("d", true);
-  model.Add("e", false);
+  const WordId word = IdOf("word");
+  model.Add(&word, 1, true);
+  model.Add(&listed[0], 1, false);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
-  model.Clear();
+  model.Clear(g_store);
   QCOMPARE(reset.size(), 1);
   QCOMPARE(model.Count(), 0);
   QCOMPARE(model.rowCount(), 0);
@@ -289,25 +383,28 @@ void MatchListModelTest::clearEmptiesListAndPending() {
   model.Flush();
   QCOMPARE(inserted.size(), 0);
 
-  model.Add("f", true);
+  model.Add(&word, 1, true);
   model.Flush();
-  QCOMPARE(Texts(model), QStringList({"f"}));
+  QCOMPARE(Texts(model), QStringList({"word"}));
 }
 
+// Every text a dictionary can hold; a byte Windows-1252 leaves undefined is
+// a control character no dictionary holds.
 void MatchListModelTest::displayTextIsConvertedFromWindows1252_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain letters") << QByteArray("word") << QString("word");
   QTest::newRow("accented letters") << QByteArray("caf\xE9 na\xEFve") << QString::fromUtf8("caf\u00E9 na\u00EFve");
   QTest::newRow("euro sign and ligature") << QByteArray("\x80\x9C") << QString::fromUtf8("\u20AC\u0153");
-  QTest::newRow("a byte the set leaves undefined") << QByteArray("\x81") << QString(QChar(0x81));
 }
 
 void MatchListModelTest::displayTextIsConvertedFromWindows1252() {
   QFETCH(QByteArray, text);
   QFETCH(QString, shown);
   MatchListModel model;
-  model.Add(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), false);
+  model.Clear(g_store);
+  const WordId id = IdOf(text.toStdString());
+  model.Add(&id, 1, false);
   model.Flush();
   const QModelIndex index = model.index(0, 0);
   QCOMPARE(model.data(index, Qt::DisplayRole).toString(), shown);

@@ -22,13 +22,13 @@
 
 #include "dictionary/Dictionary.h"
 #include "platform/QtText.h"
-#include "search/SearchDriver.h"
 #include "services/AppServices.h"
 #include "settings/FontSetting.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/TemporaryCache.h"
 #include "tests/ui/WhileModal.h"
 #include "ui/HelpKeyFilter.h"
 #include "ui/PropertiesDialog.h"
@@ -49,16 +49,27 @@ const char kHelpPath[] = "/usr/share/lom/lom.hlp";
 const std::vector<std::string> kThreeAndFifteen = {"cat", "dog", "owl", "counterproposal", "internationally"};
 
 // A main view on fake desktop services, with its profile in a directory of
-// its own; the view opens `dictionaryPath` as its default dictionary.
+// its own; the view opens `dictionaryPath` as its default dictionary. The
+// profile turns live results off: a search that started by itself while a
+// test waits would be none of the test's doing.
 struct Harness {
   explicit Harness(const std::string& dictionaryPath = std::string())
-      : services(kHelpPath, ProfilePath(), Directory(), desktop.Services()),
+      : quiet(WriteQuietProfile()),
+        services(kHelpPath, ProfilePath(), Directory(), desktop.Services()),
         view(services, ProfilePath(), dictionaryPath) {}
 
   std::string Directory() const { return dir.path().toStdString() + "/"; }
   std::string ProfilePath() const { return Directory() + keys::kProfileFileName; }
 
+  bool WriteQuietProfile() const {
+    QFile file(QString::fromStdString(ProfilePath()));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write("[View]\nLiveResults=0\n") > 0;
+    if (!written) QTest::qFail("the profile cannot be written", __FILE__, __LINE__);
+    return written;
+  }
+
   QTemporaryDir dir;
+  bool quiet;  // the profile was written
   test::FakeDesktop desktop;
   AppServices services;
   SearchView view;
@@ -138,6 +149,7 @@ class PropertiesDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -165,6 +177,8 @@ class PropertiesDialogTest : public QObject {
 };
 
 // A test that reaches a chooser it did not replace fails instead of waiting.
+void PropertiesDialogTest::initTestCase() { QVERIFY(test::UseTemporaryCacheFolder()); }
+
 void PropertiesDialogTest::init() {
   PropertiesDialog::SetFileChooser([](QString&, const QString&, const QString&, const QString&, QWidget*) {
     QTest::qFail("the file chooser was not expected", __FILE__, __LINE__);
@@ -278,7 +292,7 @@ void PropertiesDialogTest::dictionarySummary() {
   const std::string path = test::WriteTestDictionary(wordsUtf8, "Wörter für Tests");
   QVERIFY(!path.empty());
   Harness harness(path);
-  QVERIFY(DictionaryLoaded());
+  QVERIFY(harness.services.DictionaryOpen());
   const auto dialog = OpenDialog(harness);
 
   QCOMPARE(Text(*dialog, kFileEdit), QString::fromStdString(path));
@@ -332,7 +346,7 @@ void PropertiesDialogTest::changeOpensTheChosenFile() {
 
   // The dialog opens on another dictionary, so every field has to change.
   Harness harness(test::WriteTestDictionary({"a", "be"}, "before"));
-  QVERIFY(DictionaryLoaded());
+  QVERIFY(harness.services.DictionaryOpen());
   const auto dialog = OpenDialog(harness);
 
   std::string chosen;
@@ -370,8 +384,8 @@ void PropertiesDialogTest::changeOpensTheChosenFile() {
   QVERIFY(offered(QStringLiteral("WORDS.QDX")));
   QVERIFY(!offered(QStringLiteral("words.txt")));
 
-  QCOMPARE(DictionaryLoaded(), isDictionary);
-  QCOMPARE(QString::fromUtf8(DictionaryFileName()), QString::fromStdString(chosen));
+  QCOMPARE(harness.services.DictionaryOpen(), isDictionary);
+  QCOMPARE(QString::fromStdString(harness.services.DictionaryPath()), QString::fromStdString(chosen));
   QCOMPARE(Text(*dialog, kFileEdit), QString::fromStdString(chosen));
   QCOMPARE(Text(*dialog, kDescriptionEdit), description);
   QCOMPARE(Text(*dialog, kEntriesEdit), entries);
@@ -395,8 +409,8 @@ void PropertiesDialogTest::changeCancelledRefreshes() {
   dialog->Control<QPushButton>(kChangeButton)->click();
 
   QCOMPARE(request.calls, 1);
-  QCOMPARE(QString::fromUtf8(DictionaryFileName()), QString::fromStdString(second));
-  QVERIFY(DictionaryLoaded());
+  QCOMPARE(QString::fromStdString(harness.services.DictionaryPath()), QString::fromStdString(second));
+  QVERIFY(harness.services.DictionaryOpen());
   QCOMPARE(Text(*dialog, kFileEdit), QString::fromStdString(second));
   QCOMPARE(Text(*dialog, kDescriptionEdit), QStringLiteral("second"));
   QCOMPARE(Text(*dialog, kEntriesEdit), QStringLiteral("5"));

@@ -35,6 +35,12 @@ class SearchGate {
     state_->passes += steps;
     state_->changed.notify_all();
   }
+  // Takes back the steps let through that no worker has taken yet: a
+  // search that ended before using them all leaves none to the next.
+  void Withdraw() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->passes = 0;
+  }
   // Lets every step through from now on.
   void Open() {
     std::lock_guard<std::mutex> lock(state_->mutex);

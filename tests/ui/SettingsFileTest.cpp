@@ -24,6 +24,7 @@
 #include "dictionary/Windows1252.h"
 #include "settings/ProfileStorage.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
 #include "ui/PropertiesDialog.h"
@@ -84,6 +85,7 @@ class SettingsFileTest : public QObject {
 };
 
 void SettingsFileTest::initTestCase() {
+  QVERIFY(test::UseTemporaryCacheFolder());
   g_dictionary = QString::fromStdString(test::WriteTestDictionary({"cat", "cet", "c\xC3\xA9t", "cot", "cut"}));
   QVERIFY(!g_dictionary.isEmpty());
 }
@@ -92,8 +94,11 @@ void SettingsFileTest::cleanupTestCase() { QFile::remove(g_dictionary); }
 
 // The file is UTF-8 throughout; the sets still reach the search in the
 // dictionary's Windows-1252, and show in the properties as they were typed.
+// Live results are off in this profile and the next ones: a search that
+// started by itself while a test waits would be none of the test's doing.
 void SettingsFileTest::letterSetsAreUtf8() {
-  TestProgram program(g_dictionary, "[Expansions]\r\nAt=[\xC3\xA9\xC3\xA8]\r\nHash=\xC5\x93\r\n");
+  TestProgram program(g_dictionary,
+                      "[View]\r\nLiveResults=0\r\n[Expansions]\r\nAt=[\xC3\xA9\xC3\xA8]\r\nHash=\xC5\x93\r\n");
   QVERIFY(program.Ready());
   program.Start();
   QCOMPARE(QByteArray::fromStdString(program.View().Session().AtExpansion()), QByteArray("[\xE9\xE8]"));
@@ -121,7 +126,8 @@ void SettingsFileTest::letterSetsAreUtf8() {
 // The user made lom.ini read-only: no write replaces it, closing says
 // nothing, and Save As Defaults says why it saved nothing.
 void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
-  const QByteArray locked = "[Range]\nShortest=3\n[View]\nWindowX=10\nWindowY=10\nWindowW=500\nWindowH=400\n";
+  const QByteArray locked =
+      "[Range]\nShortest=3\n[View]\nLiveResults=0\nWindowX=10\nWindowY=10\nWindowW=500\nWindowH=400\n";
   TestProgram program(g_dictionary, locked);
   QVERIFY(program.Ready());
   const std::string& path = program.app.ProfilePath();
@@ -154,7 +160,9 @@ void SettingsFileTest::aFileThatCannotBeReadWhole_data() {
 }
 
 // A pipe in lom.ini's place, or a file of megabytes: the program starts at
-// once, says so once, and leaves the thing alone when it closes.
+// once, says so once, and leaves the thing alone when it closes. Neither
+// turns live results off (a pipe gives no settings, and the runaway file's
+// [View] lies beyond what is read), but nothing is typed.
 void SettingsFileTest::aFileThatCannotBeReadWhole() {
   QFETCH(bool, pipe);
   QFETCH(QString, warning);
@@ -192,7 +200,7 @@ void SettingsFileTest::aSystemWideInstallKeepsSettingsInTheUsersFolder() {
   QTemporaryDir config;
   QVERIFY(install.isValid() && config.isValid());
   const std::string directory = install.path().toStdString() + "/";
-  const QByteArray system = "[Range]\nShortest=3\n";
+  const QByteArray system = "[Range]\nShortest=3\n[View]\nLiveResults=0\n";
   QVERIFY(QFile::copy(g_dictionary, QString::fromStdString(directory + "words.qdx")));
   QFile beside(QString::fromStdString(directory + "lom.ini"));
   QVERIFY(beside.open(QIODevice::WriteOnly) && beside.write(system) == system.size());

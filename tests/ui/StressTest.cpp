@@ -1,16 +1,19 @@
 // The whole program in-process, with long searches interrupted by seeded
 // random user actions: Stop, Continue, Escape, Start from the button or the
 // pattern box, Copy, Select All, other selections, typing in the pattern box
-// and close requests, arriving among the search's rounds of events, several
-// in one round at times. After every action, at every round and when a search
-// ends, the view must agree with a model of what the user did: the state and
-// the Start button's caption, which controls are enabled, the selection, the
-// clipboard, and the listed matches against those of searches that ran
-// without interruption.
+// and close requests. The searches run on their own threads and wait at a
+// gate after each step: the actions arrive while a search is held there,
+// between random numbers of steps let through, several in a row at times.
+// After every action, at every hold and when a search ends, the view must
+// agree with a model of what the user did: the state and the Start button's
+// caption, which controls are enabled, the selection, the clipboard, and the
+// listed matches against those of searches that ran without interruption.
 //
 // Each run prints its seed and, when it fails, the actions it took; setting
 // LOM_STRESS_SEEDS (a comma-separated list) runs those seeds instead, each
-// with sorted and with unsorted matches.
+// with sorted and with unsorted matches. The seed draws every decision the
+// run takes; which decisions come up can still differ between two runs of a
+// seed where the search's threads shared its steps differently.
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
@@ -23,7 +26,6 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -38,10 +40,13 @@
 
 #include "resources/MainMenu.h"
 #include "search/MatchOrder.h"
-#include "search/SearchDriver.h"
+#include "search/WorkerThreads.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/ui/SearchGate.h"
+#include "tests/ui/SearchWait.h"
+#include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
@@ -52,10 +57,9 @@
 namespace lom {
 namespace {
 
-// Distinct random words of 5 to 8 letters from ten letters. A round of
-// events comes at the latest after 10000 matches, and reading is fast, so the
-// matches are what makes a search long: `*` lists all of them over about ten
-// rounds, `*e*` half of them, and the other patterns thousands or none. No
+// Distinct random words of 5 to 8 letters from ten letters: a search of
+// every length takes about a hundred steps of 1024 words. `*` lists all of
+// them, `*e*` half of them, and the other patterns thousands or none. No
 // word is there twice, so any match listed twice is the search's doing.
 constexpr int kWordCount = 95000;
 constexpr char kLetters[] = "aeilnorstu";
@@ -78,7 +82,7 @@ std::vector<std::string> StressWords() {
 // stops at any of its prefixes at times, so every prefix is searched for
 // too; the prefixes of `*(e)` with an open bracket do not compile.
 const char* const kTargets[] = {"*", "*e*", "*", "*e*", "s*", "?a*", "......", "*(e)"};
-// Searches long enough for actions at their rounds.
+// Searches that list many matches.
 const char* const kLongSearches[] = {"*", "*e*"};
 
 bool Compiles(const std::string& text) {
@@ -120,7 +124,11 @@ struct Reference {
 std::map<std::string, Reference> g_references;  // by pattern text, for every prefix that compiles
 QString g_dictionary;                           // written once, copied into every program directory
 
-QByteArray SortedProfile(bool sorted) { return sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n"; }
+// Live results off: a search that started by itself would be none of the
+// user's doing.
+QByteArray SortedProfile(bool sorted) {
+  return sorted ? "[View]\nLiveResults=0\nSorted=1\n" : "[View]\nLiveResults=0\nSorted=0\n";
+}
 
 // The whole program, listing its matches sorted or in dictionary order.
 class Program : public test::TestProgram {
@@ -176,7 +184,7 @@ void QuietDeclinedKeys(QtMsgType type, const QMessageLogContext& context, const 
 // would have tested nothing there.
 struct Coverage {
   int actions = 0;
-  int severalInOneRound = 0;
+  int severalAtOneHold = 0;
   int stops = 0;
   int completions = 0;
   int completionsAfterStopAndContinue = 0;
@@ -190,42 +198,59 @@ Coverage g_coverage;
 
 // One seeded run of the program, from its start to its close.
 //
-// Actions come from steps: each step first queues the next ones (one, or at
-// times several that then arrive in the same round of events, or one after a
-// short delay) and then acts. A Start or Continue from a step runs its search
-// inside that step, where the queued steps arrive at the search's rounds. The
-// test's model of the view changes with each action, as the user expects it
-// to, and Sync compares the view with it.
+// Every search of the run waits at a gate after each of its steps. The run
+// goes from hold to hold: at each, the view is checked against the model,
+// and then the user either lets the search go on for a random number of
+// steps, or acts (once, or several times in a row); between holds the event
+// loop runs until every step let through has passed and the search is held
+// again, or its run has ended. The test's model of the view changes with
+// each action, as the user expects it to, and Sync compares the view with
+// it. A search stopped while its workers are held still has its run to end:
+// before Continue, a new search or an edit, the run is let end.
 class StressRun {
  public:
   StressRun(Program& program, unsigned seed, bool sorted)
       : program_(program), view_(program.View()), frame_(program.Frame()), random_(seed), sorted_(sorted) {
     actionsLeft_ = 30 + Below(30);
-    QObject::connect(&frame_, &MainWindow::Closed, [this] {
+    QObject::connect(&frame_, &MainWindow::Closed, &context_, [this] {
       ++closedSignals_;
       Trace("frame closed");
     });
+    // Taken by the search of every pattern typed from now on.
+    view_.Session().SetStepHook(gate_.Hook());
   }
 
-  // Runs the event loop until the frame has closed; the failure, or "".
+  // Runs until the frame has closed; the failure, or "".
   std::string Run() {
-    Tick();
-    ++outstanding_;
-    QTimer::singleShot(0, &context_, [this] { Step(); });
-    QTimer::singleShot(60000, &context_, [this] {
-      Fail("the run did not end within a minute");
-      QCoreApplication::exit(1);
-    });
-    const int exitCode = program_.app.RunEventLoop();
-    ticking_ = false;
-    if (exitCode != 0) Fail("the event loop ended with " + std::to_string(exitCode));
+    while (failure_.empty() && closedSignals_ == 0) {
+      if (!Settle()) break;
+      ++holds_;
+      Sync(RunGoing() ? "at a hold" : "with no run going");
+      if (!failure_.empty()) break;
+      if (actionsLeft_ == 0) {
+        Ending();
+        break;
+      }
+      if (RunGoing() && state_ == SearchState::Searching && Chance(50)) {
+        LetSteps();
+        continue;
+      }
+      // One action, or at times several with no step between them.
+      const int count = Chance(70) ? 1 : 2 + Below(2);
+      if (count > 1) ++g_coverage.severalAtOneHold;
+      for (int i = 0; i < count && actionsLeft_ > 0 && failure_.empty() && closedSignals_ == 0; ++i) {
+        --actionsLeft_;
+        Act();
+        if (closeRequested_) break;
+      }
+    }
     AfterTheEnd();
     return failure_;
   }
 
   void Report(unsigned seed) const {
-    qInfo("seed %u (%s): %d actions, %d rounds, %d searches started, %d completed, closed %s", seed,
-          sorted_ ? "sorted" : "unsorted", actions_, round_, searchesStarted_, completions_,
+    qInfo("seed %u (%s): %d actions, %d holds, %d steps, %d searches started, %d completed, closed %s", seed,
+          sorted_ ? "sorted" : "unsorted", actions_, holds_, gate_.Passed(), searchesStarted_, completions_,
           closeDuringSearch_ ? "during a search" : "while idle");
   }
 
@@ -234,63 +259,61 @@ class StressRun {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   bool Chance(int percent) { return Below(100) < percent; }
 
-  // ---- steps
+  // ---- the search's steps
 
-  // An event posted while events run waits for the next round: posted again
-  // each time it runs, this one runs once at every round.
-  void Tick() {
-    QMetaObject::invokeMethod(
-        &context_,
+  bool RunGoing() const { return test::SearchRunGoing(view_); }
+  bool RunEnded() { return !RunGoing() && !view_.Matches().HasPending(); }
+
+  // Runs the event loop until every step let through has passed and the
+  // gate holds the search again, with what it found listed; or until its run
+  // has ended. A run that ended before it took every step let through leaves
+  // none to the next.
+  bool Settle() {
+    const bool settled = QTest::qWaitFor(
         [this] {
-          if (!ticking_) return;
-          if (view_.IsSearching()) {
-            ++round_;
-            Sync("at a round");
-          }
-          Tick();
+          if (RunEnded()) return true;
+          if (gate_.Passed() < letUntil_ || !gate_.Holding()) return false;
+          // A worker posts what its step found before it waits at the gate.
+          QCoreApplication::sendPostedEvents();
+          return !view_.Matches().HasPending();
         },
-        Qt::QueuedConnection);
-  }
-  void Queue() {
-    ++outstanding_;
-    QTimer::singleShot(0, &context_, [this] { Step(); });
-  }
-
-  void QueueNextSteps() {
-    const int kind = Below(10);
-    if (kind < 6) {
-      Queue();
-    } else if (kind < 8) {
-      // Queued together, they arrive in one round.
-      const int count = 2 + Below(2);
-      for (int i = 0; i < count; ++i) Queue();
-      ++g_coverage.severalInOneRound;
-    } else {
-      ++outstanding_;
-      QTimer::singleShot(1 + Below(60), &context_, [this] { Step(); });
+        60000);
+    if (!settled) {
+      Fail("the search neither came to the gate nor ended within a minute");
+      return false;
     }
+    if (RunEnded()) gate_.Withdraw();
+    return true;
   }
 
-  void Step() {
-    --outstanding_;
-    ++depth_;
-    Sync("before an action");
-    if (failure_.empty() && !closeRequested_ && actionsLeft_ > 0 && state_ == SearchState::Searching && Chance(50)) {
-      // The user lets the search run for a round.
-      QueueNextSteps();
-    } else if (failure_.empty() && !closeRequested_ && actionsLeft_ > 0) {
-      --actionsLeft_;
-      QueueNextSteps();
-      Act();
-    } else if (failure_.empty() && closeRequested_ && closedSignals_ == 0) {
-      // Queued before the close request, in its round: the request must win.
-      ActAfterCloseRequest();
+  // The user lets the search run for a while.
+  void LetSteps() {
+    const int steps = 1 + Below(24);
+    Trace("let " + std::to_string(steps) + " steps through");
+    letUntil_ = gate_.Passed() + steps;
+    gate_.Let(steps);
+  }
+
+  // Lets the run go to its end: a stopped one ends within a step of each of
+  // its workers.
+  void FinishRun(const std::string& why) {
+    if (!RunGoing()) return;
+    Trace("the run is let end (" + why + ")");
+    const int passedBefore = gate_.Passed();
+    gate_.Let(1 << 20);
+    if (!QTest::qWaitFor([this] { return RunEnded() || closedSignals_ != 0; }, 60000)) {
+      Fail("the search's run did not end within a minute once let go (" + why + ")");
+      return;
     }
-    if (depth_ == 1 && outstanding_ == 0 && !endingStarted_ && !closeRequested_ && failure_.empty()) {
-      endingStarted_ = true;
-      Ending();
+    gate_.Withdraw();
+    letUntil_ = gate_.Passed();
+    if (state_ != SearchState::Searching && state_ != SearchState::Ready) {
+      const int steps = gate_.Passed() - passedBefore;
+      if (steps > CoreCount()) {
+        Fail("the stopped search went on for " + std::to_string(steps) + " steps on " +
+             std::to_string(CoreCount()) + " threads (" + why + ")");
+      }
     }
-    --depth_;
   }
 
   // ---- the model and its checks
@@ -303,17 +326,12 @@ class StressRun {
 
   void Fail(const std::string& what) {
     if (!failure_.empty()) return;
-    failure_ = what + "\nactions (round, depth of steps, state before):\n";
+    failure_ = what + "\nactions (hold, state before):\n";
     for (const std::string& line : trace_) failure_ += "  " + line + "\n";
-    // Ends the run: the search stops, and the event loop ends once it has.
-    actionsLeft_ = 0;
-    if (view_.IsSearching()) view_.StartButton()->click();
-    QTimer::singleShot(0, &context_, [] { QCoreApplication::exit(2); });
   }
 
   void Trace(const std::string& what) {
-    trace_.push_back("r" + std::to_string(round_) + " d" + std::to_string(depth_) + " [" +
-                     StateName(view_.Session().State()) + "] " + what);
+    trace_.push_back("h" + std::to_string(holds_) + " [" + StateName(view_.Session().State()) + "] " + what);
   }
 
   void Sync(const std::string& where) {
@@ -323,6 +341,13 @@ class StressRun {
       state_ = SearchState::Ready;
       Completed(where);
       if (!failure_.empty()) return;
+    }
+    if (state_ == SearchState::Searching && observed == SearchState::Stopped && !RunGoing()) {
+      const std::vector<std::string>* reference = ListedReference();
+      Fail("the search of '" + listedPattern_ + "' ended stopped though nobody stopped it, with " +
+           std::to_string(view_.Matches().Count()) + " of " + std::to_string(reference ? reference->size() : 0) +
+           " matches listed" + (stoppedThisSearch_ ? " after a Stop and Continue" : "") + " (" + where + ")");
+      return;
     }
     if (observed != state_) {
       Fail(std::string("state ") + StateName(observed) + ", expected " + StateName(state_) + " (" + where + ")");
@@ -353,14 +378,15 @@ class StressRun {
            (view_.ControlWidget(view::kCopyButton)->isEnabled() ? "enabled" : "disabled") + " and the Lookup button " +
            (view_.ControlWidget(view::kLookupButton)->isEnabled() ? "enabled" : "disabled") + " with " +
            std::to_string(selectedCount_) + " matches selected (" + where + ")");
-    } else if (view_.Matches().HasPending()) {
-      Fail(std::string("matches wait unlisted in state ") + StateName(state_) + " (" + where + ")");
+    } else if (!RunGoing() && view_.Matches().HasPending()) {
+      Fail(std::string("matches wait unlisted with no run going, in state ") + StateName(state_) + " (" + where + ")");
     }
   }
 
   // The listed matches against the reference of their search: unsorted, its
-  // first rows in order; sorted, some of its rows in its order; and, within
-  // one search, never fewer than at the last check.
+  // first rows in order; sorted, some of its rows in its order; within one
+  // search, never fewer than at the last check; and none new once the run
+  // has ended or a close was requested.
   void CheckList(const std::string& where) {
     if (!failure_.empty()) return;
     const std::vector<std::string> listed = Listed(view_);
@@ -387,12 +413,14 @@ class StressRun {
       present[at] = 1;
       next = at + 1;
     }
-    // Only a running search lists matches.
-    if (state_ != SearchState::Searching) {
+    // Only a run of the search lists matches (a stopped one, for the steps
+    // under way when it was stopped); none after a close request.
+    if (!RunGoing() || state_ == SearchState::Closing) {
       if (idleCount_ < 0) idleCount_ = static_cast<int>(listed.size());
       if (static_cast<int>(listed.size()) != idleCount_) {
         Fail(std::to_string(static_cast<int>(listed.size()) - idleCount_) + " matches were listed in state " +
-             StateName(state_) + " (" + where + ")");
+             StateName(state_) + (RunGoing() ? " after the close request" : " with no run going") + " (" + where +
+             ")");
         return;
       }
     } else {
@@ -535,7 +563,7 @@ class StressRun {
     // A close ends the run: it comes at the end, and now and then before.
     weights[int(Action::Close)] = actions_ > 10 && Chance(1) ? 100 : 0;
     // The user cannot put the cursor into a disabled box.
-    if (!view_.PatternBox()->isEnabled()) weights[int(Action::Enter)] = 0;
+    if (state_ == SearchState::Searching) weights[int(Action::Enter)] = 0;
     int total = 0;
     for (int weight : weights) total += weight;
     int pick = Below(total);
@@ -598,9 +626,13 @@ class StressRun {
   }
 
   // The Start button, or what presses it: Start, Stop or Continue by the
-  // state. A Start or Continue from outside a search runs the search before
-  // `press` returns.
+  // state. A search started or continued is held at the gate after its
+  // first steps.
   void Click(const std::string& what, const std::function<void()>& press) {
+    // A stopped run still held at the gate ends before Continue or a new
+    // search, which wait for it.
+    if (state_ == SearchState::Stopped || state_ == SearchState::Ready) FinishRun("before: " + what);
+    if (!failure_.empty()) return;
     Trace(what);
     const SearchState before = state_;
     switch (before) {
@@ -628,7 +660,10 @@ class StressRun {
       default:  // not ready, or closing: nothing starts
         break;
     }
-    if (state_ == SearchState::Searching) idleCount_ = -1;
+    if (state_ == SearchState::Searching) {
+      idleCount_ = -1;
+      letUntil_ = gate_.Passed();
+    }
     press();
     Sync("after: " + what);
   }
@@ -688,14 +723,20 @@ class StressRun {
   }
 
   void Select() {
+    // How many rows are listed depends on how the search's threads shared
+    // its steps: the rows are drawn from a generator of their own, so that
+    // the run's other draws stay as the seed has them.
+    std::mt19937 rowRandom(static_cast<unsigned>(random_()));
+    auto below = [&rowRandom](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rowRandom); };
     const int count = view_.Matches().Count();
     QItemSelection selection;
     std::vector<int> rows;
-    if (count > 0 && Chance(85)) {
-      const int ranges = 1 + Below(3);
+    const bool some = Chance(85);
+    if (count > 0 && some) {
+      const int ranges = 1 + below(3);
       for (int r = 0; r < ranges; ++r) {
-        const int first = Below(count);
-        const int last = std::min(count - 1, first + (Chance(50) ? 0 : Below(200)));
+        const int first = below(count);
+        const int last = std::min(count - 1, first + (below(2) == 0 ? 0 : below(200)));
         selection.merge(QItemSelection(view_.Matches().index(first), view_.Matches().index(last)),
                         QItemSelectionModel::Select);
         for (int row = first; row <= last; ++row) rows.push_back(row);
@@ -731,6 +772,9 @@ class StressRun {
 
   // Replaces the pattern box's text, which must change, by `text`.
   void TypePattern(const std::string& text) {
+    // An edit gives up a stopped search: its run ends first.
+    if (state_ != SearchState::Closing) FinishRun("before typing");
+    if (!failure_.empty()) return;
     QComboBox* box = view_.PatternBox();
     Trace("type '" + text + "' over '" + typed_ + "'");
     if (state_ == SearchState::Stopped) editedWhileStopped_ = true;
@@ -744,18 +788,21 @@ class StressRun {
   }
 
   // A close request by one of the ways the user has. During a search the
-  // frame refuses and the search closes it once its round is over; otherwise
-  // it closes at once.
+  // frame refuses, and closes once the search's run has ended, within a
+  // step of each of its threads; otherwise it closes at once. Actions that
+  // come before the run's end change nothing, but a second request, which
+  // closes the frame at once.
   void Close(const std::string& why) {
     const int way = Below(3);
     const char* const ways[] = {"close box", "Exit command", "frame closed"};
     Trace(std::string(ways[way]) + " (" + why + ")");
-    const bool searching = view_.IsSearching();
+    const bool searching = state_ == SearchState::Searching;
     if (!closeRequested_) countAtRequest_ = view_.Matches().Count();
     closeRequested_ = true;
     if (searching) {
       state_ = SearchState::Closing;
       closeDuringSearch_ = true;
+      idleCount_ = countAtRequest_;
     }
     if (way == 0) {
       frame_.windowHandle()->close();
@@ -764,26 +811,27 @@ class StressRun {
     } else {
       frame_.close();
     }
-    if (searching) {
-      ++g_coverage.closesDuringASearch;
-      if (closedSignals_ != 0 || !frame_.isVisible()) {
-        Fail("the frame closed under a running search");
-        return;
-      }
-      // Posted now, this runs at the next round: there must be none.
-      QTimer::singleShot(0, &context_, [this] {
-        if (closedSignals_ == 0) Fail("the search went on for another round after the close request");
-      });
-      Sync("after the close request");
-    } else {
+    if (!searching) {
       ++g_coverage.closesWhileIdle;
       if (closedSignals_ == 0 || frame_.isVisible()) Fail("the frame did not close with no search running");
+      return;
+    }
+    ++g_coverage.closesDuringASearch;
+    if (closedSignals_ != 0 || !frame_.isVisible()) {
+      Fail("the frame closed under a running search");
+      return;
+    }
+    Sync("after the close request");
+    for (int late = Below(3); late > 0 && failure_.empty() && closedSignals_ == 0; --late) ActAfterCloseRequest();
+    if (failure_.empty() && closedSignals_ == 0) {
+      FinishRun("after the close request");
+      if (failure_.empty() && closedSignals_ == 0) Fail("the frame stayed open after the search's run had ended");
     }
   }
 
-  // What the user does once the search has taken a close request, in the
-  // same round: none of it may start, stop or continue anything, and a
-  // second close request closes the frame at once.
+  // What the user does once the search has taken a close request, before
+  // its run has ended: none of it may start, stop or continue anything, and
+  // a second close request closes the frame at once.
   void ActAfterCloseRequest() {
     ++g_coverage.actionsAfterACloseRequest;
     switch (Below(5)) {
@@ -806,24 +854,9 @@ class StressRun {
     if (view_.Matches().Count() != countAtRequest_) Fail("matches were listed after the close request");
   }
 
-  // Queues `act` for the `rounds`-th round from now (0: the next one), or
-  // later in the event loop once no search runs. Whatever `act` is queued
-  // with is queued after it, for the same round.
-  void AfterRounds(int rounds, std::function<void()> act, int queuedWith = 0) {
-    if (rounds <= 0) {
-      QTimer::singleShot(0, &context_, std::move(act));
-      for (int i = 0; i < queuedWith; ++i) Queue();
-      return;
-    }
-    QTimer::singleShot(0, &context_, [this, rounds, queuedWith, act = std::move(act)]() mutable {
-      AfterRounds(rounds - 1, std::move(act), queuedWith);
-    });
-  }
-
-  // When the actions are used up, outside any search: a long search, and
-  // either a close request at one of its first rounds, or a Stop at its first
-  // round followed by a Continue or by an edit and a Start, each search to
-  // its end, and a close.
+  // When the actions are used up: a long search, and either a close request
+  // after a few holds, or a Stop at its first hold followed by a Continue or
+  // by an edit and a Start, each search to its end, and a close.
   void Ending() {
     Trace("ending");
     const char* const* longSearch = std::find(std::begin(kLongSearches), std::end(kLongSearches), typed_);
@@ -831,41 +864,39 @@ class StressRun {
     if (!failure_.empty()) return;
     auto start = [this] { view_.StartButton()->click(); };
     if (Chance(50)) {
-      const int rounds = Below(4);
-      const int late = Below(3);
-      Trace("a close request is due in " + std::to_string(rounds) + " rounds, with " + std::to_string(late) +
-            " actions after it in its round");
-      AfterRounds(
-          rounds,
-          [this] {
-            ++depth_;
-            if (!closeRequested_) Close("the ending");
-            --depth_;
-          },
-          late);
+      const int lets = Below(4);
+      Trace("a close request is due after " + std::to_string(lets) + " lets of steps");
       Click("Start button clicked", start);
+      for (int i = 0; i < lets && failure_.empty() && RunGoing(); ++i) {
+        LetSteps();
+        if (!Settle()) return;
+        Sync("at a hold");
+      }
+      if (failure_.empty()) Close("the ending");
       return;
     }
-    AfterRounds(0, [this] {
-      ++depth_;
-      if (view_.IsSearching()) Click("Start button clicked (Stop)", [this] { view_.StartButton()->click(); });
-      --depth_;
-    });
     Click("Start button clicked", start);
+    if (!Settle()) return;
+    if (failure_.empty() && state_ == SearchState::Searching) {
+      Click("Start button clicked (Stop)", [this] { view_.StartButton()->click(); });
+    }
     if (failure_.empty() && state_ == SearchState::Stopped) {
       if (Chance(50)) TypePattern(OtherLongSearch());
       Click("Start button clicked", start);
     }
-    if (failure_.empty() && !closeRequested_) Close("the ending");
+    if (!failure_.empty()) return;
+    FinishRun("to the search's end");
+    Sync("at the end of the search");
+    if (failure_.empty()) Close("the ending");
   }
 
   std::string OtherLongSearch() const { return typed_ == kLongSearches[0] ? kLongSearches[1] : kLongSearches[0]; }
 
-  // Once the event loop has ended: the frame closed once, wrote its
-  // placement, and took no match after a close request during a search.
+  // Once the frame has closed: it closed once, wrote its placement, and
+  // took no match after a close request during a search.
   void AfterTheEnd() {
     if (!failure_.empty()) return;
-    if (closedSignals_ == 0 || frame_.isVisible()) return Fail("the event loop ended with the frame open");
+    if (closedSignals_ == 0 || frame_.isVisible()) return Fail("the run ended with the frame open");
     if (closedSignals_ != 1) return Fail("the frame closed " + std::to_string(closedSignals_) + " times");
     const Placement written = program_.Written();
     const Placement restored = frame_.RestoredPlacement();
@@ -891,14 +922,14 @@ class StressRun {
   MainWindow& frame_;
   std::mt19937 random_;
   const bool sorted_;
-  QObject context_;  // the steps' timers die with the run
-  bool ticking_ = true;
+  QObject context_;  // the connection to the frame ends with the run
+  // Declared after the view's program: the gate opens when the run goes,
+  // before the program's view waits for its search's run to end.
+  test::SearchGate gate_;
+  int letUntil_ = 0;  // the gate's passes the steps let through reach
 
-  // The steps.
+  // The actions.
   int actionsLeft_ = 0;
-  int outstanding_ = 0;
-  int depth_ = 0;
-  bool endingStarted_ = false;
 
   // The model.
   SearchState state_ = SearchState::Ready;  // the empty pattern compiles
@@ -908,7 +939,7 @@ class StressRun {
   int searchSerial_ = 0;
   int checkedSerial_ = -1;
   std::vector<char> present_;              // the reference rows listed at the last check
-  int idleCount_ = -1;                     // the matches listed since no search runs
+  int idleCount_ = -1;                     // the matches listed since no run goes, or since a close request
   std::vector<std::size_t> rowReference_;  // the reference row of every listed row
   std::vector<char> selected_;             // the reference rows the user selected
   int selectedCount_ = 0;
@@ -922,7 +953,7 @@ class StressRun {
   int closedSignals_ = 0;
 
   // What happened.
-  int round_ = 0;
+  int holds_ = 0;
   int actions_ = 0;
   int searchesStarted_ = 0;
   int completions_ = 0;
@@ -961,6 +992,7 @@ class StressTest : public QObject {
 // the program as the user does it, and checked against the dictionary's
 // words filtered without the pattern compiler.
 void StressTest::initTestCase() {
+  QVERIFY(test::UseTemporaryCacheFolder());
   g_previousHandler = qInstallMessageHandler(QuietDeclinedKeys);
   g_dictionary = QString::fromStdString(test::WriteTestDictionary(StressWords()));
   QVERIFY(!g_dictionary.isEmpty());
@@ -978,7 +1010,7 @@ void StressTest::initTestCase() {
     program.Start();
     SearchView& view = program.View();
     std::vector<std::string> dictionaryOrder;
-    const test::DictionaryWords words = test::ReadDictionaryWords();
+    const test::DictionaryWords words = test::ReadDictionaryWords(g_dictionary.toStdString());
     QVERIFY2(words.error.empty(), words.error.c_str());
     for (const std::vector<std::string>& block : words.byLength) {
       dictionaryOrder.insert(dictionaryOrder.end(), block.begin(), block.end());
@@ -988,6 +1020,7 @@ void StressTest::initTestCase() {
       view.PatternBox()->setEditText(QString::fromStdString(pattern));
       QCOMPARE(view.Session().State(), SearchState::Ready);
       view.StartButton()->click();
+      QVERIFY(test::WaitForSearch(view));
       QCOMPARE(view.Session().State(), SearchState::Ready);
       std::vector<std::string> expected;
       for (const std::string& word : dictionaryOrder) {
@@ -1004,7 +1037,7 @@ void StressTest::initTestCase() {
     }
     QVERIFY(program.Frame().close());
   }
-  // Enough to search for that a search takes rounds of events.
+  // Enough to search for that a search lists many matches.
   QVERIFY(g_references.at("*").unsorted.size() == static_cast<std::size_t>(kWordCount));
   QVERIFY(g_references.at("*e*").unsorted.size() > 20000);
   QVERIFY(g_references.at("s*").unsorted.size() > 4000);
@@ -1029,6 +1062,7 @@ void StressTest::enterInThePatternBoxStartsOneSearch() {
   view.PatternBox()->setFocus();
   QTest::keyClicks(view.PatternBox(), QStringLiteral("s*"));
   QTest::keyClick(view.PatternBox(), Qt::Key_Return);
+  QVERIFY(test::WaitForSearch(view));
   QCOMPARE(view.Session().State(), SearchState::Ready);
   QVERIFY2(searches == 1 && view.PatternBox()->count() == 1,
            qPrintable(QStringLiteral("one Enter in the pattern box ran %1 searches and put the pattern into the "
@@ -1038,24 +1072,29 @@ void StressTest::enterInThePatternBoxStartsOneSearch() {
   QVERIFY(program.Frame().close());
 }
 
-// Start clicked with the mouse, Stop at the first round, a click into the
-// match list: the search stays stopped, ready to go on. Leaving the pattern
-// box (or Enter in it) ends its editing, and the combo box then picks the
-// history entry that equals its text; compiling that as a new pattern would
-// give up the stopped search.
+// Start clicked with the mouse, Stop at the search's first hold, a click
+// into the match list: the search stays stopped, ready to go on. Leaving the
+// pattern box (or Enter in it) ends its editing, and the combo box then picks
+// the history entry that equals its text; compiling that as a new pattern
+// would give up the stopped search.
 void StressTest::leavingThePatternBoxKeepsAStoppedSearch() {
   Program program(false);
   QVERIFY(program.Ready());
   program.Start();
   QVERIFY(QTest::qWaitForWindowActive(&program.Frame()));  // focus changes need an active window
   SearchView& view = program.View();
+  test::SearchGate gate;
+  view.Session().SetStepHook(gate.Hook());
   view.PatternBox()->setFocus();
   QTest::keyClicks(view.PatternBox(), QStringLiteral("*"));
   // A mouse press takes the focus to the button before the click.
   view.StartButton()->setFocus(Qt::MouseFocusReason);
-  QTimer::singleShot(0, &view, [&] { view.StartButton()->click(); });  // Stop, at the first round
   view.StartButton()->click();
+  QVERIFY(test::WaitAtGate(view, gate, 0));
+  view.StartButton()->click();  // Stop
   QCOMPARE(view.Session().State(), SearchState::Stopped);
+  gate.Open();
+  QVERIFY(test::WaitForSearch(view));
   const int listed = view.Matches().Count();
   QVERIFY(listed < kWordCount);
 
@@ -1066,7 +1105,12 @@ void StressTest::leavingThePatternBoxKeepsAStoppedSearch() {
                           .arg(StateName(view.Session().State()))
                           .arg(view.StartButton()->text())));
   view.StartButton()->click();
-  QVERIFY(Listed(view) == g_references.at("*").unsorted);
+  QVERIFY(test::WaitForSearch(view));
+  QVERIFY2(view.Session().State() == SearchState::Ready && Listed(view) == g_references.at("*").unsorted,
+           qPrintable(QStringLiteral("Continue ended in state %1 with %2 of %3 matches listed")
+                          .arg(StateName(view.Session().State()))
+                          .arg(view.Matches().Count())
+                          .arg(kWordCount)));
   QVERIFY(program.Frame().close());
 }
 
@@ -1105,13 +1149,13 @@ void StressTest::theRunsReachedEveryKindOfInterruption() {
   if (g_coverage.actions == 0) QSKIP("no seeded run took place");
   const Coverage& c = g_coverage;
   qInfo(
-      "over all seeds: %d actions, %d times several in one round, %d stops, %d searches completed (%d after a Stop "
+      "over all seeds: %d actions, %d times several at one hold, %d stops, %d searches completed (%d after a Stop "
       "and Continue, %d after an edit while stopped), %d copies, %d closes during a search (%d actions after them), "
       "%d closes while idle",
-      c.actions, c.severalInOneRound, c.stops, c.completions, c.completionsAfterStopAndContinue,
+      c.actions, c.severalAtOneHold, c.stops, c.completions, c.completionsAfterStopAndContinue,
       c.completionsAfterEditWhileStopped, c.copies, c.closesDuringASearch, c.actionsAfterACloseRequest,
       c.closesWhileIdle);
-  QVERIFY(c.severalInOneRound > 0);
+  QVERIFY(c.severalAtOneHold > 0);
   QVERIFY(c.stops > 0);
   QVERIFY(c.completionsAfterStopAndContinue > 0);
   QVERIFY(c.completionsAfterEditWhileStopped > 0);

@@ -2,14 +2,15 @@
 // the window with Stop, Continue and Escape, the history, the order of the
 // matches, the match buttons and keys, the list as it is drawn while a
 // search runs, the status line, the layout on resizing and with large fonts,
-// and the progress bar's drawing.
+// and the progress bar's drawing. The search runs on threads of its own:
+// a test waits for its end, or holds it at a gate to act while it is under
+// way.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -19,6 +20,9 @@
 #include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/SearchGate.h"
+#include "tests/ui/SearchWait.h"
+#include "tests/ui/TemporaryCache.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/SearchView.h"
@@ -75,6 +79,14 @@ void Chord(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const 
   QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
 }
 
+// The profile of every view: live results off, unless a test says more
+// about [View] (and then says this too).
+constexpr char kQuietView[] = "[View]\nLiveResults=0\n";
+
+// The steps of 1024 words a held search lets through between two of a
+// test's looks at it.
+constexpr int kStepsBetweenRounds = 2;
+
 }  // namespace
 
 class ViewTest : public QObject {
@@ -83,13 +95,13 @@ class ViewTest : public QObject {
  private:
   FakeDesktop desktop_;
   QString dictionary_;
-  QString manyWords_;  // for searches of many rounds
+  QString manyWords_;  // for searches of many steps
   std::unique_ptr<AppServices> services_;
   std::unique_ptr<SearchView> view_;
 
   // Words of 3 to 6 letters, the 6-letter ones many enough for a search of
-  // several rounds; with `length` 7, 279,936 words of 7 letters too, for a
-  // search of tens of rounds.
+  // tens of steps; with `length` 7, 279,936 words of 7 letters too, for a
+  // search of hundreds.
   static std::vector<std::string> Words(int longest = 6) {
     std::vector<std::string> words = {"cat", "cot", "Cut", "act", "dog", "coat", "cast", "taco"};
     const char letters[] = "acdort";
@@ -105,13 +117,14 @@ class ViewTest : public QObject {
     return words;
   }
 
-  void MakeView(const std::string& profileText = "", const QString& dictionary = QString()) {
+  // Every profile turns live results off: a search that started by itself
+  // while a test waits would be none of the test's doing.
+  void MakeView(const std::string& profileText = kQuietView, const QString& dictionary = QString()) {
     const std::string profile = MakeTempPath("lom.ini");
-    if (!profileText.empty()) {
-      QFile file(QString::fromStdString(profile));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(profileText.c_str());
-    }
+    QFile file(QString::fromStdString(profile));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(profileText.c_str());
+    file.close();
     view_.reset();
     services_ = std::make_unique<AppServices>("lom.hlp", profile, "/", desktop_.Services());
     view_ = std::make_unique<SearchView>(*services_, profile,
@@ -132,9 +145,11 @@ class ViewTest : public QObject {
     QTest::keyClicks(view_->PatternBox()->lineEdit(), pattern);
   }
 
-  void Search(const QString& pattern) {
+  // Searches for `pattern` to the end; false when the search did not end.
+  [[nodiscard]] bool Search(const QString& pattern) {
     Type(pattern);
     view_->StartButton()->click();
+    return WaitForSearch(*view_);
   }
 
   void Select(std::initializer_list<int> rows) {
@@ -143,33 +158,40 @@ class ViewTest : public QObject {
     for (int row : rows) selection->select(view_->Matches().index(row), QItemSelectionModel::Select);
   }
 
-  // Runs a search for `pattern`; `act` runs at each of its rounds of events
-  // (from 1) until it answers false, and then the search is stopped.
-  void SearchWhile(const QString& pattern, std::function<bool(int round)> act) {
+  // Runs a search for `pattern` held at a gate: `act` runs each time the
+  // gate holds it (from 1), with the matches found so far listed, until it
+  // answers false; then the search is stopped. A few steps pass between
+  // calls. Returns once the search's run has ended, false when it did not.
+  [[nodiscard]] bool SearchWhile(const QString& pattern, std::function<bool(int round)> act) {
+    SearchGate gate;
+    view_->Session().SetStepHook(gate.Hook());
     Type(pattern);
-    int round = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, view_.get(), [&] {
-      if (!view_->IsSearching()) return;
-      if (!act(++round)) {
-        poll.stop();
-        view_->StartButton()->click();
-      }
-    });
-    poll.start();
     view_->StartButton()->click();
+    bool held = WaitAtGate(*view_, gate, 0);
+    for (int round = 1; held; ++round) {
+      if (!act(round)) {
+        view_->StartButton()->click();
+        break;
+      }
+      held = LetSteps(*view_, gate, kStepsBetweenRounds);
+    }
+    gate.Open();
+    view_->Session().SetStepHook(nullptr);
+    return WaitForSearch(*view_);
   }
 
-  // Stops a search of `*` at its first round: the Stopped state, with
-  // Continue on the button.
+  // Stops a search of `*` at its first hold: the Stopped state, with
+  // Continue on the button. It returns once the stopped search's run has
+  // ended: an edit or a Continue while that run still goes would start
+  // another search of the session under it.
   void StopASearch() {
-    SearchWhile("*", [](int) { return false; });
+    QVERIFY(SearchWhile("*", [](int) { return false; }));
     QCOMPARE(view_->Session().State(), SearchState::Stopped);
   }
 
  private slots:
   void initTestCase() {
+    QVERIFY(UseTemporaryCacheFolder());
     dictionary_ = QString::fromStdString(WriteTestDictionary(Words()));
     QVERIFY(!dictionary_.isEmpty());
     manyWords_ = QString::fromStdString(WriteTestDictionary(Words(7)));
@@ -229,19 +251,23 @@ class ViewTest : public QObject {
   }
 
   void enterStartsTheSearchAndListsInDictionaryOrderWhenUnsorted() {
-    MakeView("[View]\nSorted=0\n");
+    MakeView("[View]\nLiveResults=0\nSorted=0\n");
     Type("c.t");
     QTest::keyClick(view_->PatternBox()->lineEdit(), Qt::Key_Return);
+    QVERIFY(WaitForSearch(*view_));
     QCOMPARE(Listed(), QStringList({"cat", "cot", "Cut"}));
     QCOMPARE(view_->StartButton()->text(), QString("S&tart"));
     QCOMPARE(view_->LengthDisplay()->text(), QString());
-    QCOMPARE(view_->ProgressBar()->Position(), 100);
-    QCOMPARE(view_->ProgressBar()->Total(), 100);
+    QVERIFY2(view_->ProgressBar()->Position() == 100 && view_->ProgressBar()->Total() == 100,
+             qPrintable(QStringLiteral("the search has ended and the progress bar stands at %1 of %2, not full: a "
+                                       "search whose matches all came in one delivery never told its progress")
+                            .arg(view_->ProgressBar()->Position())
+                            .arg(view_->ProgressBar()->Total())));
     QCOMPARE(view_->PatternBox()->itemText(0), QString("c.t"));
   }
 
   void sortedMatchesStandInAlphabeticalOrderAcrossLengths() {
-    Search("c*t");
+    QVERIFY(Search("c*t"));
     const QStringList listed = Listed();
     QVERIFY(listed.size() > 200);
     for (int i = 1; i < listed.size(); ++i) {
@@ -251,27 +277,40 @@ class ViewTest : public QObject {
   }
 
   void stopAndContinueListEveryMatchOnce() {
-    MakeView("[View]\nSorted=0\n");
-    Search("*");
+    MakeView("[View]\nLiveResults=0\nSorted=0\n");
+    QVERIFY(Search("*"));
     const QStringList expected = Listed();
     QVERIFY(expected.size() > 46000);
 
+    SearchGate gate;
+    view_->Session().SetStepHook(gate.Hook());
     Type("*");
-    int lengthAtStop = 0;
-    QTimer::singleShot(0, view_.get(), [&] {
-      QCOMPARE(view_->StartButton()->text(), QString("S&top"));
-      QVERIFY(!view_->PatternBox()->isEnabled());
-      view_->StartButton()->click();
-      lengthAtStop = view_->Session().Length();
-    });
     view_->StartButton()->click();
+    QVERIFY(LetSteps(*view_, gate, 5));
+    QCOMPARE(view_->StartButton()->text(), QString("S&top"));
+    QVERIFY(!view_->PatternBox()->isEnabled());
+    view_->StartButton()->click();
+    QCOMPARE(view_->Session().State(), SearchState::Stopped);
+    // The steps under way when Stop came end, and what they found is listed.
+    gate.Open();
+    QVERIFY(WaitForSearch(*view_));
     QCOMPARE(view_->Session().State(), SearchState::Stopped);
     QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
     QVERIFY(view_->PatternBox()->isEnabled());
-    QVERIFY(Listed().size() < expected.size());
-    QCOMPARE(view_->LengthDisplay()->text(), QString("(%1)").arg(lengthAtStop));
+    const QStringList listed = Listed();
+    QVERIFY(listed.size() < expected.size());
+    QCOMPARE(listed, expected.mid(0, listed.size()));
+    // The length shown is the one the search goes on at: that of the first
+    // match it has yet to list.
+    QCOMPARE(view_->LengthDisplay()->text(), QString("(%1)").arg(expected[listed.size()].size()));
 
     view_->StartButton()->click();
+    QVERIFY(WaitForSearch(*view_));
+    QVERIFY2(view_->Session().State() == SearchState::Ready,
+             qPrintable(QStringLiteral("Continue ended the search stopped again, with %1 of %2 matches listed: the "
+                                       "piece a worker was on when Stop came was never searched on")
+                            .arg(Listed().size())
+                            .arg(expected.size())));
     QCOMPARE(Listed(), expected);
   }
 
@@ -280,16 +319,16 @@ class ViewTest : public QObject {
     QTest::keyClick(view_.get(), Qt::Key_Escape);
     QCOMPARE(view_->Session().State(), SearchState::Ready);
     QVERIFY(view_->isVisible());
-    QTimer::singleShot(0, view_.get(), [&] { QTest::keyClick(view_->MatchListView(), Qt::Key_Escape); });
-    view_->StartButton()->click();
+    QVERIFY(SearchWhile("*", [&](int) {
+      QTest::keyClick(view_->MatchListView(), Qt::Key_Escape);
+      return true;
+    }));
     QCOMPARE(view_->Session().State(), SearchState::Stopped);
     QVERIFY(view_->isVisible());
   }
 
   void editingThePatternWhileStoppedStartsOver() {
-    Type("*");
-    QTimer::singleShot(0, view_.get(), [&] { view_->StartButton()->click(); });
-    view_->StartButton()->click();
+    StopASearch();
     QCOMPARE(view_->StartButton()->text(), QString("Con&tinue"));
     QVERIFY(!view_->LengthDisplay()->text().isEmpty());
     Type("c.t");
@@ -297,11 +336,12 @@ class ViewTest : public QObject {
     // The figure was the stopped search's: nothing can continue there now.
     QCOMPARE(view_->LengthDisplay()->text(), QString());
     view_->StartButton()->click();
+    QVERIFY(WaitForSearch(*view_));
     QCOMPARE(Listed(), QStringList({"cat", "cot", "Cut"}));
   }
 
-  // The list draws what it holds at every round, sorted or not, and what the
-  // user selects there.
+  // The list draws what it holds while the search is under way, sorted or
+  // not, and what the user selects there.
   void theListIsDrawnWhileTheSearchRuns_data() {
     QTest::addColumn<bool>("sorted");
     QTest::newRow("sorted") << true;
@@ -310,14 +350,14 @@ class ViewTest : public QObject {
 
   void theListIsDrawnWhileTheSearchRuns() {
     QFETCH(bool, sorted);
-    MakeView(sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n", manyWords_);
+    MakeView(sorted ? "[View]\nLiveResults=0\nSorted=1\n" : "[View]\nLiveResults=0\nSorted=0\n", manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     TemplateListView* list = view_->MatchListView();
     const QRect viewport = InWindow(*list->viewport());
     int ink = 0;
     int highlighted = 0;
     int listed = 0;
-    SearchWhile("*", [&](int round) {
+    QVERIFY(SearchWhile("*", [&](int round) {
       // A click on the third row, as the user sees it: by the rows' drawn places.
       if (round == 3) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(view_->Matches().index(2)).center());
@@ -328,7 +368,7 @@ class ViewTest : public QObject {
       highlighted = PixelsOf(shown, viewport, list->palette().color(QPalette::Active, QPalette::Highlight));
       listed = view_->Matches().Count();
       return false;
-    });
+    }));
     QVERIFY(listed > 0);
     QVERIFY2(ink > 200, qPrintable(QString("ink %1").arg(ink)));
     QVERIFY2(highlighted > 100, qPrintable(QString("highlight %1").arg(highlighted)));
@@ -338,13 +378,13 @@ class ViewTest : public QObject {
   // Sorted matches arrive all over the list: one scrolled down keeps the
   // words in view that the user was reading.
   void aScrolledListKeepsItsWordsWhileSortedMatchesArrive() {
-    MakeView("", manyWords_);
+    MakeView(kQuietView, manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     TemplateListView* list = view_->MatchListView();
     QString topWord;
     QString topWordLater;
     int rounds = 0;
-    SearchWhile("*", [&](int round) {
+    QVERIFY(SearchWhile("*", [&](int round) {
       rounds = round;
       if (list->verticalScrollBar()->maximum() < 100) return true;
       if (topWord.isEmpty()) {
@@ -354,7 +394,7 @@ class ViewTest : public QObject {
       }
       topWordLater = list->indexAt(QPoint(1, 1)).data().toString();
       return round < 8;
-    });
+    }));
     QVERIFY(rounds >= 8);
     QVERIFY(!topWord.isEmpty());
     QCOMPARE(topWordLater, topWord);
@@ -395,7 +435,7 @@ class ViewTest : public QObject {
   // A label's mnemonic, and a group box's, focuses the control it names.
   void mnemonicsFocusTheirControls() {
     QVERIFY(QTest::qWaitForWindowActive(view_.get()));
-    Search("c.t");
+    QVERIFY(Search("c.t"));
     Chord(view_->PatternBox()->lineEdit(), Qt::Key_S, Qt::AltModifier, "s");
     QVERIFY(view_->MatchListView()->hasFocus());
     QCOMPARE(view_->Session().Pattern(), std::string("c.t"));
@@ -416,7 +456,7 @@ class ViewTest : public QObject {
     QFETCH(QString, pattern);
     QFETCH(QString, status);
     QCOMPARE(view_->StatusText(), QString());
-    Search(pattern);
+    QVERIFY(Search(pattern));
     QCOMPARE(view_->StatusText(), status);
     // Editing the pattern leaves the list, and what is said of it.
     Type("c");
@@ -424,17 +464,17 @@ class ViewTest : public QObject {
   }
 
   void whileSearchingTheStatusLineCountsSoFar() {
-    MakeView("[View]\nSorted=0\n", manyWords_);
+    MakeView("[View]\nLiveResults=0\nSorted=0\n", manyWords_);
     auto matches = [](int count) {
       return QLocale(QLocale::English).toString(count) + (count == 1 ? " match" : " matches");
     };
     QStringList during;
     QList<int> listed;
-    SearchWhile("*", [&](int round) {
+    QVERIFY(SearchWhile("*", [&](int round) {
       during << view_->StatusText();
       listed << view_->Matches().Count();
       return round < 4;
-    });
+    }));
     QCOMPARE(during.size(), 4);
     QVERIFY(listed.last() > 1000);
     for (int i = 0; i < during.size(); ++i) QCOMPARE(during[i], "Searching: " + matches(listed[i]) + " so far");
@@ -442,6 +482,7 @@ class ViewTest : public QObject {
     Type("c.");
     QVERIFY(view_->StatusText().startsWith("Stopped: "));
     view_->StartButton()->click();
+    QVERIFY(WaitForSearch(*view_));
     QCOMPARE(view_->StatusText(), QString("No matches"));
   }
 
@@ -459,7 +500,7 @@ class ViewTest : public QObject {
   void theStatusLineSaysWhyStartIsDisabled() {
     QFETCH(QString, pattern);
     QFETCH(QString, status);
-    Search("c.t");
+    QVERIFY(Search("c.t"));
     Type(pattern);
     QVERIFY(!view_->StartButton()->isEnabled());
     QCOMPARE(view_->StatusText(), status);
@@ -470,7 +511,7 @@ class ViewTest : public QObject {
   // A pattern font far larger than the template's: the box grows to hold
   // whole letters, descenders included, and the rest of the view makes room.
   void aLargePatternFontIsDrawnWhole() {
-    MakeView("[Fonts]\nPattern=0,0,0,-40,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans\n");
+    MakeView("[View]\nLiveResults=0\n[Fonts]\nPattern=0,0,0,-40,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans\n");
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     Type("gjpqy");
     QApplication::processEvents();
@@ -493,9 +534,9 @@ class ViewTest : public QObject {
   }
 
   void theHistoryKeepsEverySearchAndAPickCompilesTheEntry() {
-    Search("c.t");
-    Search("d*");
-    Search("c.t");
+    QVERIFY(Search("c.t"));
+    QVERIFY(Search("d*"));
+    QVERIFY(Search("c.t"));
     QCOMPARE(view_->PatternBox()->count(), 3);
     QCOMPARE(view_->PatternBox()->itemText(0), QString("c.t"));
     QCOMPARE(view_->PatternBox()->itemText(1), QString("d*"));
@@ -519,7 +560,7 @@ class ViewTest : public QObject {
     QFETCH(QList<int>, rows);
     QFETCH(bool, lookup);
     QFETCH(bool, printAndCopy);
-    Search("c.t");
+    QVERIFY(Search("c.t"));
     QItemSelectionModel* selection = view_->MatchListView()->selectionModel();
     for (int row : rows) selection->select(view_->Matches().index(row), QItemSelectionModel::Select);
     QCOMPARE(view_->SelectedCount(), int(rows.size()));
@@ -529,7 +570,7 @@ class ViewTest : public QObject {
   }
 
   void theListsKeysCopyAndLookUp() {
-    Search("c.t");
+    QVERIFY(Search("c.t"));
     desktop_.clipboard = "before";
     QTest::keyClick(view_->MatchListView(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(desktop_.clipboard, std::string("before"));  // nothing selected changes nothing
