@@ -6,7 +6,7 @@
 // Dictionaries are built with the real builder or encoded from hand-made
 // contents, some of them damaged the ways the reader's tests damage them;
 // patterns are the tests' examples, each followed by a NUL and the letter
-// codes of a word to try; profiles are lom.ini files as people write them on
+// codes of a word to try; settings files are lom.ini as people write it on
 // Windows; word lists mix accents, apostrophes, long words and invalid UTF-8.
 // The files are committed: run this again only to change the seeds.
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 #include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
-#include "tests/settings/HandWrittenProfile.h"
+#include "tests/settings/HandWrittenSettings.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/QdxWriter.h"
@@ -211,10 +211,10 @@ void WritePatterns(const fs::path& dir) {
   }
 }
 
-// ---- Profiles
+// ---- Settings files
 
-void WriteProfiles(const fs::path& dir) {
-  WriteSeed(dir / "hand-written.ini", kHandWrittenProfile);
+void WriteSettingsFiles(const fs::path& dir) {
+  WriteSeed(dir / "hand-written.ini", kHandWrittenSettings);
   // Every setting, as the program writes them.
   WriteSeed(dir / "every-setting.ini",
             "[Range]\r\nShortest=3\r\nLongest=15\r\n\r\n"
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     void (*write)(const fs::path&);
   } targets[] = {{"dictionary", WriteDictionaries},
                  {"pattern", WritePatterns},
-                 {"profile", WriteProfiles},
+                 {"settings", WriteSettingsFiles},
                  {"builder", WriteWordLists}};
   for (const auto& target : targets) {
     fs::create_directories(root / target.name);

@@ -5,7 +5,7 @@
 // versions keep working.
 //
 // Texts are read with keys::kTextCapacity and font lines with
-// kFontLineCapacity (Profile.h).
+// kFontLineCapacity (SettingsUpdate.h).
 #ifndef LOM_SETTINGS_SETTINGSKEYS_H
 #define LOM_SETTINGS_SETTINGSKEYS_H
 
@@ -20,8 +20,8 @@
 namespace lom {
 namespace keys {
 
-// The profile, in the program's directory.
-inline constexpr char kProfileFileName[] = "lom.ini";
+// The settings file, in the program's directory or the user's configuration folder (SettingsLocation.h).
+inline constexpr char kSettingsFileName[] = "lom.ini";
 
 // The capacity with which text settings are read: at most 1022 characters.
 inline constexpr std::size_t kTextCapacity = 1023;

@@ -23,8 +23,8 @@
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
 #include "services/AppServices.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/PropertiesDialog.h"
@@ -53,7 +53,7 @@ SearchView::~SearchView() {
 }
 
 void SearchView::LoadViewSettings() {
-  const SearchSettings settings = LoadSearchSettings(ProfileReader(profilePath_));
+  const SearchSettings settings = LoadSearchSettings(SettingsReader(profilePath_));
   UseSettings(settings);
   if (!settings.dictionary.empty()) dictionaryPath_ = settings.dictionary;
   Services().OpenDictionary(dictionaryPath_.c_str());
@@ -266,11 +266,11 @@ void SearchView::EditProperties() {
   Recompile();
 }
 
-ProfileWriteResult SearchView::UseDictionary(const std::string& path) {
+SettingsWriteResult SearchView::UseDictionary(const std::string& path) {
   dictionaryPath_ = path;
   Services().OpenDictionary(dictionaryPath_.c_str());
   Recompile();
-  ProfileUpdate update(profilePath_);
+  SettingsUpdate update(profilePath_);
   update.SetText(keys::kFiles, keys::kDictionary, path);
   return update.Write();
 }

@@ -58,7 +58,7 @@ class SearchView : public TemplateDialog, public SearchObserver, public MatchLis
   void EditProperties();
   // Opens the dictionary at `path` for the searches to come, as Change... in
   // the properties does, and keeps it in the profile for the next start.
-  ProfileWriteResult UseDictionary(const std::string& path);
+  SettingsWriteResult UseDictionary(const std::string& path);
   void SelectAllMatches();
   void LookupMatch();
   void CopyMatches();

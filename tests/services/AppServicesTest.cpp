@@ -16,18 +16,18 @@ namespace {
 
 class AppServicesTest : public ::testing::Test {
  protected:
-  void WriteProfile(const std::string& text) {
-    std::ofstream out(profile_, std::ios::binary | std::ios::trunc);
+  void WriteSettingsFile(const std::string& text) {
+    std::ofstream out(settingsFile_, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", profile_, "/opt/lom/", desktop_.Services()); }
+  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", settingsFile_, "/opt/lom/", desktop_.Services()); }
 
-  std::string profile_ = MakeTempPath("lom.ini");
+  std::string settingsFile_ = MakeTempPath("lom.ini");
   FakeDesktop desktop_;
   FakeOwner owner_;
 };
 
-TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndTheDefinitionWindowAsTheOnlyTarget) {
+TEST_F(AppServicesTest, AMissingSettingsFileGivesNoPlacementAndTheDefinitionWindowAsTheOnlyTarget) {
   AppServices services = MakeServices();
   const Placement placement = services.ReadSettings(&owner_);
   EXPECT_EQ(placement.x, 0);
@@ -50,7 +50,7 @@ TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndTheDefinitionWindowAsT
 }
 
 TEST_F(AppServicesTest, ReadsThePlacementAndTheLookupTargets) {
-  WriteProfile(
+  WriteSettingsFile(
       "[view]\r\nWindowX=-50\r\nWindowY=20\r\nWindowW=640\r\nWindowH=480\r\n"
       "[Lookup]\r\nDDEService1=org.example.Dict\r\nDDETopic1=Define\r\nMessageWindow1=Dictionary\r\n"
       "MessageCommand1=4101\r\nCommand4=mydict %s\r\n");
@@ -165,7 +165,7 @@ TEST_F(AppServicesTest, ALookupThatReachesNothingTellsTheUser) {
 }
 
 TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
-  WriteProfile(
+  WriteSettingsFile(
       "[Lookup]\n"
       // 1: its bus service is not running.
       "DDEService1=org.example.Absent\nDDETopic1=Define\n"
@@ -200,7 +200,7 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
 
 // The definition window that comes with the program: reached on the bus when
 // it runs, started when it does not (never both), and only while the user's
-// profile names no key of target 1.
+// settings file names no key of target 1.
 TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
   const std::string command = "'/opt/lom/lom-define' -- %s";
   desktop_.startable[command] = true;
@@ -217,17 +217,17 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
   EXPECT_TRUE(desktop_.boxes.empty());
 
   // Any key of target 1, even empty, makes it the user's.
-  for (const char* profile : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
+  for (const char* file : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
                               "[Lookup]\nDDEService1=org.example.Dict\nDDETopic1=Define\n"}) {
-    SCOPED_TRACE(profile);
-    WriteProfile(profile);
+    SCOPED_TRACE(file);
+    WriteSettingsFile(file);
     AppServices services = MakeServices();
     services.ReadSettings(&owner_);
     EXPECT_NE(services.Target(0).service, "io.github.lom.Define");
     EXPECT_EQ(services.Target(0).command, "");
   }
   // A target other than the first leaves the default in place.
-  WriteProfile("[Lookup]\nCommand2=mydict %s\n");
+  WriteSettingsFile("[Lookup]\nCommand2=mydict %s\n");
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);
   EXPECT_EQ(services.Target(0).command, command);
@@ -235,7 +235,7 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
 }
 
 TEST_F(AppServicesTest, AWindowRouteFindsOnlyAWindowOfThatTitle) {
-  WriteProfile("[Lookup]\nMessageWindow1=Dictionary\nMessageCommand1=5\n");
+  WriteSettingsFile("[Lookup]\nMessageWindow1=Dictionary\nMessageCommand1=5\n");
   desktop_.windows["Dictionary Pro"] = 9;
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);

@@ -39,8 +39,8 @@
 #include "resources/MainMenu.h"
 #include "search/MatchOrder.h"
 #include "search/SearchDriver.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TestProgram.h"
 #include "ui/Application.h"
@@ -120,12 +120,12 @@ struct Reference {
 std::map<std::string, Reference> g_references;  // by pattern text, for every prefix that compiles
 QString g_dictionary;                           // written once, copied into every program directory
 
-QByteArray SortedProfile(bool sorted) { return sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n"; }
+QByteArray SortedSettings(bool sorted) { return sorted ? "[View]\nSorted=1\n" : "[View]\nSorted=0\n"; }
 
 // The whole program, listing its matches sorted or in dictionary order.
 class Program : public test::TestProgram {
  public:
-  explicit Program(bool sorted) : TestProgram(g_dictionary, SortedProfile(sorted)) {}
+  explicit Program(bool sorted) : TestProgram(g_dictionary, SortedSettings(sorted)) {}
 };
 
 std::vector<std::string> Listed(SearchView& view) {

@@ -1,15 +1,15 @@
 // The operations through which the program reads and writes its settings in
-// lom.ini: text, integers and font settings, each addressed by the profile's
+// lom.ini: text, integers and font settings, each addressed by the settings file's
 // path, a section and a key.
 //
 // The six single-setting operations each read the file afresh. The program
-// itself reads a whole group of settings through one ProfileReader, and
-// writes a group through one ProfileUpdate, which reads the file once and
-// replaces it once (atomically: see ProfileStorage.h), so that a group is
+// itself reads a whole group of settings through one SettingsReader, and
+// writes a group through one SettingsUpdate, which reads the file once and
+// replaces it once (atomically: see SettingsStorage.h), so that a group is
 // saved whole or not at all. A missing or unreadable file reads as absent
 // keys everywhere.
-#ifndef LOM_SETTINGS_PROFILE_H
-#define LOM_SETTINGS_PROFILE_H
+#ifndef LOM_SETTINGS_SETTINGSUPDATE_H
+#define LOM_SETTINGS_SETTINGSUPDATE_H
 
 #include <cstddef>
 #include <string>
@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "settings/FontSetting.h"
-#include "settings/ProfileReader.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SettingsReader.h"
+#include "settings/SettingsStorage.h"
 
 namespace lom {
 
-// Changes to a profile, written together.
-class ProfileUpdate {
+// Changes to a settings file, written together.
+class SettingsUpdate {
  public:
-  explicit ProfileUpdate(std::string file) : file_(std::move(file)) {}
+  explicit SettingsUpdate(std::string file) : file_(std::move(file)) {}
 
   void SetText(std::string_view section, std::string_view key, std::string_view text);
   // In decimal.
@@ -37,7 +37,7 @@ class ProfileUpdate {
   // would, and replaces the file when that changed it. A name that is refused
   // (CleanName), a file that cannot be read whole, and a failed write all
   // leave the file as it was.
-  ProfileWriteResult Write() const;
+  SettingsWriteResult Write() const;
 
   const std::string& File() const { return file_; }
 
@@ -49,27 +49,27 @@ class ProfileUpdate {
   std::vector<Change> changes_;
 };
 
-// The key's value, or `defaultText` when the key is absent (ProfileReader::ReadText).
-ProfileText ProfileReadText(const std::string& file, std::string_view section, std::string_view key,
+// The key's value, or `defaultText` when the key is absent (SettingsReader::ReadText).
+SettingText ReadSettingText(const std::string& file, std::string_view section, std::string_view key,
                             std::string_view defaultText, std::size_t capacity);
 
 // Writes the key, creating the file, the section or the key as needed. False
 // when a name is refused or the file cannot be written; the old file is then
 // unchanged.
-bool ProfileWriteText(const std::string& file, std::string_view section, std::string_view key, std::string_view text);
+bool WriteSettingText(const std::string& file, std::string_view section, std::string_view key, std::string_view text);
 
-// The value as an integer, or `defaultValue` (ProfileReader::ReadInt).
-int ProfileReadInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue);
+// The value as an integer, or `defaultValue` (SettingsReader::ReadInt).
+int ReadSettingInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue);
 
 // Writes the value in decimal.
-bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value);
+bool WriteSettingInt(const std::string& file, std::string_view section, std::string_view key, int value);
 
-// The font setting, or that of `defaultLine` (ProfileReader::ReadFont).
-FontSetting ProfileReadFont(const std::string& file, std::string_view section, std::string_view key,
+// The font setting, or that of `defaultLine` (SettingsReader::ReadFont).
+FontSetting ReadSettingFont(const std::string& file, std::string_view section, std::string_view key,
                             std::string_view defaultLine);
 
 // Writes the setting as a font line.
-bool ProfileWriteFont(const std::string& file, std::string_view section, std::string_view key,
+bool WriteSettingFont(const std::string& file, std::string_view section, std::string_view key,
                       const FontSetting& setting);
 
 }  // namespace lom

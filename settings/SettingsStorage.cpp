@@ -1,5 +1,5 @@
-// lom.ini on the disk (see ProfileStorage.h).
-#include "settings/ProfileStorage.h"
+// lom.ini on the disk (see SettingsStorage.h).
+#include "settings/SettingsStorage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,20 +20,20 @@ constexpr char kTemporarySuffix[] = ".tmp";
 
 bool IsMissingError(int error) { return error == ENOENT || error == ENOTDIR; }
 
-ProfileBytes FailedRead(int error) {
-  ProfileBytes read;
-  read.status = ProfileRead::Failed;
+SettingsBytes FailedRead(int error) {
+  SettingsBytes read;
+  read.status = SettingsRead::Failed;
   read.error = error;
   return read;
 }
 
-// Reads at most kProfileSizeLimit + 1 bytes: one more than may be kept is
+// Reads at most kSettingsSizeLimit + 1 bytes: one more than may be kept is
 // enough to know that the file is too large.
 bool ReadUpToLimit(int fd, std::size_t expectedSize, std::string& bytes) {
-  bytes.resize(std::min(expectedSize, kProfileSizeLimit) + 1);
+  bytes.resize(std::min(expectedSize, kSettingsSizeLimit) + 1);
   std::size_t have = 0;
-  while (have <= kProfileSizeLimit) {
-    if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kProfileSizeLimit + 1));
+  while (have <= kSettingsSizeLimit) {
+    if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kSettingsSizeLimit + 1));
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n == 0) break;
     if (n < 0) {
@@ -48,15 +48,15 @@ bool ReadUpToLimit(int fd, std::size_t expectedSize, std::string& bytes) {
 
 }  // namespace
 
-ProfileBytes ReadProfileBytes(const std::string& path) {
-  ProfileBytes read;
+SettingsBytes ReadSettingsBytes(const std::string& path) {
+  SettingsBytes read;
   if (path.empty()) return read;
   // Only a regular file is opened at all: opening a pipe waits for a writer,
   // and opening a device may do something.
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return IsMissingError(errno) ? read : FailedRead(errno);
   if (!S_ISREG(status.st_mode)) {
-    read.status = ProfileRead::NotAFile;
+    read.status = SettingsRead::NotAFile;
     return read;
   }
   // Not blocking, in case something else took the file's place meanwhile.
@@ -64,7 +64,7 @@ ProfileBytes ReadProfileBytes(const std::string& path) {
   if (fd < 0) return IsMissingError(errno) ? read : FailedRead(errno);
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    read.status = ProfileRead::NotAFile;
+    read.status = SettingsRead::NotAFile;
     return read;
   }
   const bool ok = ReadUpToLimit(fd, static_cast<std::size_t>(status.st_size), read.bytes);
@@ -72,46 +72,46 @@ ProfileBytes ReadProfileBytes(const std::string& path) {
   ::close(fd);
   if (!ok) return FailedRead(error);
 
-  read.status = ProfileRead::Read;
-  if (read.bytes.size() > kProfileSizeLimit) {
+  read.status = SettingsRead::Read;
+  if (read.bytes.size() > kSettingsSizeLimit) {
     // A line cut in two would read as a different value: the cut is made at
     // the end of the last whole line.
-    const std::size_t lastNewline = read.bytes.rfind('\n', kProfileSizeLimit - 1);
+    const std::size_t lastNewline = read.bytes.rfind('\n', kSettingsSizeLimit - 1);
     read.bytes.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
     read.bytes.shrink_to_fit();
-    read.status = ProfileRead::TooLarge;
+    read.status = SettingsRead::TooLarge;
   }
   return read;
 }
 
-std::string ProfileReadWarning(const std::string& path, const ProfileBytes& read) {
+std::string SettingsReadWarning(const std::string& path, const SettingsBytes& read) {
   switch (read.status) {
-    case ProfileRead::Read:
-    case ProfileRead::Missing:
+    case SettingsRead::Read:
+    case SettingsRead::Missing:
       return {};
-    case ProfileRead::NotAFile:
+    case SettingsRead::NotAFile:
       return path + " is not a regular file: no settings are read from it or saved to it";
-    case ProfileRead::TooLarge:
+    case SettingsRead::TooLarge:
       return path + " is larger than 1 MB: only its first 1 MB is read, and no settings are saved to it";
-    case ProfileRead::Failed:
+    case SettingsRead::Failed:
       return path + " cannot be read (" + std::strerror(read.error) + "): no settings are read from it";
   }
   return {};
 }
 
-std::string DescribeWriteFailure(const ProfileWriteResult& result) {
+std::string DescribeWriteFailure(const SettingsWriteResult& result) {
   switch (result.error) {
-    case ProfileWriteError::None:
+    case SettingsWriteError::None:
       return {};
-    case ProfileWriteError::BadName:
+    case SettingsWriteError::BadName:
       return "a setting's name cannot be written";
-    case ProfileWriteError::NotAFile:
+    case SettingsWriteError::NotAFile:
       return "it is not a regular file";
-    case ProfileWriteError::TooLarge:
+    case SettingsWriteError::TooLarge:
       return "it is larger than 1 MB";
-    case ProfileWriteError::ReadOnly:
+    case SettingsWriteError::ReadOnly:
       return "the file is read-only";
-    case ProfileWriteError::System:
+    case SettingsWriteError::System:
       return std::strerror(result.systemError);
   }
   return {};
@@ -125,7 +125,7 @@ bool IsWritablePath(const std::string& path) {
 
 namespace {
 
-ProfileWriteResult SystemError(int error) { return {ProfileWriteError::System, error}; }
+SettingsWriteResult SystemError(int error) { return {SettingsWriteError::System, error}; }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -208,9 +208,9 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-ProfileWriteResult WriteProfileBytes(const std::string& path, std::string_view bytes) {
+SettingsWriteResult WriteSettingsBytes(const std::string& path, std::string_view bytes) {
   if (path.empty()) return SystemError(ENOENT);
-  // A profile that is a symbolic link stays one: its target is replaced.
+  // A settings file that is a symbolic link stays one: its target is replaced.
   std::string target = path;
   struct stat link;
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -222,10 +222,10 @@ ProfileWriteResult WriteProfileBytes(const std::string& path, std::string_view b
   struct stat old;
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return SystemError(errno);
-  if (exists && !S_ISREG(old.st_mode)) return {ProfileWriteError::NotAFile, 0};
+  if (exists && !S_ISREG(old.st_mode)) return {SettingsWriteError::NotAFile, 0};
   // The rename needs only the folder's permission, so the file's own is
   // asked here: a file made read-only stays as it is.
-  if (exists && !IsWritablePath(target)) return {ProfileWriteError::ReadOnly, 0};
+  if (exists && !IsWritablePath(target)) return {SettingsWriteError::ReadOnly, 0};
 
   RemoveStaleTemporaries(target);
   std::string temporary;
