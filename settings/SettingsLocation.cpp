@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "files/WritablePath.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStorage.h"
 

@@ -1,22 +1,18 @@
 // lom.ini on the disk (see SettingsStorage.h).
 #include "settings/SettingsStorage.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
+
+#include "files/AtomicFile.h"
 
 namespace lom {
 namespace {
-
-constexpr char kTemporarySuffix[] = ".tmp";
 
 bool IsMissingError(int error) { return error == ENOENT || error == ENOTDIR; }
 
@@ -117,137 +113,22 @@ std::string DescribeWriteFailure(const SettingsWriteResult& result) {
   return {};
 }
 
-bool IsWritablePath(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return false;
-  return (status.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-namespace {
-
-SettingsWriteResult SystemError(int error) { return {SettingsWriteError::System, error}; }
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The writer's process id in the name of a temporary file beside `name`
-// ("lom.ini.<pid>.<n>.tmp"), or 0 when the name is not one.
-pid_t TemporaryFileOwner(std::string_view entry, std::string_view name) {
-  const std::string_view suffix = kTemporarySuffix;
-  if (entry.size() <= name.size() + 1 + suffix.size() || entry.substr(0, name.size()) != name ||
-      entry[name.size()] != '.' || entry.substr(entry.size() - suffix.size()) != suffix) {
-    return 0;
-  }
-  entry = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
-  const std::size_t dot = entry.find('.');
-  if (dot == 0 || dot == std::string_view::npos || dot + 1 == entry.size() || dot > 9) return 0;
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    if (i != dot && (entry[i] < '0' || entry[i] > '9')) return 0;
-  }
-  return static_cast<pid_t>(std::strtol(std::string(entry.substr(0, dot)).c_str(), nullptr, 10));
-}
-
-// A write that died between creating its temporary file and the rename left
-// that file behind. Only files of processes that no longer run are removed:
-// another program's write may be under way at this moment.
-void RemoveStaleTemporaries(const std::string& target) {
-  const std::string directory = DirectoryOf(target);
-  const std::string name = NameOf(target);
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = TemporaryFileOwner(entry->d_name, name);
-    if (owner <= 0 || owner == ::getpid()) continue;
-    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
-
-// Creates a temporary file beside `target` that no other writer uses; its
-// permission bits are those a new file gets from the umask.
-int CreateTemporary(const std::string& target, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + '.' + std::to_string(::getpid()) + '.' + std::to_string(counter++) + kTemporarySuffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// Makes the rename itself survive a crash. Not every file system can sync a
-// directory, and the new file is in place by now either way, so a failure
-// here is not the write's failure.
-void SyncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
-
 SettingsWriteResult WriteSettingsBytes(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return SystemError(ENOENT);
-  // A settings file that is a symbolic link stays one: its target is replaced.
-  std::string target = path;
-  struct stat link;
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return SystemError(errno);
-    target = resolved;
-    std::free(resolved);
+  const AtomicWriteResult result = WriteFileAtomically(path, bytes);
+  switch (result.error) {
+    case AtomicWriteError::None:
+      return {};
+    case AtomicWriteError::NotAFile:
+      return {SettingsWriteError::NotAFile, 0};
+    case AtomicWriteError::ReadOnly:
+      return {SettingsWriteError::ReadOnly, 0};
+    case AtomicWriteError::LinkNotFollowed:
+    case AtomicWriteError::NoTemporaryFile:
+    case AtomicWriteError::OpenFailed:
+    case AtomicWriteError::WriteFailed:
+      break;
   }
-  struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return SystemError(errno);
-  if (exists && !S_ISREG(old.st_mode)) return {SettingsWriteError::NotAFile, 0};
-  // The rename needs only the folder's permission, so the file's own is
-  // asked here: a file made read-only stays as it is.
-  if (exists && !IsWritablePath(target)) return {SettingsWriteError::ReadOnly, 0};
-
-  RemoveStaleTemporaries(target);
-  std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return SystemError(errno);
-  bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return SystemError(error);
-  }
-  SyncDirectory(DirectoryOf(target));
-  return {};
+  return {SettingsWriteError::System, result.systemError};
 }
 
 }  // namespace lom

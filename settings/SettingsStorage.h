@@ -6,10 +6,10 @@
 // the end of the last whole line in it), so that a runaway file costs neither
 // time nor memory.
 //
-// Writing replaces the file through a temporary file in the same folder,
-// flushed to the disk and renamed over the old one, so a failed write leaves
-// the old file whole. A file that is not to be written (read-only, too large
-// to be read whole, not a regular file) is left alone, and the write says why.
+// Writing replaces the file atomically (files/AtomicFile.h), so a failed
+// write leaves the old file whole. A file that is not to be written
+// (read-only, too large to be read whole, not a regular file) is left alone,
+// and the write says why.
 #ifndef LOM_SETTINGS_SETTINGSSTORAGE_H
 #define LOM_SETTINGS_SETTINGSSTORAGE_H
 
@@ -62,17 +62,10 @@ struct SettingsWriteResult {
 // "No space left on device". Empty for a write that did not fail.
 std::string DescribeWriteFailure(const SettingsWriteResult& result);
 
-// Replaces the file with `bytes`, keeping its permission bits (and a symbolic
-// link stays a link: its target is replaced). Temporary files that an earlier
-// write left behind, because its process died before the rename, are removed
-// first. A file whose permission bits give no one the right to write it is
-// left alone, whoever runs the program.
+// Replaces the file with `bytes`, flushed to the disk, as WriteFileAtomically
+// does: links, permission bits and owners stay, and a read-only file is left
+// alone. Only a regular file, or none, is written; anything else is NotAFile.
 SettingsWriteResult WriteSettingsBytes(const std::string& path, std::string_view bytes);
-
-// Whether the file or folder at `path` may be written: the system allows it
-// and its permission bits give someone the right to (which root's rights
-// alone do not make so).
-bool IsWritablePath(const std::string& path);
 
 }  // namespace lom
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,21 +204,22 @@ TEST_F(SettingsFileTest, RefusesNamesThatWouldBreakTheFile) {
 }
 
 TEST_F(SettingsFileTest, AFullDiskLeavesTheOldFileWhole) {
-  // A file-size limit stops the temporary file part way, as a full disk
-  // would, and unlike permissions it stops root too.
+  // A file-size limit stops the write, as a full disk would, and unlike
+  // permissions it stops root too. The system's SIGXFSZ, which would kill the
+  // program, is not ignored here: the write must not run into it.
   const std::string before = "[A]\nx=1\n";
   WriteBytes(path_, before);
   struct rlimit old;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   struct rlimit small = old;
   small.rlim_cur = 64;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteSettingText(path_, "A", "x", std::string(4096, 'v'));
+  SettingsUpdate update(path_);
+  update.SetText("A", "x", std::string(4096, 'v'));
+  const SettingsWriteResult result = update.Write();
   ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(written);
+  EXPECT_EQ(DescribeWriteFailure(result), "File too large");
   EXPECT_EQ(ReadBytes(path_), before);
   EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"lom.ini"}) << "no temporary file is left behind";
 }
@@ -261,6 +261,14 @@ TEST_F(SettingsFileTest, KeepsPermissionBitsAndSymbolicLinks) {
   struct stat status;
   ASSERT_EQ(::stat(path_.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  // A link to settings kept elsewhere, before they exist, makes them there.
+  const std::string ahead = dir_ + "ahead.ini";
+  std::filesystem::create_symlink("kept/lom.ini", ahead);
+  std::filesystem::create_directory(dir_ + "kept");
+  ASSERT_TRUE(WriteSettingText(ahead, "A", "x", "3"));
+  EXPECT_TRUE(std::filesystem::is_symlink(ahead));
+  EXPECT_EQ(ReadBytes(dir_ + "kept/lom.ini"), "[A]\nx=3\n");
 }
 
 ino_t Inode(const std::string& path) {
@@ -336,24 +344,13 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAlone) {
 // under way in another process.
 TEST_F(SettingsFileTest, AWriteThatDiedLeavesNoTemporaryFileForLong) {
   WriteBytes(path_, "[A]\nx=1\n");
+  // The id of a writer that has ended: a child that exits at once.
   const pid_t child = ::fork();
-  if (child == 0) {
-    // The file-size limit kills the writer in the middle of its write.
-    struct rlimit small = {64, 64};
-    struct rlimit noCore = {0, 0};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    std::signal(SIGXFSZ, SIG_DFL);
-    WriteSettingText(path_, "A", "x", std::string(4096, 'v'));
-    ::_exit(0);
-  }
+  if (child == 0) ::_exit(0);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-  const std::vector<std::string> left = FilesIn(dir_);
-  ASSERT_EQ(left.size(), 2u);
-  const std::string stray = left[1];
-  ASSERT_EQ(stray.rfind("lom.ini." + std::to_string(child) + ".", 0), 0u) << stray;
+  const std::string stray = "lom.ini." + std::to_string(child) + ".0.tmp";
+  WriteBytes(dir_ + stray, "[A]\nx=");
 
   const std::string running = "lom.ini." + std::to_string(::getppid()) + ".7.tmp";
   const std::vector<std::string> others = {"lom.ini.1.tmp", "lom.ini.bak", "lom.ini.x.0.tmp", "other.ini." +
