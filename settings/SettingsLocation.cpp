@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "files/FileUpdateLock.h"
 #include "files/WritablePath.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStorage.h"
@@ -97,8 +98,13 @@ std::string LocateSettingsFile(const std::string& programDirectory, const Settin
   const SettingsBytes seed = beside.empty() ? SettingsBytes{} : ReadSettingsBytes(beside);
   if (!MakeFolders(user.substr(0, user.rfind('/')))) return seed.status == SettingsRead::Missing ? user : beside;
   switch (seed.status) {
-    case SettingsRead::Read:
+    case SettingsRead::Read: {
+      // Another program starting at the same moment may have made the file,
+      // and saved settings in it, since it was looked for: those stay.
+      const FileUpdateLock lock(user);
+      if (lock.Busy() || Exists(user)) return user;
       return WriteSettingsBytes(user, seed.bytes).Ok() ? user : beside;
+    }
     case SettingsRead::TooLarge:
       // A copy of its first part would lose the rest for good; that file is
       // read, with its warning, until it is put right.

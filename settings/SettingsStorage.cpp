@@ -107,6 +107,8 @@ std::string DescribeWriteFailure(const SettingsWriteResult& result) {
       return "it is larger than 1 MB";
     case SettingsWriteError::ReadOnly:
       return "the file is read-only";
+    case SettingsWriteError::Busy:
+      return "another program is writing to it";
     case SettingsWriteError::System:
       return std::strerror(result.systemError);
   }

@@ -49,6 +49,7 @@ enum class SettingsWriteError {
   NotAFile,  // the path is a directory, a pipe...
   TooLarge,  // the file is larger than kSettingsSizeLimit: rewriting it would lose its end
   ReadOnly,  // the file's own permission refuses writes
+  Busy,      // another program held the file's update lock all the while (files/FileUpdateLock.h)
   System,    // the system refused a step: `systemError` says why
 };
 
@@ -65,6 +66,7 @@ std::string DescribeWriteFailure(const SettingsWriteResult& result);
 // Replaces the file with `bytes`, flushed to the disk, as WriteFileAtomically
 // does: links, permission bits and owners stay, and a read-only file is left
 // alone. Only a regular file, or none, is written; anything else is NotAFile.
+// The caller holds the file's update lock when it read the bytes it changes.
 SettingsWriteResult WriteSettingsBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace lom

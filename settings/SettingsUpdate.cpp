@@ -2,6 +2,7 @@
 // SettingsFile that is read once and written back when something changed.
 #include "settings/SettingsUpdate.h"
 
+#include "files/FileUpdateLock.h"
 #include "settings/SettingsFile.h"
 
 namespace lom {
@@ -19,6 +20,10 @@ void SettingsUpdate::SetFont(std::string_view section, std::string_view key, con
 }
 
 SettingsWriteResult SettingsUpdate::Write() const {
+  // From the read to the replace, so that what another program saved
+  // meanwhile is read, kept, and never written over with what it was before.
+  const FileUpdateLock lock(file_, lockWait_);
+  if (lock.Busy()) return {SettingsWriteError::Busy, 0};
   const SettingsBytes read = ReadSettingsBytes(file_);
   switch (read.status) {
     case SettingsRead::Read:

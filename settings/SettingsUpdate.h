@@ -8,14 +8,21 @@
 // replaces it once (atomically: see SettingsStorage.h), so that a group is
 // saved whole or not at all. A missing or unreadable file reads as absent
 // keys everywhere.
+//
+// Several programs may save settings to the same file at once (two windows,
+// lom-find beside the desktop program): each update holds the file's update
+// lock from its read to its replace, and changes only its own keys in what it
+// read, so every program's changes are kept.
 #ifndef LOM_SETTINGS_SETTINGSUPDATE_H
 #define LOM_SETTINGS_SETTINGSUPDATE_H
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/FileUpdateLock.h"
 #include "settings/FontSetting.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsStorage.h"
@@ -25,7 +32,11 @@ namespace lom {
 // Changes to a settings file, written together.
 class SettingsUpdate {
  public:
-  explicit SettingsUpdate(std::string file) : file_(std::move(file)) {}
+  // `lockWait` is how long the write waits for another program's update of
+  // the file to end.
+  explicit SettingsUpdate(std::string file,
+                          std::chrono::milliseconds lockWait = FileUpdateLock::kDefaultWait)
+      : file_(std::move(file)), lockWait_(lockWait) {}
 
   void SetText(std::string_view section, std::string_view key, std::string_view text);
   // In decimal.
@@ -33,10 +44,11 @@ class SettingsUpdate {
   // As a font line.
   void SetFont(std::string_view section, std::string_view key, const FontSetting& setting);
 
-  // Reads the file, makes every change in turn, as that many single writes
-  // would, and replaces the file when that changed it. A name that is refused
-  // (CleanName), a file that cannot be read whole, and a failed write all
-  // leave the file as it was.
+  // Takes the file's update lock, reads the file, makes every change in turn,
+  // as that many single writes would, and replaces the file when that changed
+  // it. A name that is refused (CleanName), a file that cannot be read whole,
+  // a lock another program keeps (Busy) and a failed write all leave the file
+  // as it was.
   SettingsWriteResult Write() const;
 
   const std::string& File() const { return file_; }
@@ -46,6 +58,7 @@ class SettingsUpdate {
     std::string section, key, value;
   };
   std::string file_;
+  std::chrono::milliseconds lockWait_;
   std::vector<Change> changes_;
 };
 

@@ -1,7 +1,7 @@
 // lom.ini: reading files written by hand the way Windows reads them, writes
 // that change one line and keep every other byte, atomic replacement, files
-// that are not to be written or read whole, and the settings table's names,
-// defaults and rules.
+// that are not to be written or read whole, programs saving at the same
+// moment, and the settings table's names, defaults and rules.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "files/FileUpdateLock.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsReader.h"
 #include "settings/SettingsStorage.h"
 #include "settings/SettingsUpdate.h"
 #include "tests/settings/HandWrittenSettings.h"
@@ -365,6 +368,52 @@ TEST_F(SettingsFileTest, AWriteThatDiedLeavesNoTemporaryFileForLong) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesIn(dir_), expected);
   EXPECT_EQ(ReadBytes(path_), "[A]\nx=2\n");
+}
+
+// Two programs saving settings at the same moment (two windows, each saving
+// its placement, its dictionary or its defaults): each reads the file, sets
+// its own keys and replaces it, and neither may undo the other's keys.
+TEST_F(SettingsFileTest, TwoProgramsSavingAtOnceKeepEachOthersKeys) {
+  constexpr int kKeys = 200;
+  auto writer = [&](const std::string& name) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    bool ok = true;
+    for (int n = 0; n < kKeys; ++n) {
+      SettingsUpdate update(path_);
+      update.SetInt("Keys", name + std::to_string(n), n);
+      ok = update.Write().Ok() && ok;
+    }
+    ::_exit(ok ? 0 : 1);
+  };
+  const pid_t writers[] = {writer("one"), writer("two")};
+  for (const pid_t child : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write succeeded";
+  }
+  const SettingsReader reader(path_);
+  int missing = 0;
+  for (const char* name : {"one", "two"}) {
+    for (int n = 0; n < kKeys; ++n) missing += reader.ReadInt("Keys", name + std::to_string(n), -1) != n;
+  }
+  EXPECT_EQ(missing, 0) << "of " << 2 * kKeys << " keys";
+  EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"lom.ini"});
+}
+
+// A program that keeps the lock (stopped in the middle of its save, say)
+// makes the save fail after a wait, and say why, rather than hang the
+// program or write over what it may be saving.
+TEST_F(SettingsFileTest, ALockKeptByAnotherProgramFailsTheSaveAndSaysWhy) {
+  WriteBytes(path_, "[A]\nx=1\n");
+  const FileUpdateLock other(path_);
+  ASSERT_TRUE(other.Held());
+  SettingsUpdate update(path_, std::chrono::milliseconds{20});
+  update.SetInt("A", "x", 2);
+  const SettingsWriteResult result = update.Write();
+  EXPECT_EQ(result.error, SettingsWriteError::Busy);
+  EXPECT_EQ(DescribeWriteFailure(result), "another program is writing to it");
+  EXPECT_EQ(ReadBytes(path_), "[A]\nx=1\n");
 }
 
 // A settings file of megabytes is read up to the size limit, at the end of a
