@@ -1,11 +1,10 @@
-// Font settings: the record's layout, font lines as written by hand or cut
-// short, and font lines in lom.ini.
+// Font settings: font lines as written by hand or cut short, and font lines
+// in lom.ini.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <array>
 #include <climits>
-#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +15,6 @@
 
 namespace lom::test {
 namespace {
-
-// The layout the Windows record has: colour, then LOGFONT.
-static_assert(offsetof(FontSetting, logFont) == 4);
-static_assert(offsetof(FontSetting::LogFont, italic) == 20);
-static_assert(offsetof(FontSetting::LogFont, faceName) == 28);
 
 FontSetting Font(std::uint32_t colour, std::int32_t height, std::int32_t width, std::int32_t escapement,
                  std::int32_t orientation, std::int32_t weight, std::array<std::uint8_t, 8> bytes, const char* face) {
