@@ -63,8 +63,8 @@ std::vector<Setting> MakeSettings() {
       {kFiles, kDictionary, Kind::Text, "", 0},
   };
   for (int n = 1; n <= kLookupCount; ++n) {
-    settings.push_back({kLookup, LookupKey(kDDEService, n), Kind::Text, kDefaultLookupText, 0});
-    settings.push_back({kLookup, LookupKey(kDDETopic, n), Kind::Text, kDefaultLookupText, 0});
+    settings.push_back({kLookup, LookupKey(kBusService, n), Kind::Text, kDefaultLookupText, 0});
+    settings.push_back({kLookup, LookupKey(kBusObject, n), Kind::Text, kDefaultLookupText, 0});
     settings.push_back({kLookup, LookupKey(kMessageWindow, n), Kind::Text, kDefaultLookupText, 0});
     settings.push_back({kLookup, LookupKey(kMessageCommand, n), Kind::Int, "", kDefaultMessageCommand});
     settings.push_back({kLookup, LookupKey(kCommand, n), Kind::Text, kDefaultLookupText, 0});

@@ -22,8 +22,8 @@ LookupTarget DefaultLookupTarget(const std::string& programDirectory) {
   }
   quoted += "'";
   LookupTarget target;
-  target.service = kDefaultLookupService;
-  target.topic = kDefaultLookupTopic;
+  target.busService = kDefaultLookupBusService;
+  target.busObject = kDefaultLookupBusObject;
   target.command = quoted + " -- %s";
   return target;
 }
@@ -59,15 +59,15 @@ Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
   // Any key of target 1 in the file, even an empty one, makes it the
   // user's: `Command1=` alone turns the default off.
   bool ownFirstTarget = false;
-  for (const char* key : {keys::kDDEService, keys::kDDETopic, keys::kMessageWindow, keys::kMessageCommand,
+  for (const char* key : {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kMessageCommand,
                           keys::kCommand}) {
     ownFirstTarget = ownFirstTarget || reader.FindValue(keys::kLookup, keys::LookupKey(key, 1)).has_value();
   }
   if (!ownFirstTarget && !programDirectory_.empty()) targets_[0] = DefaultLookupTarget(programDirectory_);
   for (int i = 0; i < kLookupTargets; ++i) {
     LookupTarget& target = targets_[i];
-    readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
-    readText(keys::LookupKey(keys::kDDETopic, i + 1), target.topic);
+    readText(keys::LookupKey(keys::kBusService, i + 1), target.busService);
+    readText(keys::LookupKey(keys::kBusObject, i + 1), target.busObject);
     readText(keys::LookupKey(keys::kMessageWindow, i + 1), target.messageWindow);
     target.messageCommand = reader.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
     readText(keys::LookupKey(keys::kCommand, i + 1), target.command);
@@ -137,8 +137,8 @@ void AppServices::LookupWord(std::string_view word) {
   const std::uint32_t requester = ownerView_ ? ownerView_->NativeWindowId() : 0;
   for (const LookupTarget& target : targets_) {
     bool running = false;
-    if (!target.service.empty() && !target.topic.empty() &&
-        desktop_.lookup.SendToService(target.service, target.topic, word)) {
+    if (!target.busService.empty() && !target.busObject.empty() &&
+        desktop_.lookup.SendToService(target.busService, target.busObject, word)) {
       running = true;
     }
     if (!target.messageWindow.empty() && target.messageCommand != 0) {

@@ -41,8 +41,8 @@ bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHe
 
 // One dictionary program the lookup can reach, by any of its configured routes.
 struct LookupTarget {
-  std::string service;        // session bus route, with the topic
-  std::string topic;
+  std::string busService;     // session bus route: the bus name, and the object
+  std::string busObject;      // at "/" + busObject that serves the lookup interface
   std::string messageWindow;  // window route, with a command number other than 0
   int messageCommand = 0;
   std::string command;        // command route: a program and its arguments, %s for the word
@@ -51,8 +51,8 @@ struct LookupTarget {
 // Target 1 of a settings file that names none of its keys: lom-define, the
 // definition window that comes with the program, reached on the session bus
 // while it runs and started from beside the program when it does not.
-inline constexpr char kDefaultLookupService[] = "io.github.lom.Define";
-inline constexpr char kDefaultLookupTopic[] = "Define";
+inline constexpr char kDefaultLookupBusService[] = "io.github.lom.Define";
+inline constexpr char kDefaultLookupBusObject[] = "Define";
 inline constexpr char kDefaultLookupProgram[] = "lom-define";
 LookupTarget DefaultLookupTarget(const std::string& programDirectory);
 

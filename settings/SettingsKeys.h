@@ -68,8 +68,12 @@ inline constexpr char kDefaultDictionaryName[] = "words.qdx";
 // target's number (LookupKey).
 inline constexpr char kLookup[] = "Lookup";
 inline constexpr int kLookupCount = 4;
-inline constexpr char kDDEService[] = "DDEService";
-inline constexpr char kDDETopic[] = "DDETopic";
+// The bus route: the bus name of the dictionary program, and the name of the
+// object, below "/", at which it serves the lookup interface. The keys keep
+// the names that files written for earlier versions use.
+inline constexpr char kBusService[] = "DDEService";
+inline constexpr char kBusObject[] = "DDETopic";
+// The window route: the window's title and the command number it is sent.
 inline constexpr char kMessageWindow[] = "MessageWindow";
 inline constexpr char kMessageCommand[] = "MessageCommand";  // an int; the others are texts
 inline constexpr char kCommand[] = "Command";

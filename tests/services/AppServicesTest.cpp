@@ -34,12 +34,12 @@ TEST_F(AppServicesTest, AMissingSettingsFileGivesNoPlacementAndTheDefinitionWind
   EXPECT_EQ(placement.y, 0);
   EXPECT_EQ(placement.width, 0);
   EXPECT_EQ(placement.height, 0);
-  EXPECT_EQ(services.Target(0).service, "io.github.lom.Define");
-  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).busService, "io.github.lom.Define");
+  EXPECT_EQ(services.Target(0).busObject, "Define");
   EXPECT_EQ(services.Target(0).command, "'/opt/lom/lom-define' -- %s");
   EXPECT_TRUE(services.Target(0).messageWindow.empty());
   for (int i = 1; i < AppServices::kLookupTargets; ++i) {
-    EXPECT_TRUE(services.Target(i).service.empty());
+    EXPECT_TRUE(services.Target(i).busService.empty());
     EXPECT_TRUE(services.Target(i).command.empty());
     EXPECT_TRUE(services.Target(i).messageWindow.empty());
     EXPECT_EQ(services.Target(i).messageCommand, 0);
@@ -58,8 +58,8 @@ TEST_F(AppServicesTest, ReadsThePlacementAndTheLookupTargets) {
   const Placement placement = services.ReadSettings(&owner_);
   EXPECT_EQ(placement.x, -50);
   EXPECT_EQ(placement.width, 640);
-  EXPECT_EQ(services.Target(0).service, "org.example.Dict");
-  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).busService, "org.example.Dict");
+  EXPECT_EQ(services.Target(0).busObject, "Define");
   EXPECT_EQ(services.Target(0).messageWindow, "Dictionary");
   EXPECT_EQ(services.Target(0).messageCommand, 4101);
   EXPECT_EQ(services.Target(3).command, "mydict %s");
@@ -175,7 +175,7 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
       // window route. The bus reaches it, so its command is not started.
       "DDEService3=org.example.Both\nDDETopic3=Define\nMessageWindow3=Both\nMessageCommand3=0\n"
       "Command3=both %s\n"
-      // 4: a service without a topic has no bus route; a command that starts.
+      // 4: a service without an object has no bus route; a command that starts.
       "DDEService4=org.example.NoTopic\nCommand4=mydict --define %s\n");
   desktop_.windows["Dictionary"] = 77;
   desktop_.windows["Both"] = 78;
@@ -223,7 +223,7 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
     WriteSettingsFile(file);
     AppServices services = MakeServices();
     services.ReadSettings(&owner_);
-    EXPECT_NE(services.Target(0).service, "io.github.lom.Define");
+    EXPECT_NE(services.Target(0).busService, "io.github.lom.Define");
     EXPECT_EQ(services.Target(0).command, "");
   }
   // A target other than the first leaves the default in place.
