@@ -144,7 +144,7 @@ TEST_F(AppServicesTest, OpensHelpAndReadsTheStringTable) {
   EXPECT_EQ(desktop_.helps[2].command, HelpCommand::HelpOnHelp);
 
   EXPECT_EQ(services.LoadResourceText(4630), "-- CURRENT DICTIONARY INVALID --");
-  EXPECT_EQ(services.LoadResourceText(4830), "Configure the way LOM works");
+  EXPECT_EQ(services.LoadResourceText(4830), "") << "no window shows the menu's descriptions";
   EXPECT_EQ(services.LoadResourceText(1), "");
 }
 
