@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "dictionary/CurrentDictionary.h"
@@ -188,6 +189,9 @@ struct Refusal {
   std::function<void(std::string&)> damage;
   LoadResult result;
 };
+
+// A failure names its case, as the test's name does, not the case's bytes.
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 class LoadRefusalTest : public ::testing::TestWithParam<Refusal> {
  protected:

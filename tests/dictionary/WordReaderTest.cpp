@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,6 +208,9 @@ struct DamagedBlock {
   std::vector<std::string> matchesBefore;
   WordReader::Damage damage;
 };
+
+// A failure names its case, as the test's name does, not the case's bytes.
+void PrintTo(const DamagedBlock& c, std::ostream* out) { *out << c.name; }
 
 class DamagedBlockTest : public WordReaderTest, public ::testing::WithParamInterface<DamagedBlock> {};
 
