@@ -10,9 +10,9 @@
 // keys everywhere.
 //
 // Several programs may save settings to the same file at once (two windows,
-// lom-find beside the desktop program): each update holds the file's update
-// lock from its read to its replace, and changes only its own keys in what it
-// read, so every program's changes are kept.
+// each keeping its placement, its dictionary or its defaults): each update
+// holds the file's update lock from its read to its replace, and changes only
+// its own keys in what it read, so every program's changes are kept.
 #ifndef LOM_SETTINGS_SETTINGSUPDATE_H
 #define LOM_SETTINGS_SETTINGSUPDATE_H
 
