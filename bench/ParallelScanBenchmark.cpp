@@ -39,7 +39,7 @@ std::shared_ptr<const lom::WordStore> MakeBigStore(const lom::WordStore& base) {
   for (int length = 1; length < lom::qdx::kMaxSlots; ++length) {
     if (rows[length] == 0) continue;
     const lom::BlockLayout layout = lom::BlockLayout::For(length, rows[length], 0, 0);
-    auto bytes = std::make_unique<std::uint64_t[]>(layout.size / sizeof(std::uint64_t));
+    std::shared_ptr<std::uint64_t[]> bytes(new std::uint64_t[layout.size / sizeof(std::uint64_t)]());
     char* at = reinterpret_cast<char*>(bytes.get());
     auto* codes = reinterpret_cast<lom::LetterCode*>(at + layout.codes);
     auto* masks = reinterpret_cast<std::uint32_t*>(at + layout.masks);
@@ -59,7 +59,7 @@ std::shared_ptr<const lom::WordStore> MakeBigStore(const lom::WordStore& base) {
         ranks[row] = rank++;
       }
     }
-    store->SetBlock(length, lom::LengthBlock(length, rows[length], 0, 0, std::move(bytes)), {});
+    store->SetBlock(length, lom::LengthBlock(length, rows[length], 0, 0, bytes, bytes.get()), {});
   }
   return store;
 }

@@ -1,5 +1,5 @@
 // Reading the settings from lom.ini files of growing size, as the program
-// reads them at start: one ProfileReader, then every setting of the view and
+// reads them at start: one SettingsReader, then every setting of the view and
 // the services. Two shapes of file: blank lines, and one section of distinct
 // keys. The time should grow with the size up to the size limit (1 MB) and
 // stay flat beyond it, where only the first 1 MB is read. Prints the median
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/ProfileReader.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsReader.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void WriteFile(const std::string& path, std::size_t size, bool distinctKeys) {
 // What the view and the services read at start.
 int ReadEverySetting(const std::string& path) {
   using namespace lom;
-  const ProfileReader profile(path);
+  const SettingsReader profile(path);
   int sum = profile.ReadInt(keys::kRange, keys::kShortest, 1) + profile.ReadInt(keys::kRange, keys::kLongest, 31);
   sum += static_cast<int>(profile.ReadText(keys::kExpansions, keys::kAt, "", keys::kTextCapacity).length);
   sum += static_cast<int>(profile.ReadText(keys::kExpansions, keys::kHash, "", keys::kTextCapacity).length);
@@ -52,7 +52,7 @@ int ReadEverySetting(const std::string& path) {
   }
   sum += static_cast<int>(profile.ReadText(keys::kFiles, keys::kDictionary, "", keys::kTextCapacity).length);
   for (int n = 1; n <= keys::kLookupCount; ++n) {
-    for (const char* base : {keys::kDDEService, keys::kDDETopic, keys::kMessageWindow, keys::kCommand}) {
+    for (const char* base : {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kCommand}) {
       sum += static_cast<int>(profile.ReadText(keys::kLookup, keys::LookupKey(base, n), "", keys::kTextCapacity).length);
     }
     sum += profile.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, n), 0);

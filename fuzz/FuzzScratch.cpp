@@ -7,7 +7,7 @@
 // The directory is made under $LOM_FUZZ_SCRATCH when that is set (scripts/fuzz
 // points it at a directory it cleans up, since a crashing process leaves its
 // directory behind), else under /dev/shm, else under $TMPDIR or /tmp. Memory
-// is preferred because the profile writer syncs every file it writes.
+// is preferred because the settings writer syncs every file it writes.
 #include "fuzz/FuzzScratch.h"
 
 #include <sys/stat.h>

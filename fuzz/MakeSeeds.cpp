@@ -6,7 +6,7 @@
 // Dictionaries are built with the real builder or encoded from hand-made
 // contents, some of them damaged the ways the reader's tests damage them;
 // patterns are the tests' examples, each followed by a NUL and the letter
-// codes of a word to try; profiles are lom.ini files as people write them on
+// codes of a word to try; settings files are lom.ini as people write it on
 // Windows; word lists mix accents, apostrophes, long words and invalid UTF-8;
 // a word store cache is the one written for the cache target's dictionary.
 // The files are committed: run this again only to change the seeds.
@@ -26,7 +26,7 @@
 #include "dictionary/Windows1252.h"
 #include "fuzz/StoreCacheFixture.h"
 #include "search/WordStoreCache.h"
-#include "tests/settings/HandWrittenProfile.h"
+#include "tests/settings/HandWrittenSettings.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/QdxWriter.h"
@@ -217,10 +217,10 @@ void WritePatterns(const fs::path& dir) {
   }
 }
 
-// ---- Profiles
+// ---- Settings files
 
-void WriteProfiles(const fs::path& dir) {
-  WriteSeed(dir / "hand-written.ini", kHandWrittenProfile);
+void WriteSettingsFiles(const fs::path& dir) {
+  WriteSeed(dir / "hand-written.ini", kHandWrittenSettings);
   // Every setting, as the program writes them.
   WriteSeed(dir / "every-setting.ini",
             "[Range]\r\nShortest=3\r\nLongest=15\r\n\r\n"
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     void (*write)(const fs::path&);
   } targets[] = {{"dictionary", WriteDictionaries},
                  {"pattern", WritePatterns},
-                 {"profile", WriteProfiles},
+                 {"settings", WriteSettingsFiles},
                  {"builder", WriteWordLists},
                  {"store_cache", WriteStoreCaches}};
   for (const auto& target : targets) {

@@ -47,9 +47,10 @@ StoreCacheFixture MakeStoreCacheFixture(const std::string& path) {
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
     const LengthBlock& block = built.Block(length);
     if (block.Rows() == 0) continue;
-    auto bytes = std::make_unique<std::uint64_t[]>(block.Size() / sizeof(std::uint64_t));
+    std::shared_ptr<std::uint64_t[]> bytes(new std::uint64_t[block.Size() / sizeof(std::uint64_t)]);
     std::memcpy(bytes.get(), block.Bytes(), block.Size());
-    store->SetBlock(length, LengthBlock(length, block.Rows(), block.Exceptions(), block.TextBytes(), std::move(bytes)),
+    store->SetBlock(length,
+                    LengthBlock(length, block.Rows(), block.Exceptions(), block.TextBytes(), bytes, bytes.get()),
                     built.Damage(length));
   }
   return {fixed, store};

@@ -1,6 +1,6 @@
-// The program's string table: texts looked up by number, such as the
-// descriptions of the menu commands (under the commands' own ids) and the
-// properties dialog's notice for an invalid dictionary.
+// The program's string table: texts looked up by number. It holds what a
+// window shows from it: the properties dialog's notice for an invalid
+// dictionary.
 #ifndef LOM_RESOURCES_STRINGTABLE_H
 #define LOM_RESOURCES_STRINGTABLE_H
 

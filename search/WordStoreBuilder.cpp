@@ -234,8 +234,11 @@ WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int 
     build.failure = "was not read: the file was replaced or removed since it was loaded";
     return build;
   }
-  // What the threads took beside them (their stacks, their memory) may be
-  // what the words lack: one thread alone needs the least.
+  // More threads than cores would only hold more memory at once: each keeps
+  // what it decoded in memory of its own until the blocks are made. And what
+  // the threads took beside them (their stacks, their memory) may be what the
+  // words lack: one thread alone needs the least.
+  threads = std::min(threads, CoreCount());
   for (;;) {
     try {
       build = Build(dictionary, file.fd, threads);

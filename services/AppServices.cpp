@@ -3,8 +3,8 @@
 
 #include "dictionary/Windows1252.h"
 #include "resources/StringTable.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 
 namespace lom {
 
@@ -21,8 +21,8 @@ LookupTarget DefaultLookupTarget(const std::string& programDirectory) {
   }
   quoted += "'";
   LookupTarget target;
-  target.service = kDefaultLookupService;
-  target.topic = kDefaultLookupTopic;
+  target.busService = kDefaultLookupBusService;
+  target.busObject = kDefaultLookupBusObject;
   target.command = quoted + " -- %s";
   return target;
 }
@@ -31,49 +31,49 @@ bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHe
   return placement.width > 0 && placement.height > 0 && placement.x < screenWidth && placement.y < screenHeight;
 }
 
-AppServices::AppServices(std::string helpPath, std::string profilePath, std::string programDirectory,
+AppServices::AppServices(std::string helpPath, std::string settingsPath, std::string programDirectory,
                                  const DesktopServices& desktop)
     : helpPath_(std::move(helpPath)),
-      profilePath_(std::move(profilePath)),
+      settingsPath_(std::move(settingsPath)),
       programDirectory_(std::move(programDirectory)),
       desktop_(desktop) {}
 
 Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
   ownerView_ = ownerView;
-  const ProfileReader profile(profilePath_);
-  settingsWarning_ = ProfileReadWarning(profilePath_, profile.Contents());
+  const SettingsReader reader(settingsPath_);
+  settingsWarning_ = SettingsReadWarning(settingsPath_, reader.Contents());
   Placement placement;
-  placement.x = profile.ReadInt(keys::kView, keys::kWindowX, 0);
-  placement.y = profile.ReadInt(keys::kView, keys::kWindowY, 0);
-  placement.width = profile.ReadInt(keys::kView, keys::kWindowW, 0);
-  placement.height = profile.ReadInt(keys::kView, keys::kWindowH, 0);
+  placement.x = reader.ReadInt(keys::kView, keys::kWindowX, 0);
+  placement.y = reader.ReadInt(keys::kView, keys::kWindowY, 0);
+  placement.width = reader.ReadInt(keys::kView, keys::kWindowW, 0);
+  placement.height = reader.ReadInt(keys::kView, keys::kWindowH, 0);
 
-  // A text replaces a target's field only when the profile has one.
+  // A text replaces a target's field only when the file has one.
   auto readText = [&](const std::string& key, std::string& field) {
-    ProfileText read = profile.ReadText(keys::kLookup, key, "", keys::kTextCapacity);
+    SettingText read = reader.ReadText(keys::kLookup, key, "", keys::kTextCapacity);
     if (read.length > 0) field = read.text;
   };
-  // Any key of target 1 in the profile, even an empty one, makes it the
+  // Any key of target 1 in the file, even an empty one, makes it the
   // user's: `Command1=` alone turns the default off.
   bool ownFirstTarget = false;
-  for (const char* key : {keys::kDDEService, keys::kDDETopic, keys::kMessageWindow, keys::kMessageCommand,
+  for (const char* key : {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kMessageCommand,
                           keys::kCommand}) {
-    ownFirstTarget = ownFirstTarget || profile.FindValue(keys::kLookup, keys::LookupKey(key, 1)).has_value();
+    ownFirstTarget = ownFirstTarget || reader.FindValue(keys::kLookup, keys::LookupKey(key, 1)).has_value();
   }
   if (!ownFirstTarget && !programDirectory_.empty()) targets_[0] = DefaultLookupTarget(programDirectory_);
   for (int i = 0; i < kLookupTargets; ++i) {
     LookupTarget& target = targets_[i];
-    readText(keys::LookupKey(keys::kDDEService, i + 1), target.service);
-    readText(keys::LookupKey(keys::kDDETopic, i + 1), target.topic);
+    readText(keys::LookupKey(keys::kBusService, i + 1), target.busService);
+    readText(keys::LookupKey(keys::kBusObject, i + 1), target.busObject);
     readText(keys::LookupKey(keys::kMessageWindow, i + 1), target.messageWindow);
-    target.messageCommand = profile.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
+    target.messageCommand = reader.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, i + 1), 0);
     readText(keys::LookupKey(keys::kCommand, i + 1), target.command);
   }
   return placement;
 }
 
-ProfileWriteResult AppServices::WritePlacement(const Placement& placement) {
-  ProfileUpdate update(profilePath_);
+SettingsWriteResult AppServices::WritePlacement(const Placement& placement) {
+  SettingsUpdate update(settingsPath_);
   update.SetInt(keys::kView, keys::kWindowX, placement.x);
   update.SetInt(keys::kView, keys::kWindowY, placement.y);
   update.SetInt(keys::kView, keys::kWindowW, placement.width);
@@ -89,10 +89,10 @@ void AppServices::ShowSettingsWarning() {
   desktop_.messages.Show(ownerView_, text, kSettingsCaption, MessageIcon::Exclamation);
 }
 
-void AppServices::ReportUnsavedSettings(const ProfileWriteResult& result) {
+void AppServices::ReportUnsavedSettings(const SettingsWriteResult& result) {
   if (result.Ok()) return;
   const std::string text =
-      "The settings could not be saved in\n" + profilePath_ + ":\n" + DescribeWriteFailure(result) + ".";
+      "The settings could not be saved in\n" + settingsPath_ + ":\n" + DescribeWriteFailure(result) + ".";
   desktop_.messages.Show(ownerView_, Utf8ToWindows1252Lossy(text), kSettingsCaption, MessageIcon::Exclamation);
 }
 
@@ -141,8 +141,8 @@ void AppServices::LookupWord(std::string_view word) {
   const std::uint32_t requester = ownerView_ ? ownerView_->NativeWindowId() : 0;
   for (const LookupTarget& target : targets_) {
     bool running = false;
-    if (!target.service.empty() && !target.topic.empty() &&
-        desktop_.lookup.SendToService(target.service, target.topic, word)) {
+    if (!target.busService.empty() && !target.busObject.empty() &&
+        desktop_.lookup.SendToService(target.busService, target.busObject, word)) {
       running = true;
     }
     if (!target.messageWindow.empty() && target.messageCommand != 0) {

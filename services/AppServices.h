@@ -1,10 +1,9 @@
 // AppServices: the application services, the one object the windows share
-// for everything application-wide: the paths of the help and profile files,
+// for everything application-wide: the paths of the help and settings files,
 // help requests, texts from the string table, the dictionary the windows use
 // (opening and checking it, with the message the user sees when there is
-// none), the
-// frame's placement in the profile, and the four lookup targets with the
-// dictionary lookup that uses them.
+// none), the frame's placement in the settings file, and the four lookup
+// targets with the dictionary lookup that uses them.
 //
 // It reaches the desktop only through DesktopServices, so it is plain C++ and
 // its tests replace every box, the clipboard, help and the lookup routes.
@@ -16,7 +15,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "services/DesktopServices.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SettingsStorage.h"
 
 namespace lom {
 
@@ -43,18 +42,18 @@ bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHe
 
 // One dictionary program the lookup can reach, by any of its configured routes.
 struct LookupTarget {
-  std::string service;        // session bus route, with the topic
-  std::string topic;
+  std::string busService;     // session bus route: the bus name, and the object
+  std::string busObject;      // at "/" + busObject that serves the lookup interface
   std::string messageWindow;  // window route, with a command number other than 0
   int messageCommand = 0;
   std::string command;        // command route: a program and its arguments, %s for the word
 };
 
-// Target 1 of a profile that names none of its keys: lom-define, the
+// Target 1 of a settings file that names none of its keys: lom-define, the
 // definition window that comes with the program, reached on the session bus
 // while it runs and started from beside the program when it does not.
-inline constexpr char kDefaultLookupService[] = "io.github.lom.Define";
-inline constexpr char kDefaultLookupTopic[] = "Define";
+inline constexpr char kDefaultLookupBusService[] = "io.github.lom.Define";
+inline constexpr char kDefaultLookupBusObject[] = "Define";
 inline constexpr char kDefaultLookupProgram[] = "lom-define";
 LookupTarget DefaultLookupTarget(const std::string& programDirectory);
 
@@ -63,13 +62,13 @@ class AppServices {
   static constexpr int kLookupTargets = 4;
 
   // The desktop's services are held by reference; they must outlive this object.
-  AppServices(std::string helpPath, std::string profilePath, std::string programDirectory,
+  AppServices(std::string helpPath, std::string settingsPath, std::string programDirectory,
                   const DesktopServices& desktop);
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 
   const std::string& HelpPath() const { return helpPath_; }
-  const std::string& ProfilePath() const { return profilePath_; }
+  const std::string& SettingsPath() const { return settingsPath_; }
   const std::string& ProgramDirectory() const { return programDirectory_; }
 
   // Records the main view, whose window owns help and message boxes and is
@@ -77,12 +76,12 @@ class AppServices {
   Placement ReadSettings(const OwnerWindow* ownerView);
   // Nothing tells the user when this fails: it happens at every close, and
   // the file's state was told at start (ShowSettingsWarning).
-  ProfileWriteResult WritePlacement(const Placement& placement);
+  SettingsWriteResult WritePlacement(const Placement& placement);
   // Tells the user, once the main window shows, when ReadSettings found the
-  // profile not to be a file it can read whole.
+  // settings file not to be a file it can read whole.
   void ShowSettingsWarning();
   // Tells the user that settings the user asked to save were not saved, and why.
-  void ReportUnsavedSettings(const ProfileWriteResult& result);
+  void ReportUnsavedSettings(const SettingsWriteResult& result);
 
   bool ShowHelpTopic(int context) { return ShowHelp(HelpCommand::Context, context); }
   bool ShowHelp(HelpCommand command, int data);
@@ -117,7 +116,7 @@ class AppServices {
 
  private:
   std::string helpPath_;
-  std::string profilePath_;
+  std::string settingsPath_;
   std::string programDirectory_;
   const OwnerWindow* ownerView_ = nullptr;
   std::string settingsWarning_;  // from ReadSettings, until shown

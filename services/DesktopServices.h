@@ -1,8 +1,14 @@
 // What the program needs from the desktop it runs on: modal message boxes,
 // the clipboard, the help viewer and the routes that hand a word to another
-// program. The application services (services/AppServices) use these
-// interfaces only, so they stay plain C++; platform/ implements them on Qt,
-// D-Bus and X11, and tests replace them, so no test ever blocks on a box.
+// program, as interfaces in plain C++, so that the code that uses them stays
+// free of Qt. The application services (services/AppServices) reach the
+// desktop through nothing else; the copying of matches (search/) takes the
+// clipboard, and the printer (platform/QtPrinter) the message boxes.
+//
+// platform/ implements them on Qt, D-Bus and X11 (QtMessageBoxes,
+// QtClipboard, HelpWindow, DesktopLookupRoutes), and the main view (ui/) is
+// the OwnerWindow. Tests put fakes in their place (tests/services/FakeDesktop),
+// so no test ever blocks on a box.
 #ifndef LOM_SERVICES_DESKTOPSERVICES_H
 #define LOM_SERVICES_DESKTOPSERVICES_H
 
@@ -39,8 +45,9 @@ class Clipboard {
   virtual bool SetText(const OwnerWindow* owner, std::string_view windows1252Text) = 0;
 };
 
-// The help commands the program uses, with the numbers the help file keys on.
-enum class HelpCommand { Context = 1, Contents = 3, HelpOnHelp = 4 };
+// What help is asked to show: a topic by its context number, the contents, or
+// the page on using help.
+enum class HelpCommand { Context, Contents, HelpOnHelp };
 
 class HelpViewer {
  public:
@@ -55,9 +62,10 @@ class HelpViewer {
 class LookupRoutes {
  public:
   virtual ~LookupRoutes() = default;
-  // A method call on the session bus to `service` at object path "/" + topic,
-  // carrying the word; true only when the service answers that it accepted it.
-  virtual bool SendToService(const std::string& service, const std::string& topic, std::string_view word) = 0;
+  // Calls LookupWord(word) of the interface lom.WordSearch.Lookup on the
+  // session bus, at the bus name `service` and the object path "/" + object;
+  // true only when the program answers true, having taken the word.
+  virtual bool SendToService(const std::string& service, const std::string& object, std::string_view word) = 0;
   // The top-level window whose title is exactly `title`, or 0.
   virtual std::uint32_t FindWindow(const std::string& title) = 0;
   // Sends that window the command number and the asking window's id.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "settings/ProfileSyntax.h"
+#include "settings/SettingsSyntax.h"
 
 namespace lom {
 namespace {

@@ -1,6 +1,7 @@
 // The font setting of the pattern box and of the match list: a colour and the
-// description of a font laid out as the Windows LOGFONT record, 64 bytes in
-// all, and its "font line", the text form in which lom.ini holds it:
+// description of a font with the fields of the Windows LOGFONT record, and its
+// "font line", the text form in which lom.ini holds it (nothing stores the
+// setting as bytes):
 //
 //   red,green,blue,height,width,escapement,orientation,weight,italic,
 //   underline,strikeOut,charSet,outPrecision,clipPrecision,quality,
@@ -38,8 +39,6 @@ struct FontSetting {
   std::uint32_t colour = 0;  // red in the low byte, then green, then blue; top byte 0
   LogFont logFont;
 };
-
-static_assert(sizeof(FontSetting) == 64, "the font setting keeps the layout of its Windows record");
 
 // The longest face name a setting holds.
 inline constexpr std::size_t kMaxFaceNameLength = sizeof(FontSetting::LogFont::faceName) - 1;

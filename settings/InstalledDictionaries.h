@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/ProfileLocation.h"
+#include "settings/SettingsLocation.h"
 
 namespace lom {
 

@@ -3,30 +3,30 @@
 // the value.
 #include "settings/SearchSettings.h"
 
-#include "settings/Profile.h"
+#include "settings/SettingsUpdate.h"
 
 namespace lom {
 
-SearchSettings LoadSearchSettings(const ProfileReader& profile) {
+SearchSettings LoadSearchSettings(const SettingsReader& reader) {
   auto text = [&](const char* section, const char* key, const char* defaultText) {
-    return profile.ReadText(section, key, defaultText, keys::kTextCapacity).text;
+    return reader.ReadText(section, key, defaultText, keys::kTextCapacity).text;
   };
   SearchSettings settings;
-  settings.shortest = profile.ReadInt(keys::kRange, keys::kShortest, keys::kDefaultShortest);
-  settings.longest = profile.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest);
+  settings.shortest = reader.ReadInt(keys::kRange, keys::kShortest, keys::kDefaultShortest);
+  settings.longest = reader.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest);
   settings.at = ExpansionSetting(text(keys::kExpansions, keys::kAt, keys::kDefaultExpansion));
   settings.hash = ExpansionSetting(text(keys::kExpansions, keys::kHash, keys::kDefaultExpansion));
-  settings.patternFont = profile.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
-  settings.outputFont = profile.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
-  settings.sorted = IsSortedSetting(profile.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
-  settings.liveResults = profile.ReadInt(keys::kView, keys::kLiveResults, keys::kDefaultLiveResults) != 0;
+  settings.patternFont = reader.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
+  settings.outputFont = reader.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
+  settings.sorted = IsSortedSetting(reader.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
+  settings.liveResults = reader.ReadInt(keys::kView, keys::kLiveResults, keys::kDefaultLiveResults) != 0;
   settings.dictionary = text(keys::kFiles, keys::kDictionary, "");
   return settings;
 }
 
-ProfileWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings) {
+SettingsWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings) {
   // The keys go in this order, so a new file reads as it always has.
-  ProfileUpdate update(path);
+  SettingsUpdate update(path);
   update.SetInt(keys::kRange, keys::kShortest, settings.shortest);
   update.SetInt(keys::kRange, keys::kLongest, settings.longest);
   update.SetText(keys::kExpansions, keys::kAt, StoredExpansion(settings.at));

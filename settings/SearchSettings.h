@@ -12,9 +12,9 @@
 #include <string>
 
 #include "settings/FontSetting.h"
-#include "settings/ProfileReader.h"
-#include "settings/ProfileStorage.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsReader.h"
+#include "settings/SettingsStorage.h"
 
 namespace lom {
 
@@ -34,13 +34,13 @@ struct SearchSettings {
   std::string dictionary;
 };
 
-// The settings the profile holds; each absent key gives its default, and so
+// The settings the file holds; each absent key gives its default, and so
 // does an empty expansion or dictionary text.
-SearchSettings LoadSearchSettings(const ProfileReader& profile);
+SearchSettings LoadSearchSettings(const SettingsReader& reader);
 
-// Writes every setting together into the profile at `path`: all of them, or
+// Writes every setting together into the settings file at `path`: all of them, or
 // none (the result says why).
-ProfileWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings);
+SettingsWriteResult SaveSearchSettings(const std::string& path, const SearchSettings& settings);
 
 }  // namespace lom
 

@@ -5,7 +5,7 @@
 // versions keep working.
 //
 // Texts are read with keys::kTextCapacity and font lines with
-// kFontLineCapacity (Profile.h).
+// kFontLineCapacity (SettingsUpdate.h).
 #ifndef LOM_SETTINGS_SETTINGSKEYS_H
 #define LOM_SETTINGS_SETTINGSKEYS_H
 
@@ -20,8 +20,8 @@
 namespace lom {
 namespace keys {
 
-// The profile, in the program's directory.
-inline constexpr char kProfileFileName[] = "lom.ini";
+// The settings file, in the program's directory or the user's configuration folder (SettingsLocation.h).
+inline constexpr char kSettingsFileName[] = "lom.ini";
 
 // The capacity with which text settings are read: at most 1022 characters.
 inline constexpr std::size_t kTextCapacity = 1023;
@@ -71,8 +71,12 @@ inline constexpr char kDefaultDictionaryName[] = "words.qdx";
 // target's number (LookupKey).
 inline constexpr char kLookup[] = "Lookup";
 inline constexpr int kLookupCount = 4;
-inline constexpr char kDDEService[] = "DDEService";
-inline constexpr char kDDETopic[] = "DDETopic";
+// The bus route: the bus name of the dictionary program, and the name of the
+// object, below "/", at which it serves the lookup interface. The keys keep
+// the names that files written for earlier versions use.
+inline constexpr char kBusService[] = "DDEService";
+inline constexpr char kBusObject[] = "DDETopic";
+// The window route: the window's title and the command number it is sent.
 inline constexpr char kMessageWindow[] = "MessageWindow";
 inline constexpr char kMessageCommand[] = "MessageCommand";  // an int; the others are texts
 inline constexpr char kCommand[] = "Command";

@@ -13,8 +13,8 @@
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageBoxes.h"
 #include "services/AppServices.h"
-#include "settings/ProfileLocation.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsLocation.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 
@@ -58,7 +58,7 @@ Application::Application(std::string programDirectory, std::unique_ptr<ProgramDe
 
 Application::Application(std::string programDirectory, const DesktopServices& desktop)
     : programDirectory_(std::move(programDirectory)),
-      profilePath_(LocateProfile(programDirectory_, ProcessSettingsEnvironment())),
+      profilePath_(LocateSettingsFile(programDirectory_, ProcessSettingsEnvironment())),
       helpPath_(programDirectory_ + kHelpFileName),
       defaultDictionaryPath_(programDirectory_ + keys::kDefaultDictionaryName),
       desktop_(desktop) {}

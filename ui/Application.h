@@ -1,5 +1,5 @@
 // Application: the program as a whole. It finds the program's files
-// beside the program itself (and its settings where ProfileLocation.h says),
+// beside the program itself (and its settings where SettingsLocation.h says),
 // builds the application services, the main
 // search view and the frame around it in that order, places the frame where
 // the profile says, kept on the screen (or, when the stored placement is of
@@ -54,7 +54,7 @@ class Application {
   static std::string ExecutableDirectory();
 
   const std::string& ProgramDirectory() const { return programDirectory_; }
-  const std::string& ProfilePath() const { return profilePath_; }
+  const std::string& SettingsPath() const { return profilePath_; }
   const std::string& HelpPath() const { return helpPath_; }
   const std::string& DefaultDictionaryPath() const { return defaultDictionaryPath_; }
 

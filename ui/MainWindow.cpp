@@ -20,7 +20,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
 #include "settings/InstalledDictionaries.h"
-#include "settings/ProfileLocation.h"
+#include "settings/SettingsLocation.h"
 #include "ui/AboutBox.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SearchView.h"

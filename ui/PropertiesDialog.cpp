@@ -219,7 +219,7 @@ void PropertiesDialog::SaveAsDefaults() {
   SearchSettings defaults = settings_;
   ReadControls(defaults);
   defaults.dictionary = ToUtf8Bytes(fileEdit_->GetText());
-  Services().ReportUnsavedSettings(SaveSearchSettings(Services().ProfilePath(), defaults));
+  Services().ReportUnsavedSettings(SaveSearchSettings(Services().SettingsPath(), defaults));
 }
 
 void PropertiesDialog::ReadControls(SearchSettings& settings) const {

@@ -26,8 +26,8 @@
 #include "search/WordStoreCache.h"
 #include "search/WorkerThreads.h"
 #include "services/AppServices.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/PropertiesDialog.h"
@@ -75,7 +75,7 @@ SearchView::~SearchView() {
 }
 
 void SearchView::LoadViewSettings() {
-  const SearchSettings settings = LoadSearchSettings(ProfileReader(profilePath_));
+  const SearchSettings settings = LoadSearchSettings(SettingsReader(profilePath_));
   UseSettings(settings);
   if (!settings.dictionary.empty()) dictionaryPath_ = settings.dictionary;
   Services().OpenDictionary(dictionaryPath_.c_str());
@@ -368,11 +368,11 @@ void SearchView::EditProperties() {
   Recompile();
 }
 
-ProfileWriteResult SearchView::UseDictionary(const std::string& path) {
+SettingsWriteResult SearchView::UseDictionary(const std::string& path) {
   dictionaryPath_ = path;
   Services().OpenDictionary(dictionaryPath_.c_str());
   Recompile();
-  ProfileUpdate update(profilePath_);
+  SettingsUpdate update(profilePath_);
   update.SetText(keys::kFiles, keys::kDictionary, path);
   return update.Write();
 }

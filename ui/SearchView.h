@@ -68,7 +68,7 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   void EditProperties();
   // Opens the dictionary at `path` for the searches to come, as Change... in
   // the properties does, and keeps it in the profile for the next start.
-  ProfileWriteResult UseDictionary(const std::string& path);
+  SettingsWriteResult UseDictionary(const std::string& path);
   void SelectAllMatches();
   void LookupMatch();
   void CopyMatches();

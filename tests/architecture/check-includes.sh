@@ -11,7 +11,7 @@ set -u
 source_dir=${1:?usage: check-includes.sh SOURCE_DIR}
 
 # Lowest first.
-LAYERS=(resources dictionary pattern settings services search platform ui tools)
+LAYERS=(files resources dictionary pattern settings services search platform ui tools)
 
 # Known arrows that still run up, each with the change that removes it
 # ("folder/File.cpp -> folder/Header.h"). None today.

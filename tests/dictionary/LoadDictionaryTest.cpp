@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "dictionary/Dictionary.h"
@@ -205,6 +206,9 @@ struct Refusal {
   std::function<void(std::string&)> damage;
   LoadResult result;
 };
+
+// A failure names its case, as the test's name does, not the case's bytes.
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 class LoadRefusalTest : public ::testing::TestWithParam<Refusal> {};
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -232,6 +233,9 @@ struct DamagedBlock {
   std::vector<std::string> matchesBefore;
   WordReader::Damage damage;
 };
+
+// A failure names its case, as the test's name does, not the case's bytes.
+void PrintTo(const DamagedBlock& c, std::ostream* out) { *out << c.name; }
 
 class DamagedBlockTest : public WordReaderTest, public ::testing::WithParamInterface<DamagedBlock> {};
 

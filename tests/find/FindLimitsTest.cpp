@@ -39,8 +39,13 @@ class FindLimitsTest : public ::testing::TestWithParam<const char*> {
   void TearDown() override { std::filesystem::remove_all(cache_); }
 
   // lom-find with the test's cache folder, after `limit` in the same shell.
+  // Files the shell was handed beyond the standard three (a test runner's
+  // pipes) are closed first, so that the limit on open files is the
+  // program's own.
   std::string Find(const std::string& limit, const std::string& arguments) const {
-    return "export XDG_CACHE_HOME=" + cache_.string() + "; " + limit + LOM_FIND + " " + arguments;
+    return "for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; done 2>/dev/null; "
+           "export XDG_CACHE_HOME=" +
+           cache_.string() + "; " + limit + LOM_FIND + " " + arguments;
   }
 
   std::filesystem::path cache_;

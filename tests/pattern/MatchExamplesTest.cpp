@@ -23,6 +23,9 @@ struct ListCase {
   std::vector<std::string> matches;  // among kWords
 };
 
+// A failure names its case by the pattern, not by the case's bytes.
+void PrintTo(const ListCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.pattern); }
+
 class PatternListsTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(PatternListsTest, ListsExactlyTheseWords) {

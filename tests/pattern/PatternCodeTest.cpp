@@ -2,6 +2,7 @@
 // matcher, on the examples every reader of the pattern code should know.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct CodeCase {
   const char* pattern;
   const char* code;
 };
+
+// A failure names its case by the pattern, not by the case's bytes.
+void PrintTo(const CodeCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.pattern)); }
 
 class PatternCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
@@ -91,6 +95,8 @@ struct LengthCase {
   int lowest;
   int highest;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.pattern); }
 
 class PatternLengthTest : public ::testing::TestWithParam<LengthCase> {};
 

@@ -2,6 +2,7 @@
 // pattern code on either side.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "pattern/MatchEngine.h"
@@ -17,6 +18,9 @@ struct ErrorCase {
   std::string pattern;
   const char* error;  // null: compiles
 };
+
+// A failure names its case by the pattern, not by the case's bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.pattern); }
 
 class PatternErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -387,19 +387,19 @@ TEST(WordStoreBuildTest, FailsOnlyWhenTheFileCannotBeRead) {
   ASSERT_EQ(::unlink(path.c_str()), 0);
   const WordStoreBuild gone = BuildWordStore(dictionary, 2);
   EXPECT_EQ(gone.store, nullptr);
-  EXPECT_EQ(gone.failure, "cannot be read: No such file or directory");
+  EXPECT_EQ(gone.failure, "was not read: the file was replaced or removed since it was loaded");
 
   ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
   const WordStoreBuild folder = BuildWordStore(dictionary, 2);
   EXPECT_EQ(folder.store, nullptr);
-  EXPECT_EQ(folder.failure, "was not read: the file was removed or replaced since it was loaded");
+  EXPECT_EQ(folder.failure, "was not read: the file was replaced or removed since it was loaded");
   ASSERT_EQ(::rmdir(path.c_str()), 0);
 
   // Another file in its place is not read with this header's offsets.
   ASSERT_EQ(std::rename(WriteTestDictionary({"elephant"}).c_str(), path.c_str()), 0);
   const WordStoreBuild replaced = BuildWordStore(dictionary, 2);
   EXPECT_EQ(replaced.store, nullptr);
-  EXPECT_EQ(replaced.failure, "was not read: the file was replaced since it was loaded");
+  EXPECT_EQ(replaced.failure, "was not read: the file was replaced or removed since it was loaded");
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -16,30 +16,30 @@ namespace {
 
 class AppServicesTest : public ::testing::Test {
  protected:
-  void WriteProfile(const std::string& text) {
-    std::ofstream out(profile_, std::ios::binary | std::ios::trunc);
+  void WriteSettingsFile(const std::string& text) {
+    std::ofstream out(settingsFile_, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", profile_, "/opt/lom/", desktop_.Services()); }
+  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", settingsFile_, "/opt/lom/", desktop_.Services()); }
 
-  std::string profile_ = MakeTempPath("lom.ini");
+  std::string settingsFile_ = MakeTempPath("lom.ini");
   FakeDesktop desktop_;
   FakeOwner owner_;
 };
 
-TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndTheDefinitionWindowAsTheOnlyTarget) {
+TEST_F(AppServicesTest, AMissingSettingsFileGivesNoPlacementAndTheDefinitionWindowAsTheOnlyTarget) {
   AppServices services = MakeServices();
   const Placement placement = services.ReadSettings(&owner_);
   EXPECT_EQ(placement.x, 0);
   EXPECT_EQ(placement.y, 0);
   EXPECT_EQ(placement.width, 0);
   EXPECT_EQ(placement.height, 0);
-  EXPECT_EQ(services.Target(0).service, "io.github.lom.Define");
-  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).busService, "io.github.lom.Define");
+  EXPECT_EQ(services.Target(0).busObject, "Define");
   EXPECT_EQ(services.Target(0).command, "'/opt/lom/lom-define' -- %s");
   EXPECT_TRUE(services.Target(0).messageWindow.empty());
   for (int i = 1; i < AppServices::kLookupTargets; ++i) {
-    EXPECT_TRUE(services.Target(i).service.empty());
+    EXPECT_TRUE(services.Target(i).busService.empty());
     EXPECT_TRUE(services.Target(i).command.empty());
     EXPECT_TRUE(services.Target(i).messageWindow.empty());
     EXPECT_EQ(services.Target(i).messageCommand, 0);
@@ -50,7 +50,7 @@ TEST_F(AppServicesTest, AMissingProfileGivesNoPlacementAndTheDefinitionWindowAsT
 }
 
 TEST_F(AppServicesTest, ReadsThePlacementAndTheLookupTargets) {
-  WriteProfile(
+  WriteSettingsFile(
       "[view]\r\nWindowX=-50\r\nWindowY=20\r\nWindowW=640\r\nWindowH=480\r\n"
       "[Lookup]\r\nDDEService1=org.example.Dict\r\nDDETopic1=Define\r\nMessageWindow1=Dictionary\r\n"
       "MessageCommand1=4101\r\nCommand4=mydict %s\r\n");
@@ -58,8 +58,8 @@ TEST_F(AppServicesTest, ReadsThePlacementAndTheLookupTargets) {
   const Placement placement = services.ReadSettings(&owner_);
   EXPECT_EQ(placement.x, -50);
   EXPECT_EQ(placement.width, 640);
-  EXPECT_EQ(services.Target(0).service, "org.example.Dict");
-  EXPECT_EQ(services.Target(0).topic, "Define");
+  EXPECT_EQ(services.Target(0).busService, "org.example.Dict");
+  EXPECT_EQ(services.Target(0).busObject, "Define");
   EXPECT_EQ(services.Target(0).messageWindow, "Dictionary");
   EXPECT_EQ(services.Target(0).messageCommand, 4101);
   EXPECT_EQ(services.Target(3).command, "mydict %s");
@@ -91,7 +91,6 @@ TEST(PlacementTest, IsUsedOnlyWithASizeAndACornerOnTheScreen) {
 TEST_F(AppServicesTest, TheDictionaryCheckTellsEachCauseOnce) {
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);
-  LoadDictionary(nullptr);
   EXPECT_FALSE(services.CheckDictionary());
   EXPECT_FALSE(services.CheckDictionary());
   ASSERT_EQ(desktop_.boxes.size(), 1u);
@@ -120,13 +119,22 @@ TEST_F(AppServicesTest, TheDictionaryCheckTellsEachCauseOnce) {
   EXPECT_EQ(desktop_.boxes.size(), 3u);
 }
 
-TEST_F(AppServicesTest, DestroyingTheServicesForgetsTheDictionary) {
-  {
-    AppServices services = MakeServices();
-    ASSERT_TRUE(services.OpenDictionary(WriteTestDictionary({"cat"}).c_str()));
-  }
-  EXPECT_FALSE(DictionaryLoaded());
-  EXPECT_EQ(DictionaryFileName(), nullptr);
+// The same name again costs nothing while it names the same file; a file
+// rebuilt in its place since is read afresh.
+TEST_F(AppServicesTest, OpeningTheOpenDictionaryAgainReadsItOnlyWhenItChanged) {
+  AppServices services = MakeServices();
+  const std::string path = WriteTestDictionary({"cat"});
+  ASSERT_TRUE(services.OpenDictionary(path.c_str()));
+  const std::shared_ptr<const Dictionary> first = services.OpenedDictionary();
+  ASSERT_TRUE(services.OpenDictionary(path.c_str()));
+  EXPECT_EQ(services.OpenedDictionary(), first) << "read again though unchanged";
+
+  const std::string rebuilt = WriteTestDictionary({"cat", "dog", "bird"});
+  ASSERT_EQ(std::rename(rebuilt.c_str(), path.c_str()), 0);
+  ASSERT_TRUE(services.OpenDictionary(path.c_str()));
+  EXPECT_NE(services.OpenedDictionary(), first);
+  EXPECT_EQ(services.OpenedDictionary()->WordCount(4), 1);
+  EXPECT_EQ(services.DictionaryPath(), path);
 }
 
 TEST_F(AppServicesTest, OpensHelpAndReadsTheStringTable) {
@@ -144,7 +152,7 @@ TEST_F(AppServicesTest, OpensHelpAndReadsTheStringTable) {
   EXPECT_EQ(desktop_.helps[2].command, HelpCommand::HelpOnHelp);
 
   EXPECT_EQ(services.LoadResourceText(4630), "-- CURRENT DICTIONARY INVALID --");
-  EXPECT_EQ(services.LoadResourceText(4830), "Configure the way LOM works");
+  EXPECT_EQ(services.LoadResourceText(4830), "") << "no window shows the menu's descriptions";
   EXPECT_EQ(services.LoadResourceText(1), "");
 }
 
@@ -165,7 +173,7 @@ TEST_F(AppServicesTest, ALookupThatReachesNothingTellsTheUser) {
 }
 
 TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
-  WriteProfile(
+  WriteSettingsFile(
       "[Lookup]\n"
       // 1: its bus service is not running.
       "DDEService1=org.example.Absent\nDDETopic1=Define\n"
@@ -175,7 +183,7 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
       // window route. The bus reaches it, so its command is not started.
       "DDEService3=org.example.Both\nDDETopic3=Define\nMessageWindow3=Both\nMessageCommand3=0\n"
       "Command3=both %s\n"
-      // 4: a service without a topic has no bus route; a command that starts.
+      // 4: a service without an object has no bus route; a command that starts.
       "DDEService4=org.example.NoTopic\nCommand4=mydict --define %s\n");
   desktop_.windows["Dictionary"] = 77;
   desktop_.windows["Both"] = 78;
@@ -200,7 +208,7 @@ TEST_F(AppServicesTest, ALookupTriesEveryRouteOfEveryTargetInOrder) {
 
 // The definition window that comes with the program: reached on the bus when
 // it runs, started when it does not (never both), and only while the user's
-// profile names no key of target 1.
+// settings file names no key of target 1.
 TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
   const std::string command = "'/opt/lom/lom-define' -- %s";
   desktop_.startable[command] = true;
@@ -217,17 +225,17 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
   EXPECT_TRUE(desktop_.boxes.empty());
 
   // Any key of target 1, even empty, makes it the user's.
-  for (const char* profile : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
+  for (const char* file : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
                               "[Lookup]\nDDEService1=org.example.Dict\nDDETopic1=Define\n"}) {
-    SCOPED_TRACE(profile);
-    WriteProfile(profile);
+    SCOPED_TRACE(file);
+    WriteSettingsFile(file);
     AppServices services = MakeServices();
     services.ReadSettings(&owner_);
-    EXPECT_NE(services.Target(0).service, "io.github.lom.Define");
+    EXPECT_NE(services.Target(0).busService, "io.github.lom.Define");
     EXPECT_EQ(services.Target(0).command, "");
   }
   // A target other than the first leaves the default in place.
-  WriteProfile("[Lookup]\nCommand2=mydict %s\n");
+  WriteSettingsFile("[Lookup]\nCommand2=mydict %s\n");
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);
   EXPECT_EQ(services.Target(0).command, command);
@@ -235,7 +243,7 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
 }
 
 TEST_F(AppServicesTest, AWindowRouteFindsOnlyAWindowOfThatTitle) {
-  WriteProfile("[Lookup]\nMessageWindow1=Dictionary\nMessageCommand1=5\n");
+  WriteSettingsFile("[Lookup]\nMessageWindow1=Dictionary\nMessageCommand1=5\n");
   desktop_.windows["Dictionary Pro"] = 9;
   AppServices services = MakeServices();
   services.ReadSettings(&owner_);

@@ -42,9 +42,9 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
     helps.push_back({owner, file, command, data});
     return true;
   }
-  bool SendToService(const std::string& service, const std::string& topic, std::string_view word) override {
-    calls.push_back("service " + service + "/" + topic + " " + std::string(word));
-    return acceptingServices.count(service + "/" + topic) > 0;
+  bool SendToService(const std::string& service, const std::string& object, std::string_view word) override {
+    calls.push_back("service " + service + "/" + object + " " + std::string(word));
+    return acceptingServices.count(service + "/" + object) > 0;
   }
   std::uint32_t FindWindow(const std::string& title) override {
     calls.push_back("find " + title);
@@ -68,7 +68,7 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
   std::string clipboard;
   std::vector<Help> helps;
   std::vector<std::string> calls;
-  std::map<std::string, bool> acceptingServices;  // "service/topic"
+  std::map<std::string, bool> acceptingServices;  // "service/object"
   std::map<std::string, std::uint32_t> windows;
   std::map<std::string, bool> startable;
 };

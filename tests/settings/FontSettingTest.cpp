@@ -1,26 +1,20 @@
-// Font settings: the record's layout, font lines as written by hand or cut
-// short, and font lines in lom.ini.
+// Font settings: font lines as written by hand or cut short, and font lines
+// in lom.ini.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <array>
 #include <climits>
-#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "settings/FontSetting.h"
-#include "settings/Profile.h"
+#include "settings/SettingsUpdate.h"
 
 namespace lom::test {
 namespace {
-
-// The layout the Windows record has: colour, then LOGFONT.
-static_assert(offsetof(FontSetting, logFont) == 4);
-static_assert(offsetof(FontSetting::LogFont, italic) == 20);
-static_assert(offsetof(FontSetting::LogFont, faceName) == 28);
 
 FontSetting Font(std::uint32_t colour, std::int32_t height, std::int32_t width, std::int32_t escapement,
                  std::int32_t orientation, std::int32_t weight, std::array<std::uint8_t, 8> bytes, const char* face) {
@@ -90,7 +84,7 @@ TEST(FontSettingTest, FormatsFontLinesThatParseBack) {
 }
 
 // Font lines in lom.ini, which reads them with a capacity of 255.
-class FontProfileTest : public ::testing::Test {
+class FontSettingFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = ::testing::TempDir() + "lom-fonts-XXXXXX";
@@ -106,7 +100,7 @@ class FontProfileTest : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(FontProfileTest, ReadsWhatTheFileHoldsUpTo254Characters) {
+TEST_F(FontSettingFileTest, ReadsWhatTheFileHoldsUpTo254Characters) {
   // A line padded to overrun 254 characters: the cut falls inside the
   // charSet field, "12" keeping its "1", and everything after it is lost.
   const std::string padded = std::string(229, '0') + "5,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,Arial";
@@ -123,20 +117,20 @@ TEST_F(FontProfileTest, ReadsWhatTheFileHoldsUpTo254Characters) {
   };
   for (const auto& c : cases) {
     std::ofstream(path_, std::ios::binary) << c.file;
-    EXPECT_EQ(ProfileReadFont(path_, "Fonts", "Pattern", kDefaultFontLine), c.expected) << c.file;
+    EXPECT_EQ(ReadSettingFont(path_, "Fonts", "Pattern", kDefaultFontLine), c.expected) << c.file;
   }
-  EXPECT_EQ(ProfileReadText(path_, "Fonts", "Pattern", "", kFontLineCapacity).length, 0u);
+  EXPECT_EQ(ReadSettingText(path_, "Fonts", "Pattern", "", kFontLineCapacity).length, 0u);
   std::ofstream(path_, std::ios::binary) << "[Fonts]\nPattern=" << padded << "\n";
-  EXPECT_EQ(ProfileReadText(path_, "Fonts", "Pattern", "", kFontLineCapacity).length, 254u);
+  EXPECT_EQ(ReadSettingText(path_, "Fonts", "Pattern", "", kFontLineCapacity).length, 254u);
 }
 
-TEST_F(FontProfileTest, WritesASettingThatReadsBack) {
+TEST_F(FontSettingFileTest, WritesASettingThatReadsBack) {
   const FontSetting setting = Font(0x00FF80, -20, 0, 0, 0, 700, {1, 0, 0, 0, 3, 2, 1, 49}, "Lucida Console");
-  ASSERT_TRUE(ProfileWriteFont(path_, "Fonts", "Output", setting));
+  ASSERT_TRUE(WriteSettingFont(path_, "Fonts", "Output", setting));
   std::ifstream in(path_, std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(file, "[Fonts]\nOutput=128,255,0,-20,0,0,0,700,1,0,0,0,3,2,1,49,Lucida Console\n");
-  EXPECT_EQ(ProfileReadFont(path_, "Fonts", "Output", kDefaultFontLine), setting);
+  EXPECT_EQ(ReadSettingFont(path_, "Fonts", "Output", kDefaultFontLine), setting);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Whole files as bytes, for the settings tests, which write profiles by hand
+// Whole files as bytes, for the settings tests, which write settings files by hand
 // and check every byte a write leaves.
 #ifndef LOM_TESTS_SETTINGS_SCRATCHFILES_H
 #define LOM_TESTS_SETTINGS_SCRATCHFILES_H

@@ -1,5 +1,5 @@
-// The search settings as one value: what a profile without them gives, how a
-// profile written by hand or by an earlier version reads, and that what is
+// The search settings as one value: what a settings file without them gives, how a
+// file written by hand or by an earlier version reads, and that what is
 // saved reads back the same, in the file's own order and encoding.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/ProfileReader.h"
 #include "settings/SearchSettings.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsReader.h"
 #include "tests/settings/ScratchFiles.h"
 
 namespace lom::test {
@@ -21,14 +21,14 @@ class SearchSettingsTest : public ::testing::Test {
     std::string pattern = ::testing::TempDir() + "lom-search-settings-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern + "/";
-    path_ = dir_ + keys::kProfileFileName;
+    path_ = dir_ + keys::kSettingsFileName;
   }
   void TearDown() override {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  SearchSettings Load() const { return LoadSearchSettings(ProfileReader(path_)); }
+  SearchSettings Load() const { return LoadSearchSettings(SettingsReader(path_)); }
 
   std::string dir_;
   std::string path_;
@@ -45,7 +45,7 @@ void ExpectSame(const SearchSettings& actual, const SearchSettings& expected) {
   EXPECT_EQ(actual.dictionary, expected.dictionary);
 }
 
-TEST_F(SearchSettingsTest, AProfileWithoutThemGivesTheDefaults) {
+TEST_F(SearchSettingsTest, ASettingsFileWithoutThemGivesTheDefaults) {
   SearchSettings defaults;
   defaults.shortest = 1;
   defaults.longest = 31;

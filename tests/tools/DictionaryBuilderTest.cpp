@@ -629,5 +629,34 @@ TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
   EXPECT_EQ(ReadFile(piped), oldBytes);
 }
 
+// A link to a dictionary not built yet is written through, as a link to one
+// that exists is, and stays a link; a dictionary made read-only is left alone.
+TEST(LomMkdictTest, WritesThroughALinkToADictionaryNotBuiltYet) {
+  const std::string folder = MakeTempPath("ahead");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string link = folder + "/link.qdx";
+  ASSERT_EQ(::symlink("words.qdx", link.c_str()), 0);
+  const std::string list = MakeTempPath("list.txt");
+  std::ofstream(list, std::ios::binary) << "cat\ndog\n";
+  const std::string messages = MakeTempPath("messages.txt");
+  const std::string command = std::string(LOM_MKDICT) + " -o " + link + " " + list + " >" + messages + " 2>&1";
+
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(messages);
+  struct stat status;
+  ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(ToUtf8(ReadDictionaryWords(folder + "/words.qdx").byLength[3]), (std::vector<std::string>{"cat", "dog"}));
+
+  ASSERT_EQ(::chmod((folder + "/words.qdx").c_str(), 0444), 0);
+  const std::string before = ReadFile(folder + "/words.qdx");
+  std::ofstream(list, std::ios::binary) << "bird\n";
+  const int refused = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(refused));
+  EXPECT_EQ(WEXITSTATUS(refused), 2);
+  EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write " + link + ": the file is read-only\n");
+  EXPECT_EQ(ReadFile(folder + "/words.qdx"), before);
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"link.qdx", "words.qdx"}));
+}
+
 }  // namespace
 }  // namespace lom::test

@@ -21,8 +21,8 @@
 #include <string>
 
 #include "resources/MainMenu.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
@@ -109,7 +109,7 @@ void DictionaryMenuTest::listsChecksAndSwitches() {
   QCOMPARE(services.DictionaryPath(), british);
   QVERIFY(services.DictionaryOpen());
   QCOMPARE(program.View().DictionaryPath(), british);
-  QCOMPARE(ProfileReadText(program.app.ProfilePath(), keys::kFiles, keys::kDictionary, "", keys::kTextCapacity).text,
+  QCOMPARE(ReadSettingText(program.app.SettingsPath(), keys::kFiles, keys::kDictionary, "", keys::kTextCapacity).text,
            british);
   Painted(*menu);
   QCOMPARE(Items(*menu).at(2), QStringLiteral("British English, huge *"));

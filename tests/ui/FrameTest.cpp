@@ -45,8 +45,8 @@
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
 #include "services/AppServices.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
@@ -125,7 +125,7 @@ class Program : public test::TestProgram {
   }
 };
 
-QByteArray PlacementProfile(int x, int y, int width, int height) {
+QByteArray PlacementSettings(int x, int y, int width, int height) {
   return QStringLiteral("[View]\nLiveResults=0\nWindowX=%1\nWindowY=%2\nWindowW=%3\nWindowH=%4\n")
       .arg(x)
       .arg(y)
@@ -268,7 +268,7 @@ void FrameTest::startsFromItsProgramDirectory() {
   QVERIFY(program.Ready());
   program.Start();
   const std::string directory = program.app.ProgramDirectory();
-  QCOMPARE(program.app.ProfilePath(), directory + "lom.ini");
+  QCOMPARE(program.app.SettingsPath(), directory + "lom.ini");
   QCOMPARE(program.app.HelpPath(), directory + "lom.hlp");
   QCOMPARE(program.View().DictionaryPath(), directory + "words.qdx");
   QCOMPARE(program.app.Services()->ProgramDirectory(), directory);
@@ -321,10 +321,10 @@ void FrameTest::unusablePlacementOpensInTheMiddle_data() {
   // Start as soon as its pattern is there, before any pause could start one.
   QTest::newRow("no profile") << QByteArray();
   QTest::newRow("no [View]") << QByteArray("[Range]\nShortest=2\n");
-  QTest::newRow("WindowW=0") << PlacementProfile(40, 30, 0, 400);
-  QTest::newRow("WindowH=0") << PlacementProfile(40, 30, 400, 0);
-  QTest::newRow("WindowX at the screen width") << PlacementProfile(screen.width(), 30, 400, 400);
-  QTest::newRow("WindowY at the screen height") << PlacementProfile(40, screen.height(), 400, 400);
+  QTest::newRow("WindowW=0") << PlacementSettings(40, 30, 0, 400);
+  QTest::newRow("WindowH=0") << PlacementSettings(40, 30, 400, 0);
+  QTest::newRow("WindowX at the screen width") << PlacementSettings(screen.width(), 30, 400, 400);
+  QTest::newRow("WindowY at the screen height") << PlacementSettings(40, screen.height(), 400, 400);
 }
 
 // Without a placement to use, the frame opens in the middle of the screen,
@@ -396,7 +396,7 @@ void FrameTest::usablePlacementIsKeptOnTheScreen_data() {
 void FrameTest::usablePlacementIsKeptOnTheScreen() {
   QFETCH(Placement, stored);
   QFETCH(QRect, placed);
-  Program program(PlacementProfile(stored.x, stored.y, stored.width, stored.height));
+  Program program(PlacementSettings(stored.x, stored.y, stored.width, stored.height));
   QVERIFY(program.Ready());
   program.Start();
   QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
@@ -411,7 +411,7 @@ void FrameTest::usablePlacementIsKeptOnTheScreen() {
 
 // What is written at the close is the placement that fitted, not the one read.
 void FrameTest::anOversizedPlacementIsNotWrittenBack() {
-  Program program(PlacementProfile(0, 0, 99999, 99999));
+  Program program(PlacementSettings(0, 0, 99999, 99999));
   QVERIFY(program.Ready());
   program.Start();
   QVERIFY(QTest::qWaitForWindowExposed(&program.Frame()));
@@ -467,7 +467,7 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
 // The offscreen platform maximises a window to the whole screen, as a
 // window manager would.
 void FrameTest::maximisedCloseWritesTheRestoredPlacement() {
-  Program program(PlacementProfile(30, 40, 400, 420));
+  Program program(PlacementSettings(30, 40, 400, 420));
   QVERIFY(program.Ready());
   program.Start();
   MainWindow& frame = program.Frame();

@@ -24,8 +24,8 @@
 #include "platform/QtText.h"
 #include "services/AppServices.h"
 #include "settings/FontSetting.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
 #include "tests/ui/TemporaryCache.h"
@@ -55,14 +55,14 @@ const std::vector<std::string> kThreeAndFifteen = {"cat", "dog", "owl", "counter
 struct Harness {
   explicit Harness(const std::string& dictionaryPath = std::string())
       : quiet(WriteQuietProfile()),
-        services(kHelpPath, ProfilePath(), Directory(), desktop.Services()),
-        view(services, ProfilePath(), dictionaryPath) {}
+        services(kHelpPath, SettingsPath(), Directory(), desktop.Services()),
+        view(services, SettingsPath(), dictionaryPath) {}
 
   std::string Directory() const { return dir.path().toStdString() + "/"; }
-  std::string ProfilePath() const { return Directory() + keys::kProfileFileName; }
+  std::string SettingsPath() const { return Directory() + keys::kSettingsFileName; }
 
   bool WriteQuietProfile() const {
-    QFile file(QString::fromStdString(ProfilePath()));
+    QFile file(QString::fromStdString(SettingsPath()));
     const bool written = file.open(QIODevice::WriteOnly) && file.write("[View]\nLiveResults=0\n") > 0;
     if (!written) QTest::qFail("the profile cannot be written", __FILE__, __LINE__);
     return written;
@@ -622,19 +622,19 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
         QCOMPARE(dialog.Control<TemplateCheckBox>(kSortedBox)->isChecked(), !sortedBefore);
         QVERIFY(dialog.Control<TemplateFontButton>(kPatternFontButton)->Setting() == expectedFont);
 
-        const std::string profile = harness.ProfilePath();
-        QCOMPARE(ProfileReadInt(profile, keys::kRange, keys::kShortest, -1), 4);
-        QCOMPARE(ProfileReadInt(profile, keys::kRange, keys::kLongest, -1), 9);
+        const std::string profile = harness.SettingsPath();
+        QCOMPARE(ReadSettingInt(profile, keys::kRange, keys::kShortest, -1), 4);
+        QCOMPARE(ReadSettingInt(profile, keys::kRange, keys::kLongest, -1), 9);
         // The file is UTF-8.
-        QCOMPARE(Bytes(ProfileReadText(profile, keys::kExpansions, keys::kAt, "?", keys::kTextCapacity).text),
+        QCOMPARE(Bytes(ReadSettingText(profile, keys::kExpansions, keys::kAt, "?", keys::kTextCapacity).text),
                  QByteArray("\xc3\xa4" "b"));
-        QCOMPARE(Bytes(ProfileReadText(profile, keys::kExpansions, keys::kHash, "?", keys::kTextCapacity).text),
+        QCOMPARE(Bytes(ReadSettingText(profile, keys::kExpansions, keys::kHash, "?", keys::kTextCapacity).text),
                  QByteArray("xy"));
-        QCOMPARE(ProfileReadInt(profile, keys::kView, keys::kSorted, -1), sortedBefore ? 0 : 1);
-        QCOMPARE(Bytes(ProfileReadText(profile, keys::kFiles, keys::kDictionary, "?", keys::kTextCapacity).text),
+        QCOMPARE(ReadSettingInt(profile, keys::kView, keys::kSorted, -1), sortedBefore ? 0 : 1);
+        QCOMPARE(Bytes(ReadSettingText(profile, keys::kFiles, keys::kDictionary, "?", keys::kTextCapacity).text),
                  Bytes(dictionary));
-        QVERIFY(ProfileReadFont(profile, keys::kFonts, keys::kPattern, "") == expectedFont);
-        QVERIFY(ProfileReadFont(profile, keys::kFonts, keys::kOutput, "") == harness.view.OutputFontSetting());
+        QVERIFY(ReadSettingFont(profile, keys::kFonts, keys::kPattern, "") == expectedFont);
+        QVERIFY(ReadSettingFont(profile, keys::kFonts, keys::kOutput, "") == harness.view.OutputFontSetting());
 
         QTest::keyClick(Edit(dialog, kMinimumEdit), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
@@ -645,7 +645,7 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
   // Cancelled, the view keeps what it had; only the profile has the new font.
   QVERIFY(harness.view.PatternFontSetting() == patternBefore);
   QCOMPARE(harness.view.Session().MinimumLetters(), minimumBefore);
-  QVERIFY(ProfileReadFont(harness.ProfilePath(), keys::kFonts, keys::kPattern, "") == expectedFont);
+  QVERIFY(ReadSettingFont(harness.SettingsPath(), keys::kFonts, keys::kPattern, "") == expectedFont);
 }
 
 void PropertiesDialogTest::okTakesTheFields() {

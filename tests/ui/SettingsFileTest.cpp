@@ -22,7 +22,7 @@
 #include <string>
 
 #include "dictionary/Windows1252.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SettingsStorage.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
@@ -116,7 +116,7 @@ void SettingsFileTest::letterSetsAreUtf8() {
     at->SetText(QString::fromUtf8("[\xC3\xA9\xC3\xA8\xC5\x93\xE2\x82\xAC]"));  // [éèœ€]
   });
   QVERIFY(saved);
-  const QByteArray file = ReadFile(program.app.ProfilePath());
+  const QByteArray file = ReadFile(program.app.SettingsPath());
   QVERIFY2(file.contains("At=[\xC3\xA9\xC3\xA8\xC5\x93\xE2\x82\xAC]\r\n"), file.constData());
   QVERIFY2(file.contains("Hash=\xC5\x93\r\n"), file.constData());
   QVERIFY(IsValidUtf8(file.toStdString()));
@@ -130,7 +130,7 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
       "[Range]\nShortest=3\n[View]\nLiveResults=0\nWindowX=10\nWindowY=10\nWindowW=500\nWindowH=400\n";
   TestProgram program(g_dictionary, locked);
   QVERIFY(program.Ready());
-  const std::string& path = program.app.ProfilePath();
+  const std::string& path = program.app.SettingsPath();
   QCOMPARE(::chmod(path.c_str(), 0444), 0);
   const ino_t inode = Inode(path);
   program.Start();
@@ -169,7 +169,7 @@ void SettingsFileTest::aFileThatCannotBeReadWhole() {
   const QByteArray runaway = "[Range]\nShortest=3\n" + QByteArray(3 << 20, '\n') + "[View]\nSorted=0\n";
   TestProgram program(g_dictionary, pipe ? QByteArray() : runaway);
   QVERIFY(program.Ready());
-  const std::string& path = program.app.ProfilePath();
+  const std::string& path = program.app.SettingsPath();
   if (pipe) QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
 
   // A start that blocks ends the test, rather than hanging it.
@@ -216,15 +216,15 @@ void SettingsFileTest::aSystemWideInstallKeepsSettingsInTheUsersFolder() {
   test::FakeDesktop desktop;
   Application app(directory, desktop.Services());
   const std::string user = config.path().toStdString() + "/lom/lom.ini";
-  QCOMPARE(app.ProfilePath(), user);
+  QCOMPARE(app.SettingsPath(), user);
   app.BuildWindows();
   app.ShowWindows();
   QCOMPARE(app.View()->Session().MinimumLetters(), 3);
   app.Frame()->resize(640, 480);
   QVERIFY(app.Frame()->close());
 
-  QCOMPARE(ProfileReadInt(user, keys::kRange, keys::kShortest, 0), 3);
-  QVERIFY(ProfileReadInt(user, keys::kView, keys::kWindowW, 0) > 0);
+  QCOMPARE(ReadSettingInt(user, keys::kRange, keys::kShortest, 0), 3);
+  QVERIFY(ReadSettingInt(user, keys::kView, keys::kWindowW, 0) > 0);
   QCOMPARE(ReadFile(directory + "lom.ini"), system);
   QVERIFY(desktop.boxes.empty());
 }

@@ -41,8 +41,8 @@
 #include "resources/MainMenu.h"
 #include "search/MatchOrder.h"
 #include "search/WorkerThreads.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
@@ -126,14 +126,14 @@ QString g_dictionary;                           // written once, copied into eve
 
 // Live results off: a search that started by itself would be none of the
 // user's doing.
-QByteArray SortedProfile(bool sorted) {
+QByteArray SortedSettings(bool sorted) {
   return sorted ? "[View]\nLiveResults=0\nSorted=1\n" : "[View]\nLiveResults=0\nSorted=0\n";
 }
 
 // The whole program, listing its matches sorted or in dictionary order.
 class Program : public test::TestProgram {
  public:
-  explicit Program(bool sorted) : TestProgram(g_dictionary, SortedProfile(sorted)) {}
+  explicit Program(bool sorted) : TestProgram(g_dictionary, SortedSettings(sorted)) {}
 };
 
 std::vector<std::string> Listed(SearchView& view) {

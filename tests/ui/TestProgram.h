@@ -15,8 +15,8 @@
 #include <string>
 
 #include "services/AppServices.h"
-#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
@@ -30,7 +30,7 @@ class TestProgram {
       : app(Directory(), DesktopServices{desktop, desktop, help ? *help : desktop, desktop}) {
     ready_ = dir_.isValid() && QFile::copy(dictionary, QString::fromStdString(app.DefaultDictionaryPath()));
     if (!profile.isEmpty()) {
-      QFile file(QString::fromStdString(app.ProfilePath()));
+      QFile file(QString::fromStdString(app.SettingsPath()));
       ready_ = ready_ && file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size();
     }
   }
@@ -46,11 +46,11 @@ class TestProgram {
 
   // The placement in the profile; a width of -1 when none was written.
   Placement Written() const {
-    const std::string& profile = app.ProfilePath();
-    return {ProfileReadInt(profile, keys::kView, keys::kWindowX, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowY, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowW, -1),
-            ProfileReadInt(profile, keys::kView, keys::kWindowH, -1)};
+    const std::string& profile = app.SettingsPath();
+    return {ReadSettingInt(profile, keys::kView, keys::kWindowX, -1),
+            ReadSettingInt(profile, keys::kView, keys::kWindowY, -1),
+            ReadSettingInt(profile, keys::kView, keys::kWindowW, -1),
+            ReadSettingInt(profile, keys::kView, keys::kWindowH, -1)};
   }
 
  private:

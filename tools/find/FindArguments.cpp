@@ -41,7 +41,7 @@ const char* FindUsage() {
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error) {
   options.folders = FindDictionaryFolders();
-  return ParseFindArguments(arguments, FindProfilePath(), options, error);
+  return ParseFindArguments(arguments, FindSettingsPath(), options, error);
 }
 
 bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath, FindOptions& options,

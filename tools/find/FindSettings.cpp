@@ -3,21 +3,21 @@
 #include "tools/find/FindSettings.h"
 
 #include "settings/InstalledDictionaries.h"
-#include "settings/ProfileLocation.h"
-#include "settings/ProfileReader.h"
 #include "settings/SearchSettings.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsReader.h"
 #include "tools/common/ProgramDirectory.h"
 
 namespace lom {
 
-std::string FindProfilePath() { return LocateProfile(ProgramDirectory(), ProcessSettingsEnvironment()); }
+std::string FindSettingsPath() { return LocateSettingsFile(ProgramDirectory(), ProcessSettingsEnvironment()); }
 
 std::vector<std::string> FindDictionaryFolders() {
   return DictionaryFolders(ProgramDirectory(), ProcessSettingsEnvironment());
 }
 
 std::string LoadFindDefaults(const std::string& profilePath, FindOptions& options) {
-  const ProfileReader profile(profilePath);
+  const SettingsReader profile(profilePath);
   const SearchSettings settings = LoadSearchSettings(profile);
   options.shortest = settings.shortest;
   options.longest = settings.longest;
@@ -26,7 +26,7 @@ std::string LoadFindDefaults(const std::string& profilePath, FindOptions& option
   options.hash = settings.hash;
   // An empty path keeps the options' own default, words.qdx beside the program.
   if (!settings.dictionary.empty()) options.dictionary = settings.dictionary;
-  return ProfileReadWarning(profilePath, profile.Contents());
+  return SettingsReadWarning(profilePath, profile.Contents());
 }
 
 }  // namespace lom

@@ -6,7 +6,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
-#include "settings/ProfileFile.h"
+#include "settings/SettingsFile.h"
 #include "ui/templates/TemplateDialog.h"
 
 namespace lom {

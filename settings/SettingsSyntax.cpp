@@ -1,5 +1,5 @@
-// The lexical rules of lom.ini (see ProfileSyntax.h).
-#include "settings/ProfileSyntax.h"
+// The lexical rules of lom.ini (see SettingsSyntax.h).
+#include "settings/SettingsSyntax.h"
 
 #include <climits>
 
@@ -27,7 +27,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 }  // namespace
 
-bool ProfileLines::Next(ProfileLine& line) {
+bool SettingsLines::Next(SettingsLine& line) {
   if (at_ >= body_.size()) return false;
   line.start = at_;
   const std::size_t newline = body_.find('\n', at_);
@@ -45,7 +45,7 @@ bool ProfileLines::Next(ProfileLine& line) {
   return true;
 }
 
-std::string_view ProfileBody(std::string_view bytes) {
+std::string_view SettingsBody(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   return bytes;
 }

@@ -1,5 +1,5 @@
-// The lexical rules of lom.ini, shared by the reader (ProfileReader.h) and
-// the writer (ProfileFile.h) so that both see the same lines, sections, keys
+// The lexical rules of lom.ini, shared by the reader (SettingsReader.h) and
+// the writer (SettingsFile.h) so that both see the same lines, sections, keys
 // and values in a file:
 //
 // - a UTF-8 byte order mark at the start is not part of the first line;
@@ -12,8 +12,8 @@
 // - names match without regard to ASCII letter case;
 // - a value enclosed in a pair of matching quotes loses them, and a NUL ends
 //   a name or a value.
-#ifndef LOM_SETTINGS_PROFILESYNTAX_H
-#define LOM_SETTINGS_PROFILESYNTAX_H
+#ifndef LOM_SETTINGS_SETTINGSSYNTAX_H
+#define LOM_SETTINGS_SETTINGSSYNTAX_H
 
 #include <cstddef>
 #include <optional>
@@ -26,7 +26,7 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One line of the file: its text and its ending ("\n", "\r\n", or empty on a
 // last line without one), as views into the file's bytes.
-struct ProfileLine {
+struct SettingsLine {
   std::size_t start = 0;  // of the text, in the bytes after any byte order mark
   std::string_view text;
   std::string_view ending;
@@ -34,10 +34,10 @@ struct ProfileLine {
 
 // The lines of a file's bytes (taken after any byte order mark), one at a
 // time: `while (lines.Next(line))`.
-class ProfileLines {
+class SettingsLines {
  public:
-  explicit ProfileLines(std::string_view body) : body_(body) {}
-  bool Next(ProfileLine& line);
+  explicit SettingsLines(std::string_view body) : body_(body) {}
+  bool Next(SettingsLine& line);
 
  private:
   std::string_view body_;
@@ -45,7 +45,7 @@ class ProfileLines {
 };
 
 // The bytes without a leading byte order mark.
-std::string_view ProfileBody(std::string_view bytes);
+std::string_view SettingsBody(std::string_view bytes);
 
 // What one line is.
 struct LineParts {

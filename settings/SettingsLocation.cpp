@@ -1,5 +1,5 @@
-// Choosing and preparing lom.ini's place (see ProfileLocation.h).
-#include "settings/ProfileLocation.h"
+// Choosing and preparing lom.ini's place (see SettingsLocation.h).
+#include "settings/SettingsLocation.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "settings/ProfileStorage.h"
+#include "files/FileUpdateLock.h"
+#include "files/WritablePath.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsStorage.h"
 
 namespace lom {
 namespace {
@@ -75,36 +77,41 @@ SettingsEnvironment ProcessSettingsEnvironment() {
   return environment;
 }
 
-std::string UserProfilePath(const SettingsEnvironment& environment) {
+std::string UserSettingsPath(const SettingsEnvironment& environment) {
   const std::string folder = UserFolder(environment.configHome, environment.home, ".config");
-  return folder.empty() ? folder : folder + keys::kProfileFileName;
+  return folder.empty() ? folder : folder + keys::kSettingsFileName;
 }
 
 std::string UserDataFolder(const SettingsEnvironment& environment) {
   return UserFolder(environment.dataHome, environment.home, ".local/share");
 }
 
-std::string LocateProfile(const std::string& programDirectory, const SettingsEnvironment& environment) {
-  const std::string beside = programDirectory.empty() ? std::string() : programDirectory + keys::kProfileFileName;
+std::string LocateSettingsFile(const std::string& programDirectory, const SettingsEnvironment& environment) {
+  const std::string beside = programDirectory.empty() ? std::string() : programDirectory + keys::kSettingsFileName;
   if (!programDirectory.empty() && IsWritablePath(programDirectory)) return beside;
-  const std::string user = UserProfilePath(environment);
+  const std::string user = UserSettingsPath(environment);
   if (user.empty()) return beside;
   if (Exists(user)) return user;
 
   // The user's first start: the folder is made now, and the settings beside
   // the program, if any, become the user's.
-  const ProfileBytes seed = beside.empty() ? ProfileBytes{} : ReadProfileBytes(beside);
-  if (!MakeFolders(user.substr(0, user.rfind('/')))) return seed.status == ProfileRead::Missing ? user : beside;
+  const SettingsBytes seed = beside.empty() ? SettingsBytes{} : ReadSettingsBytes(beside);
+  if (!MakeFolders(user.substr(0, user.rfind('/')))) return seed.status == SettingsRead::Missing ? user : beside;
   switch (seed.status) {
-    case ProfileRead::Read:
-      return WriteProfileBytes(user, seed.bytes).Ok() ? user : beside;
-    case ProfileRead::TooLarge:
+    case SettingsRead::Read: {
+      // Another program starting at the same moment may have made the file,
+      // and saved settings in it, since it was looked for: those stay.
+      const FileUpdateLock lock(user);
+      if (lock.Busy() || Exists(user)) return user;
+      return WriteSettingsBytes(user, seed.bytes).Ok() ? user : beside;
+    }
+    case SettingsRead::TooLarge:
       // A copy of its first part would lose the rest for good; that file is
       // read, with its warning, until it is put right.
       return beside;
-    case ProfileRead::Missing:
-    case ProfileRead::NotAFile:
-    case ProfileRead::Failed:
+    case SettingsRead::Missing:
+    case SettingsRead::NotAFile:
+    case SettingsRead::Failed:
       return user;
   }
   return user;

@@ -1,6 +1,6 @@
-// lom.ini, the profile file that holds every setting, as it is changed: an
+// lom.ini, the settings file that holds every setting, as it is changed: an
 // INI file of bracketed section names, each followed by `key=value` lines
-// (ProfileSyntax.h gives the rules). It is rewritten so that the Windows
+// (SettingsSyntax.h gives the rules). It is rewritten so that the Windows
 // private-profile functions read it back as this program does, because the
 // same file has always been written by hand and by other programs as well as
 // by this one.
@@ -8,26 +8,26 @@
 // Writing changes one line, or adds one or two, and keeps every other byte:
 // comments, unknown lines, the line ending and a UTF-8 byte order mark.
 // Values are bytes and are never converted.
-#ifndef LOM_SETTINGS_PROFILEFILE_H
-#define LOM_SETTINGS_PROFILEFILE_H
+#ifndef LOM_SETTINGS_SETTINGSFILE_H
+#define LOM_SETTINGS_SETTINGSFILE_H
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "settings/ProfileSyntax.h"
+#include "settings/SettingsSyntax.h"
 
 namespace lom {
 
-// A profile file in memory. Each operation reads through the whole file,
-// which is no larger than kProfileSizeLimit (ProfileStorage.h).
-class ProfileFile {
+// A settings file in memory. Each operation reads through the whole file,
+// which is no larger than kSettingsSizeLimit (SettingsStorage.h).
+class SettingsFile {
  public:
   // An empty file, which is also what a missing file reads as.
-  ProfileFile() = default;
+  SettingsFile() = default;
   // The file with these bytes.
-  explicit ProfileFile(std::string_view bytes) : bytes_(bytes) {}
+  explicit SettingsFile(std::string_view bytes) : bytes_(bytes) {}
 
   // The value of the key in the first section of that name, trimmed and
   // unquoted; nothing when the key is absent or a name is not valid.
@@ -45,16 +45,16 @@ class ProfileFile {
   // Where a key is, or where it would go.
   struct KeyPlace {
     bool sectionFound = false;
-    std::optional<ProfileLine> key;  // the first key of that name in the section
-    ProfileLine lastKey;             // the section's last key, or its header
+    std::optional<SettingsLine> key;  // the first key of that name in the section
+    SettingsLine lastKey;             // the section's last key, or its header
   };
 
-  std::string_view Body() const { return ProfileBody(bytes_); }
+  std::string_view Body() const { return SettingsBody(bytes_); }
   std::size_t BodyStart() const { return bytes_.size() - Body().size(); }
   KeyPlace FindKey(std::string_view section, std::string_view key) const;
   // Inserts a line after `after` (which is empty for the start of an empty file).
-  void InsertLineAfter(const std::optional<ProfileLine>& after, const std::string& text, std::string_view ending);
-  std::optional<ProfileLine> LastLine() const;
+  void InsertLineAfter(const std::optional<SettingsLine>& after, const std::string& text, std::string_view ending);
+  std::optional<SettingsLine> LastLine() const;
 
   std::string bytes_;
 };

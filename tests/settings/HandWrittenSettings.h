@@ -1,12 +1,12 @@
 // A lom.ini written the way people edit it in a Windows editor: CR LF, a byte
 // order mark, names in any case, blanks, quotes, duplicates and comments.
-// The profile tests read it key by key; the profile fuzzer starts from it.
-#ifndef LOM_TESTS_SETTINGS_HANDWRITTENPROFILE_H
-#define LOM_TESTS_SETTINGS_HANDWRITTENPROFILE_H
+// The settings file tests read it key by key; the settings fuzzer starts from it.
+#ifndef LOM_TESTS_SETTINGS_HANDWRITTENSETTINGS_H
+#define LOM_TESTS_SETTINGS_HANDWRITTENSETTINGS_H
 
 namespace lom::test {
 
-inline const char kHandWrittenProfile[] =
+inline const char kHandWrittenSettings[] =
     "\xEF\xBB\xBF[range]\r\n"
     "  SHORTEST =  4  \r\n"
     "shortest=99\r\n"

@@ -1,23 +1,23 @@
-// Finding and changing one key of lom.ini in memory (see ProfileFile.h).
-#include "settings/ProfileFile.h"
+// Finding and changing one key of lom.ini in memory (see SettingsFile.h).
+#include "settings/SettingsFile.h"
 
 namespace lom {
 namespace {
 
 // The file's own line ending is that of its first line.
 std::string_view LineEndingOf(std::string_view body) {
-  ProfileLines lines(body);
-  ProfileLine first;
+  SettingsLines lines(body);
+  SettingsLine first;
   if (lines.Next(first) && !first.ending.empty()) return first.ending;
   return "\n";
 }
 
 }  // namespace
 
-ProfileFile::KeyPlace ProfileFile::FindKey(std::string_view section, std::string_view key) const {
+SettingsFile::KeyPlace SettingsFile::FindKey(std::string_view section, std::string_view key) const {
   KeyPlace place;
-  ProfileLines lines(Body());
-  ProfileLine line;
+  SettingsLines lines(Body());
+  SettingsLine line;
   while (lines.Next(line)) {
     const LineParts parts = SplitLine(line.text);
     if (parts.kind == LineParts::kSection && SameName(parts.name, section)) {
@@ -40,7 +40,7 @@ ProfileFile::KeyPlace ProfileFile::FindKey(std::string_view section, std::string
   return place;
 }
 
-std::optional<std::string> ProfileFile::FindValue(std::string_view section, std::string_view key) const {
+std::optional<std::string> SettingsFile::FindValue(std::string_view section, std::string_view key) const {
   const std::optional<std::string_view> sectionName = CleanName(section, false);
   const std::optional<std::string_view> keyName = CleanName(key, true);
   if (!sectionName || !keyName) return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<std::string> ProfileFile::FindValue(std::string_view section, std:
   return std::string(ValueText(SplitLine(place.key->text).value));
 }
 
-bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+bool SettingsFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   const std::optional<std::string_view> sectionName = CleanName(section, false);
   const std::optional<std::string_view> keyName = CleanName(key, true);
   if (!sectionName || !keyName) return false;
@@ -68,7 +68,7 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
     InsertLineAfter(place.lastKey, line, ending);
     return true;
   }
-  std::optional<ProfileLine> last = LastLine();
+  std::optional<SettingsLine> last = LastLine();
   if (last && !IsBlankLine(last->text)) {
     InsertLineAfter(last, {}, ending);
     last = LastLine();
@@ -78,7 +78,7 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
   return true;
 }
 
-void ProfileFile::InsertLineAfter(const std::optional<ProfileLine>& after, const std::string& text,
+void SettingsFile::InsertLineAfter(const std::optional<SettingsLine>& after, const std::string& text,
                                   std::string_view ending) {
   std::size_t at = BodyStart();
   std::string inserted;
@@ -94,10 +94,10 @@ void ProfileFile::InsertLineAfter(const std::optional<ProfileLine>& after, const
   bytes_.insert(at, inserted);
 }
 
-std::optional<ProfileLine> ProfileFile::LastLine() const {
-  ProfileLines lines(Body());
-  ProfileLine line;
-  std::optional<ProfileLine> last;
+std::optional<SettingsLine> SettingsFile::LastLine() const {
+  SettingsLines lines(Body());
+  SettingsLine line;
+  std::optional<SettingsLine> last;
   while (lines.Next(line)) last = line;
   return last;
 }

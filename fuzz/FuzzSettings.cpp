@@ -1,14 +1,14 @@
-// Fuzz target for lom.ini: the profile reader and writer and the font line.
-// The input is a profile file. Every setting of the program's table is read
+// Fuzz target for lom.ini: the settings reader and writer and the font line.
+// The input is a settings file. Every setting of the program's table is read
 // from it as the program reads it (text, integer or font). Then a few settings
 // are written with values made from the input (its line breaks, quotes and
 // blanks, all of it at once as a long value, an integer, a font), and each must
 // read back as written (line breaks read back as spaces, and a NUL ends a
 // value) while every other setting reads as before the write.
 //
-// Every read goes through the index of a ProfileReader, and must agree with
-// ProfileFile's plain walk through the lines. The same writes made at once
-// by one ProfileUpdate must give the very bytes the single writes gave.
+// Every read goes through the index of a SettingsReader, and must agree with
+// SettingsFile's plain walk through the lines. The same writes made at once
+// by one SettingsUpdate must give the very bytes the single writes gave.
 //
 // The input is also taken as a font line: parsing it, formatting the setting
 // and parsing that must give the same setting. It is taken as a number by
@@ -27,10 +27,10 @@
 #include "dictionary/Windows1252.h"
 #include "fuzz/FuzzScratch.h"
 #include "settings/FontSetting.h"
-#include "settings/Profile.h"
-#include "settings/ProfileFile.h"
-#include "settings/ProfileReader.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsReader.h"
+#include "settings/SettingsUpdate.h"
 
 namespace lom::fuzz {
 
@@ -63,8 +63,8 @@ std::vector<Setting> MakeSettings() {
       {kFiles, kDictionary, Kind::Text, "", 0},
   };
   for (int n = 1; n <= kLookupCount; ++n) {
-    settings.push_back({kLookup, LookupKey(kDDEService, n), Kind::Text, kDefaultLookupText, 0});
-    settings.push_back({kLookup, LookupKey(kDDETopic, n), Kind::Text, kDefaultLookupText, 0});
+    settings.push_back({kLookup, LookupKey(kBusService, n), Kind::Text, kDefaultLookupText, 0});
+    settings.push_back({kLookup, LookupKey(kBusObject, n), Kind::Text, kDefaultLookupText, 0});
     settings.push_back({kLookup, LookupKey(kMessageWindow, n), Kind::Text, kDefaultLookupText, 0});
     settings.push_back({kLookup, LookupKey(kMessageCommand, n), Kind::Int, "", kDefaultMessageCommand});
     settings.push_back({kLookup, LookupKey(kCommand, n), Kind::Text, kDefaultLookupText, 0});
@@ -83,15 +83,15 @@ constexpr char kAbsent[] = "\x01<absent>";
 constexpr std::size_t kWholeValue = std::size_t{1} << 20;
 
 // Every setting's text as the file holds it, read once through the reader's
-// index and checked against ProfileFile's walk through the lines.
+// index and checked against SettingsFile's walk through the lines.
 std::vector<std::string> ReadAllTexts(const std::string& file) {
-  const ProfileReader reader(file);
-  if (reader.Contents().status != ProfileRead::Read) __builtin_trap();
-  const ProfileFile profile(reader.Contents().bytes);
+  const SettingsReader reader(file);
+  if (reader.Contents().status != SettingsRead::Read) __builtin_trap();
+  const SettingsFile walk(reader.Contents().bytes);
   std::vector<std::string> texts;
   for (const Setting& s : Settings()) {
     const std::optional<std::string_view> indexed = reader.FindValue(s.section, s.key);
-    const std::optional<std::string> walked = profile.FindValue(s.section, s.key);
+    const std::optional<std::string> walked = walk.FindValue(s.section, s.key);
     if (indexed.has_value() != walked.has_value() || (indexed && *indexed != *walked)) __builtin_trap();
     texts.push_back(walked.value_or(kAbsent));
   }
@@ -103,15 +103,15 @@ void ReadAsTheProgramDoes(const std::string& file) {
   for (const Setting& s : Settings()) {
     switch (s.kind) {
       case Kind::Text: {
-        const ProfileText read = ProfileReadText(file, s.section, s.key, s.defaultText, keys::kTextCapacity);
+        const SettingText read = ReadSettingText(file, s.section, s.key, s.defaultText, keys::kTextCapacity);
         if (read.length != read.text.size() || read.length > keys::kTextCapacity - 1) __builtin_trap();
         break;
       }
       case Kind::Int:
-        ProfileReadInt(file, s.section, s.key, s.defaultInt);
+        ReadSettingInt(file, s.section, s.key, s.defaultInt);
         break;
       case Kind::Font:
-        ProfileReadFont(file, s.section, s.key, s.defaultText);
+        ReadSettingFont(file, s.section, s.key, s.defaultText);
         break;
     }
   }
@@ -150,12 +150,12 @@ class Writer {
   void Text(std::size_t index, std::string_view value) {
     const Setting& s = Settings()[index];
     update_.SetText(s.section, s.key, value);
-    if (!ProfileWriteText(file_, s.section, s.key, value)) __builtin_trap();
+    if (!WriteSettingText(file_, s.section, s.key, value)) __builtin_trap();
     const std::string expected = AsStored(value);
     CheckAfterWrite(index, expected);
-    if (ProfileReadText(file_, s.section, s.key, kAbsent, kWholeValue).text != expected) __builtin_trap();
+    if (ReadSettingText(file_, s.section, s.key, kAbsent, kWholeValue).text != expected) __builtin_trap();
     // The program's own reading is the same text, cut to its capacity.
-    if (ProfileReadText(file_, s.section, s.key, kAbsent, keys::kTextCapacity).text !=
+    if (ReadSettingText(file_, s.section, s.key, kAbsent, keys::kTextCapacity).text !=
         expected.substr(0, keys::kTextCapacity - 1)) {
       __builtin_trap();
     }
@@ -164,19 +164,19 @@ class Writer {
   void Int(std::size_t index, int value) {
     const Setting& s = Settings()[index];
     update_.SetInt(s.section, s.key, value);
-    if (!ProfileWriteInt(file_, s.section, s.key, value)) __builtin_trap();
+    if (!WriteSettingInt(file_, s.section, s.key, value)) __builtin_trap();
     CheckAfterWrite(index, std::to_string(value));
-    if (ProfileReadInt(file_, s.section, s.key, value == 0 ? 1 : 0) != value) __builtin_trap();
+    if (ReadSettingInt(file_, s.section, s.key, value == 0 ? 1 : 0) != value) __builtin_trap();
   }
 
   void Font(std::size_t index, const FontSetting& setting) {
     const Setting& s = Settings()[index];
     update_.SetFont(s.section, s.key, setting);
-    if (!ProfileWriteFont(file_, s.section, s.key, setting)) __builtin_trap();
+    if (!WriteSettingFont(file_, s.section, s.key, setting)) __builtin_trap();
     CheckAfterWrite(index, AsStored(FormatFontLine(setting)));
     FontSetting expected = setting;
     SetFaceName(expected.logFont, AsStored(FaceName(setting.logFont)));
-    if (ProfileReadFont(file_, s.section, s.key, kDefaultFontLine) != expected) __builtin_trap();
+    if (ReadSettingFont(file_, s.section, s.key, kDefaultFontLine) != expected) __builtin_trap();
   }
 
  private:
@@ -195,7 +195,7 @@ class Writer {
 
   const std::string& file_;
   std::vector<std::string> texts_;  // every setting's text as the file now holds it
-  ProfileUpdate update_;            // every write made so far
+  SettingsUpdate update_;            // every write made so far
 };
 
 // ParseLeadingInt as its comment puts it: blanks, an optional sign, digits,

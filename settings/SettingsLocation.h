@@ -8,8 +8,8 @@
 // variable is not set), which starts as a copy of the lom.ini beside the
 // program when there is one, so that a system-wide lom.ini gives every user's
 // first settings.
-#ifndef LOM_SETTINGS_PROFILELOCATION_H
-#define LOM_SETTINGS_PROFILELOCATION_H
+#ifndef LOM_SETTINGS_SETTINGSLOCATION_H
+#define LOM_SETTINGS_SETTINGSLOCATION_H
 
 #include <string>
 
@@ -27,7 +27,7 @@ SettingsEnvironment ProcessSettingsEnvironment();
 
 // The user's lom.ini (which may not exist yet); empty when neither variable
 // gives a folder.
-std::string UserProfilePath(const SettingsEnvironment& environment);
+std::string UserSettingsPath(const SettingsEnvironment& environment);
 
 // The program's folder of the user's own data, $XDG_DATA_HOME/lom/
 // (~/.local/share/lom/ unless that variable is set), which may not exist;
@@ -39,7 +39,7 @@ std::string UserDataFolder(const SettingsEnvironment& environment);
 // yet, its folder is made and the lom.ini beside the program copied into it.
 // When that cannot be done, the lom.ini beside the program is the one read,
 // and writing it will say why it failed.
-std::string LocateProfile(const std::string& programDirectory, const SettingsEnvironment& environment);
+std::string LocateSettingsFile(const std::string& programDirectory, const SettingsEnvironment& environment);
 
 }  // namespace lom
 

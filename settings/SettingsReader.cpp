@@ -1,11 +1,11 @@
-// One reading of lom.ini and its index (see ProfileReader.h).
-#include "settings/ProfileReader.h"
+// One reading of lom.ini and its index (see SettingsReader.h).
+#include "settings/SettingsReader.h"
 
-#include "settings/ProfileSyntax.h"
+#include "settings/SettingsSyntax.h"
 
 namespace lom {
 
-std::size_t ProfileReader::NameHash::operator()(std::string_view name) const {
+std::size_t SettingsReader::NameHash::operator()(std::string_view name) const {
   // FNV-1a over the lower-case bytes.
   std::size_t hash = 14695981039346656037ull;
   for (char c : name) {
@@ -15,15 +15,15 @@ std::size_t ProfileReader::NameHash::operator()(std::string_view name) const {
   return hash;
 }
 
-bool ProfileReader::NameEqual::operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+bool SettingsReader::NameEqual::operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
 
-ProfileReader::ProfileReader(const std::string& path) : ProfileReader(ReadProfileBytes(path)) {}
+SettingsReader::SettingsReader(const std::string& path) : SettingsReader(ReadSettingsBytes(path)) {}
 
-ProfileReader::ProfileReader(ProfileBytes contents) : contents_(std::move(contents)) { BuildIndex(); }
+SettingsReader::SettingsReader(SettingsBytes contents) : contents_(std::move(contents)) { BuildIndex(); }
 
-void ProfileReader::BuildIndex() {
-  ProfileLines lines(ProfileBody(contents_.bytes));
-  ProfileLine line;
+void SettingsReader::BuildIndex() {
+  SettingsLines lines(SettingsBody(contents_.bytes));
+  SettingsLine line;
   // The keys of the section being read; none before the first section and in
   // a section whose name came before, since only the first one counts.
   Keys* keys = nullptr;
@@ -38,7 +38,7 @@ void ProfileReader::BuildIndex() {
   }
 }
 
-std::optional<std::string_view> ProfileReader::FindValue(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> SettingsReader::FindValue(std::string_view section, std::string_view key) const {
   const std::optional<std::string_view> sectionName = CleanName(section, false);
   const std::optional<std::string_view> keyName = CleanName(key, true);
   if (!sectionName || !keyName) return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<std::string_view> ProfileReader::FindValue(std::string_view sectio
   return ValueText(value->second);
 }
 
-ProfileText ProfileReader::ReadText(std::string_view section, std::string_view key, std::string_view defaultText,
+SettingText SettingsReader::ReadText(std::string_view section, std::string_view key, std::string_view defaultText,
                                     std::size_t capacity) const {
   if (capacity == 0) return {};
   const std::optional<std::string_view> value = FindValue(section, key);
@@ -58,13 +58,13 @@ ProfileText ProfileReader::ReadText(std::string_view section, std::string_view k
   return {std::string(text), text.size()};
 }
 
-int ProfileReader::ReadInt(std::string_view section, std::string_view key, int defaultValue) const {
+int SettingsReader::ReadInt(std::string_view section, std::string_view key, int defaultValue) const {
   const std::optional<std::string_view> value = FindValue(section, key);
   if (!value || value->empty()) return defaultValue;
   return ParseLeadingInt(*value);
 }
 
-FontSetting ProfileReader::ReadFont(std::string_view section, std::string_view key,
+FontSetting SettingsReader::ReadFont(std::string_view section, std::string_view key,
                                     std::string_view defaultLine) const {
   return ParseFontLine(ReadText(section, key, defaultLine, kFontLineCapacity).text);
 }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/ProfileLocation.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsStorage.h"
 #include "tests/settings/ScratchFiles.h"
 
 namespace lom::test {
@@ -21,7 +21,7 @@ mode_t Mode(const std::string& path) {
 }
 
 // A program folder and a home folder, each in a directory of its own test.
-class ProfileLocationTest : public ::testing::Test {
+class SettingsLocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = ::testing::TempDir() + "lom-location-XXXXXX";
@@ -47,18 +47,18 @@ class ProfileLocationTest : public ::testing::Test {
   std::string root_, program_, home_;
 };
 
-TEST_F(ProfileLocationTest, BesideAProgramWhoseFolderMayBeWritten) {
+TEST_F(SettingsLocationTest, BesideAProgramWhoseFolderMayBeWritten) {
   WriteBytes(program_ + "lom.ini", "[Range]\nShortest=3\n");
-  EXPECT_EQ(LocateProfile(program_, Environment()), program_ + "lom.ini");
+  EXPECT_EQ(LocateSettingsFile(program_, Environment()), program_ + "lom.ini");
   EXPECT_FALSE(std::filesystem::exists(home_ + "/.config")) << "nothing is made in the user's folder";
 }
 
-TEST_F(ProfileLocationTest, ASystemWideInstallStartsTheUsersFileAsACopy) {
+TEST_F(SettingsLocationTest, ASystemWideInstallStartsTheUsersFileAsACopy) {
   const std::string system = "\xEF\xBB\xBF[Range]\r\nShortest=3\r\n[Expansions]\r\nAt=[\xC3\xA9]\r\n";
   WriteBytes(program_ + "lom.ini", system);
   InstallForEveryone();
 
-  EXPECT_EQ(LocateProfile(program_, Environment()), UserFile());
+  EXPECT_EQ(LocateSettingsFile(program_, Environment()), UserFile());
   EXPECT_EQ(ReadBytes(UserFile()), system);
   EXPECT_EQ(Mode(home_ + "/.config"), 0700u);
   EXPECT_EQ(Mode(home_ + "/.config/lom"), 0700u);
@@ -66,19 +66,19 @@ TEST_F(ProfileLocationTest, ASystemWideInstallStartsTheUsersFileAsACopy) {
 
   // From then on the user's own file is used as it is, never copied over.
   WriteBytes(UserFile(), "[Range]\nShortest=5\n");
-  EXPECT_EQ(LocateProfile(program_, Environment()), UserFile());
+  EXPECT_EQ(LocateSettingsFile(program_, Environment()), UserFile());
   EXPECT_EQ(ReadBytes(UserFile()), "[Range]\nShortest=5\n");
 }
 
-TEST_F(ProfileLocationTest, WithNothingBesideTheProgramTheUserStartsAfresh) {
+TEST_F(SettingsLocationTest, WithNothingBesideTheProgramTheUserStartsAfresh) {
   InstallForEveryone();
-  EXPECT_EQ(LocateProfile(program_, Environment()), UserFile());
+  EXPECT_EQ(LocateSettingsFile(program_, Environment()), UserFile());
   EXPECT_TRUE(std::filesystem::is_directory(home_ + "/.config/lom")) << "ready for the first write";
   EXPECT_FALSE(std::filesystem::exists(UserFile()));
   EXPECT_FALSE(std::filesystem::exists(program_ + "lom.ini"));
 }
 
-TEST_F(ProfileLocationTest, TheConfigurationFolderComesFromTheEnvironment) {
+TEST_F(SettingsLocationTest, TheConfigurationFolderComesFromTheEnvironment) {
   const struct {
     SettingsEnvironment environment;
     std::string expected;
@@ -90,32 +90,32 @@ TEST_F(ProfileLocationTest, TheConfigurationFolderComesFromTheEnvironment) {
       {{"", ""}, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UserProfilePath(c.environment), c.expected) << c.environment.configHome << " " << c.environment.home;
+    EXPECT_EQ(UserSettingsPath(c.environment), c.expected) << c.environment.configHome << " " << c.environment.home;
   }
 
   InstallForEveryone();
   const std::string xdg = root_ + "xdg";
-  EXPECT_EQ(LocateProfile(program_, {xdg, home_}), xdg + "/lom/lom.ini");
+  EXPECT_EQ(LocateSettingsFile(program_, {xdg, home_}), xdg + "/lom/lom.ini");
   EXPECT_TRUE(std::filesystem::is_directory(xdg + "/lom"));
 }
 
 // When the user's folder cannot be made, the file beside the program is
 // still read (its writes will fail, and say why).
-TEST_F(ProfileLocationTest, WithoutAUsersFolderTheSystemFileIsRead) {
+TEST_F(SettingsLocationTest, WithoutAUsersFolderTheSystemFileIsRead) {
   WriteBytes(program_ + "lom.ini", "[Range]\nShortest=3\n");
   const std::string notAFolder = root_ + "file";
   WriteBytes(notAFolder, "");
   InstallForEveryone();
-  EXPECT_EQ(LocateProfile(program_, {"", notAFolder}), program_ + "lom.ini");
-  EXPECT_EQ(LocateProfile(program_, {"", ""}), program_ + "lom.ini");
-  EXPECT_EQ(LocateProfile("", {"", ""}), "");
+  EXPECT_EQ(LocateSettingsFile(program_, {"", notAFolder}), program_ + "lom.ini");
+  EXPECT_EQ(LocateSettingsFile(program_, {"", ""}), program_ + "lom.ini");
+  EXPECT_EQ(LocateSettingsFile("", {"", ""}), "");
 }
 
 // A copy of the first part of a file too large to read would lose the rest.
-TEST_F(ProfileLocationTest, AFileTooLargeToReadIsNotCopied) {
-  WriteBytes(program_ + "lom.ini", "[Range]\nShortest=3\n" + std::string(kProfileSizeLimit, '\n'));
+TEST_F(SettingsLocationTest, AFileTooLargeToReadIsNotCopied) {
+  WriteBytes(program_ + "lom.ini", "[Range]\nShortest=3\n" + std::string(kSettingsSizeLimit, '\n'));
   InstallForEveryone();
-  EXPECT_EQ(LocateProfile(program_, Environment()), program_ + "lom.ini");
+  EXPECT_EQ(LocateSettingsFile(program_, Environment()), program_ + "lom.ini");
   EXPECT_FALSE(std::filesystem::exists(UserFile()));
 }
 

@@ -2,13 +2,13 @@
 // split once, and every setting is then looked up in an index of its first
 // sections and keys, so that reading all of them costs time and memory in
 // proportion to the file's size, whatever the file holds. The program reads
-// its settings through one ProfileReader for each use (the view's settings at
+// its settings through one SettingsReader for each use (the view's settings at
 // start, the services' settings at start, lom-find's defaults).
 //
-// Lookups follow the rules of ProfileSyntax.h, exactly as ProfileFile finds a
+// Lookups follow the rules of SettingsSyntax.h, exactly as SettingsFile finds a
 // key, and give what the Windows private-profile functions would.
-#ifndef LOM_SETTINGS_PROFILEREADER_H
-#define LOM_SETTINGS_PROFILEREADER_H
+#ifndef LOM_SETTINGS_SETTINGSREADER_H
+#define LOM_SETTINGS_SETTINGSREADER_H
 
 #include <cstddef>
 #include <optional>
@@ -17,27 +17,27 @@
 #include <unordered_map>
 
 #include "settings/FontSetting.h"
-#include "settings/ProfileStorage.h"
+#include "settings/SettingsStorage.h"
 
 namespace lom {
 
-struct ProfileText {
+struct SettingText {
   std::string text;
   std::size_t length = 0;  // of text; callers keep their previous value when it is 0
 };
 
-class ProfileReader {
+class SettingsReader {
  public:
-  // Reads the file at `path` (ReadProfileBytes).
-  explicit ProfileReader(const std::string& path);
+  // Reads the file at `path` (ReadSettingsBytes).
+  explicit SettingsReader(const std::string& path);
   // The settings these bytes hold.
-  explicit ProfileReader(ProfileBytes contents);
+  explicit SettingsReader(SettingsBytes contents);
   // The index points into the bytes held here.
-  ProfileReader(const ProfileReader&) = delete;
-  ProfileReader& operator=(const ProfileReader&) = delete;
+  SettingsReader(const SettingsReader&) = delete;
+  SettingsReader& operator=(const SettingsReader&) = delete;
 
   // How the file was read (a missing or unreadable file holds no keys).
-  const ProfileBytes& Contents() const { return contents_; }
+  const SettingsBytes& Contents() const { return contents_; }
 
   // The value of the key in the first section of that name, trimmed and
   // unquoted, up to a NUL; nothing when the key is absent or a name is not
@@ -46,7 +46,7 @@ class ProfileReader {
 
   // The key's value, or `defaultText` when the key is absent; either is cut to
   // capacity - 1 characters (a capacity of 0 gives nothing at all).
-  ProfileText ReadText(std::string_view section, std::string_view key, std::string_view defaultText,
+  SettingText ReadText(std::string_view section, std::string_view key, std::string_view defaultText,
                        std::size_t capacity) const;
   // The value read as a decimal integer (ParseLeadingInt); a value without
   // digits reads 0, and an absent key or an empty value gives `defaultValue`.
@@ -67,7 +67,7 @@ class ProfileReader {
 
   void BuildIndex();
 
-  ProfileBytes contents_;
+  SettingsBytes contents_;
   std::unordered_map<std::string_view, Keys, NameHash, NameEqual> sections_;
 };
 
