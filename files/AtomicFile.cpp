@@ -17,6 +17,14 @@ namespace {
 
 AtomicWriteResult Fail(AtomicWriteError error, int systemError) { return {error, systemError}; }
 
+using Pieces = std::vector<std::string_view>;
+
+std::size_t SizeOf(const Pieces& pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  return size;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -26,6 +34,13 @@ bool WriteAll(int fd, std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const Pieces& pieces) {
+  for (std::string_view piece : pieces) {
+    if (!WriteAll(fd, piece)) return false;
   }
   return true;
 }
@@ -49,7 +64,7 @@ void SyncFolder(const std::string& folder) {
 }
 
 // A special file holds nothing to lose: the bytes go straight into it.
-AtomicWriteResult WriteInto(const std::string& path, std::string_view bytes) {
+AtomicWriteResult WriteInto(const std::string& path, const Pieces& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Fail(AtomicWriteError::OpenFailed, errno);
   const bool written = WriteAll(fd, bytes);
@@ -66,16 +81,19 @@ void KeepOwners(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
-AtomicWriteResult ReplaceRegularFile(const std::string& target, std::string_view bytes,
+AtomicWriteResult ReplaceRegularFile(const std::string& target, const Pieces& bytes,
                                      const AtomicWriteOptions& options) {
   struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A file replaced outright is as good as none: a link in its place is
+  // replaced, not followed.
+  const bool exists = options.keepExisting ? ::stat(target.c_str(), &old) == 0 : false;
+  if (!options.keepExisting) errno = ENOENT;
   if (!exists && errno != ENOENT) return Fail(AtomicWriteError::WriteFailed, errno);
   if (exists && !S_ISREG(old.st_mode)) return Fail(AtomicWriteError::NotAFile, S_ISDIR(old.st_mode) ? EISDIR : 0);
   // The rename needs only the folder's permission, so the file's own is
   // asked here.
   if (exists && !IsWritablePath(target)) return Fail(AtomicWriteError::ReadOnly, 0);
-  if (ExceedsFileSizeLimit(bytes.size())) return Fail(AtomicWriteError::WriteFailed, EFBIG);
+  if (ExceedsFileSizeLimit(SizeOf(bytes))) return Fail(AtomicWriteError::WriteFailed, EFBIG);
 
   RemoveStaleTemporaries(target);
   std::string temporary;
@@ -111,19 +129,27 @@ AtomicWriteResult ReplaceRegularFile(const std::string& target, std::string_view
 
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const AtomicWriteOptions& options) {
+  return WriteFileAtomically(path, Pieces{bytes}, options);
+}
+
+AtomicWriteResult WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& bytes,
+                                      const AtomicWriteOptions& options) {
   if (path.empty()) return Fail(AtomicWriteError::WriteFailed, ENOENT);
   // What the path names in the end, links followed by the system: a special
   // file is handled by its path as given, since /dev/stdout on a pipe leads
   // through a link that names no path at all.
   struct stat status;
-  if (::stat(path.c_str(), &status) == 0) {
+  const int found = options.keepExisting ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (found == 0) {
     if (S_ISDIR(status.st_mode)) return Fail(AtomicWriteError::NotAFile, EISDIR);
+    if (S_ISLNK(status.st_mode)) return ReplaceRegularFile(path, bytes, options);
     if (!S_ISREG(status.st_mode)) {
       return options.writeIntoSpecialFiles ? WriteInto(path, bytes) : Fail(AtomicWriteError::NotAFile, 0);
     }
   } else if (errno != ENOENT && errno != ELOOP) {
     return Fail(AtomicWriteError::WriteFailed, errno);
   }
+  if (!options.keepExisting) return ReplaceRegularFile(path, bytes, options);
   const LinkTarget target = FollowLinks(path);
   if (target.error != 0) return Fail(AtomicWriteError::LinkNotFollowed, target.error);
   return ReplaceRegularFile(target.path, bytes, options);

@@ -28,6 +28,7 @@
 //   AtomicWriteOptions cache;
 //   cache.newFileMode = 0600;  // the user's alone
 //   cache.durable = false;
+//   cache.keepExisting = false;
 //   WriteFileAtomically(cacheHome + "/lom/words.cache", bytes, cache);
 //
 // While the system runs, every reader still sees the old file or the new one
@@ -41,6 +42,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lom {
 
@@ -51,6 +53,12 @@ struct AtomicWriteOptions {
   // Whether the file and the folder's rename are flushed to the disk before
   // the write counts as done (see above for what skipping it risks).
   bool durable = true;
+  // Whether what stands at the path is kept as it was: a link stays a link,
+  // the file's permission bits and owners stay, and a read-only file is left
+  // alone. A file the program alone makes and reads (a cache) is rather
+  // replaced outright, link or not, by a file of newFileMode and of the
+  // writer's own, so that nobody can point it at another file.
+  bool keepExisting = true;
   // What a device, a pipe or a socket in the file's place gets. By default it
   // is refused (NotAFile): a settings file or a cache that is not a file is
   // no place for them, and opening a pipe would wait for a reader. With this,
@@ -78,6 +86,10 @@ struct AtomicWriteResult {
 // Replaces the file at `path` with `bytes`, or makes it. On any failure the
 // file, when there was one, is as it was.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                      const AtomicWriteOptions& options = {});
+// The same with the bytes in pieces, written one after another: a large file
+// made of parts kept apart (a cache of blocks) need not be copied into one.
+AtomicWriteResult WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& bytes,
                                       const AtomicWriteOptions& options = {});
 
 }  // namespace lom

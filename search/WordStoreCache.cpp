@@ -33,6 +33,7 @@
 
 #include "dictionary/Crc32c.h"
 #include "dictionary/DictionaryFile.h"
+#include "files/AtomicFile.h"
 #include "search/WordStoreBuilder.h"
 
 namespace lom {
@@ -183,39 +184,6 @@ bool MakeFolders(const std::string& folder) {
   return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Writes the bytes as the file at `path`, through a temporary file beside it
-// that is renamed into place. The cache is checked at every read, so nothing
-// waits for the disk here.
-struct Piece {
-  const void* bytes;
-  std::size_t size;
-};
-
-bool WriteAll(int fd, const Piece& piece) {
-  std::size_t written = 0;
-  while (written < piece.size) {
-    const ssize_t n = ::write(fd, static_cast<const char*>(piece.bytes) + written, piece.size - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReplaceCacheFile(const std::string& path, const std::vector<Piece>& pieces) {
-  const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  bool written = true;
-  for (const Piece& piece : pieces) written = written && WriteAll(fd, piece);
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 // Whether a block read from a cache is one a search can read safely: every
 // row ends where its length says and holds letter codes only, and the
 // exceptions lie within their texts. (A cache is the user's own file and its
@@ -341,11 +309,18 @@ bool WriteWordStoreCache(const WordStore& store) {
 
   const std::string path = WordStoreCachePath(dictionary.path);
   if (path.empty() || !MakeFolders(path.substr(0, path.rfind('/')))) return false;
-  std::vector<Piece> pieces{{bytes, sizeof bytes}};
+  std::vector<std::string_view> pieces{{reinterpret_cast<const char*>(bytes), sizeof bytes}};
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
-    if (store.Rows(length) > 0) pieces.push_back({store.Block(length).Bytes(), store.Block(length).Size()});
+    const LengthBlock& block = store.Block(length);
+    if (store.Rows(length) > 0) pieces.emplace_back(static_cast<const char*>(block.Bytes()), block.Size());
   }
-  return ReplaceCacheFile(path, pieces);
+  // Whole or not at all, the user's alone; and checked at every read, so
+  // nothing waits for the disk.
+  AtomicWriteOptions options;
+  options.newFileMode = 0600;
+  options.durable = false;
+  options.keepExisting = false;
+  return WriteFileAtomically(path, pieces, options).Ok();
 }
 
 std::shared_ptr<const WordStore> OpenWordStore(const std::shared_ptr<const Dictionary>& dictionary, int shortest,

@@ -261,6 +261,35 @@ TEST_F(AtomicFileTest, RemovesTheTemporaryFilesOfWritersThatDied) {
   EXPECT_EQ(Names(), expected);
 }
 
+// A file the program alone makes is replaced outright: a link in its place
+// is replaced rather than written through, a read-only file too, and the new
+// file has the caller's mode and the writer's owner; the pieces go out in
+// their order.
+TEST_F(AtomicFileTest, AFileReplacedOutrightKeepsNothingOfWhatStoodThere) {
+  AtomicWriteOptions outright;
+  outright.newFileMode = 0600;
+  outright.keepExisting = false;
+  const std::string path = dir_ + "cache";
+  const std::string elsewhere = dir_ + "elsewhere";
+  ASSERT_TRUE(WriteFileAtomically(elsewhere, "not to be touched").Ok());
+  ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, std::vector<std::string_view>{"new ", "bytes"}, outright).Ok());
+  EXPECT_FALSE(IsLink(path));
+  EXPECT_EQ(ReadBytes(path), "new bytes");
+  EXPECT_EQ(ReadBytes(elsewhere), "not to be touched");
+  struct stat status;
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(status.st_uid, ::geteuid());
+
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "again", outright).Ok());
+  EXPECT_EQ(ReadBytes(path), "again");
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cache", "elsewhere"}));
+}
+
 TEST_F(AtomicFileTest, TellsWhichPathsMayBeWritten) {
   const struct {
     const char* name;

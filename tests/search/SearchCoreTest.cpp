@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct ThreadsCase {
   const char* pattern;
   int threads;
 };
+
+// A failure names its case, not the case's bytes.
+void PrintTo(const ThreadsCase& c, std::ostream* out) { *out << c.pattern << " on " << c.threads; }
 
 class SearchCoreThreadsTest : public SearchCoreTest, public ::testing::WithParamInterface<ThreadsCase> {};
 
