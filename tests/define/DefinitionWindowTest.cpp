@@ -16,7 +16,7 @@
 #include "tools/define/DefinitionPage.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom::test {
 namespace {

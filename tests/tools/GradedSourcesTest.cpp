@@ -20,7 +20,7 @@
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/GradedWords.h"
 #include "tools/mkdict/ScowlLists.h"
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
 namespace lom::test {
 namespace {

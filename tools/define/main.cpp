@@ -14,7 +14,7 @@
 
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace {
 

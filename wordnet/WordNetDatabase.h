@@ -11,8 +11,8 @@
 // reads its synsets (WordNetRecords). Nothing is kept open or cached between
 // lookups, so a const database may be used from several threads at once, and
 // a database installed while the program runs is found at the next lookup.
-#ifndef LOM_TOOLS_DEFINE_WORDNETDATABASE_H
-#define LOM_TOOLS_DEFINE_WORDNETDATABASE_H
+#ifndef LOM_WORDNET_WORDNETDATABASE_H
+#define LOM_WORDNET_WORDNETDATABASE_H
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // then for each part of speech find the word's candidate forms in the index
 // and read the synsets of each form found. Every file is opened afresh for
 // each lookup and closed after it.
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 #include <array>
 #include <iterator>
@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "tools/define/SortedLineFile.h"
-#include "tools/define/WordNetMorphology.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/SortedLineFile.h"
+#include "wordnet/WordNetMorphology.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {

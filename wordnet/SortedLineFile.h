@@ -10,8 +10,8 @@
 // threads; a read error is a result, never an exception. A line longer than
 // kMaxLineLength, which no sorted word file has, marks the file as damaged
 // instead of being read on and on.
-#ifndef LOM_TOOLS_DEFINE_SORTEDLINEFILE_H
-#define LOM_TOOLS_DEFINE_SORTEDLINEFILE_H
+#ifndef LOM_WORDNET_SORTEDLINEFILE_H
+#define LOM_WORDNET_SORTEDLINEFILE_H
 
 #include <cstddef>
 #include <cstdint>

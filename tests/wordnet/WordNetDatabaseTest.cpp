@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "tools/define/SortedLineFile.h"
-#include "tools/define/WordNetDatabase.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/SortedLineFile.h"
+#include "wordnet/WordNetDatabase.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {

@@ -1,6 +1,6 @@
 // Reads the phrases of every data file and their tag counts (see
 // WordNetPhrases.h).
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
 #include <cerrno>
 #include <charconv>
@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "tools/define/WordNetDatabase.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/WordNetDatabase.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {

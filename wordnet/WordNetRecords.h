@@ -6,15 +6,15 @@
 //
 //   index line: lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...
 //   data line:  synset_offset lex_filenum ss_type w_cnt word lex_id [word lex_id...] p_cnt [ptr...] [frames...] | gloss
-#ifndef LOM_TOOLS_DEFINE_WORDNETRECORDS_H
-#define LOM_TOOLS_DEFINE_WORDNETRECORDS_H
+#ifndef LOM_WORDNET_WORDNETRECORDS_H
+#define LOM_WORDNET_WORDNETRECORDS_H
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom {
 

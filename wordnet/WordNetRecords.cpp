@@ -1,7 +1,7 @@
 // Parsing of the WordNet index and data lines (see WordNetRecords.h). The
 // fields are separated by single blanks; the gloss, the free text after the
 // data line's "|", is the one part that may hold anything.
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/WordNetRecords.h"
 
 #include <charconv>
 #include <cstddef>

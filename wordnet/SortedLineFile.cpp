@@ -1,7 +1,7 @@
 // The binary search of SortedLineFile (see SortedLineFile.h), over pread(2):
 // every read says where it reads, so nothing has to be sought or reset
 // between the many short reads of one search.
-#include "tools/define/SortedLineFile.h"
+#include "wordnet/SortedLineFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
