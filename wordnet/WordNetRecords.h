@@ -27,11 +27,13 @@ struct SynsetRecord {
   std::string gloss;
 };
 
-// The index line of `partOfSpeech`; false when it is malformed.
+// The index line of `partOfSpeech`; false when it is malformed, or names a
+// synset twice.
 bool ParseIndexLine(std::string_view line, PartOfSpeech partOfSpeech, IndexRecord& record);
 
 // The data line at `offset` of `partOfSpeech`'s data file; false when it is
-// malformed or is not the synset at that offset.
+// malformed, is not the synset at that offset, or holds a word longer than
+// kMaxLookupCharacters.
 bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech partOfSpeech, SynsetRecord& record);
 
 // Splits a gloss into the definition and the example sentences: its parts
