@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace lom {
@@ -52,6 +51,35 @@ void SyncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
+// The file `path` names once every symbolic link on the way is followed,
+// which need not exist yet: a link to a dictionary not built yet is written
+// through to its target, and stays a link. False, with `error`, for a loop.
+bool FollowLinks(const std::string& path, std::string& target, int& error) {
+  target = path;
+  // As many links as the system itself follows before it gives up (ELOOP).
+  for (int followed = 0; followed < 40; ++followed) {
+    struct stat status;
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    std::string contents(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 256), '\0');
+    for (;;) {
+      const ssize_t length = ::readlink(target.c_str(), contents.data(), contents.size());
+      if (length < 0) {
+        error = errno;
+        return false;
+      }
+      if (static_cast<std::size_t>(length) < contents.size()) {
+        contents.resize(static_cast<std::size_t>(length));
+        break;
+      }
+      contents.resize(contents.size() * 2);  // the link changed since lstat
+    }
+    // A relative link is relative to the folder it is in.
+    target = !contents.empty() && contents.front() == '/' ? contents : DirectoryOf(target) + "/" + contents;
+  }
+  error = ELOOP;
+  return false;
+}
+
 bool Fail(const std::string& what, const std::string& path, int error, std::string& message) {
   message = what + path + ": " + std::strerror(error);
   return false;
@@ -76,14 +104,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
   if (exists && S_ISDIR(old.st_mode)) return Fail("cannot write ", path, EISDIR, error);
   // /dev/stdout on a pipe is a link to no path at all.
   if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, bytes, error);
-  std::string target = path;
-  struct stat link;
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return Fail("cannot follow the link ", path, errno, error);
-    target = resolved;
-    std::free(resolved);
-  }
+  std::string target;
+  int linkError = 0;
+  if (!FollowLinks(path, target, linkError)) return Fail("cannot follow the link ", path, linkError, error);
 
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
