@@ -17,6 +17,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/CurrentDictionary.h"
@@ -31,6 +33,7 @@
 #include "tools/mkdict/HuffmanCode.h"
 #include "tools/mkdict/QdxWriter.h"
 #include "tools/mkdict/SymbolTable.h"
+#include "tools/mkdict/WordStore.h"
 
 namespace lom::test {
 namespace {
@@ -502,6 +505,31 @@ TEST(DictionaryBuilderTest, DescriptionMustFit79Characters) {
       EXPECT_EQ(std::string(CurrentDictionary().description), c.description);
     }
   }
+}
+
+// The packed words: every one back in order, and the views Add gave still
+// showing it after many chunks more (the builder keeps them to find repeats).
+TEST(WordStoreTest, KeepsEveryWordInOrderAndItsViewsValid) {
+  WordStore store;
+  std::vector<std::string> words[qdx::kMaxSlots];
+  std::vector<std::pair<std::string_view, std::string>> views;
+  for (int i = 0; i < 200000; ++i) {
+    const int letters = 1 + i % qdx::kMaxWordLetters;
+    std::string word(static_cast<std::size_t>(letters), static_cast<char>('a' + i % 26));
+    if (i % 1000 == 0) word += std::string(200, '-');  // long words too, across chunk ends
+    views.emplace_back(store.Add(letters, word), word);
+    words[letters].push_back(word);
+  }
+  std::uint64_t bytes = 0;
+  for (int letters = 1; letters <= qdx::kMaxWordLetters; ++letters) {
+    std::vector<std::string> stored;
+    store.ForEach(letters, [&](std::string_view word) { stored.emplace_back(word); });
+    EXPECT_EQ(stored, words[letters]) << letters;
+    EXPECT_EQ(store.Count(letters), words[letters].size());
+    for (const std::string& word : words[letters]) bytes += word.size() + 1;
+  }
+  EXPECT_EQ(store.Bytes(), bytes);
+  for (const auto& [view, word] : views) ASSERT_EQ(view, word);
 }
 
 // The program itself: arguments, lists, messages and exit status.
