@@ -656,5 +656,56 @@ TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
   EXPECT_EQ(ReadFile(piped), oldBytes);
 }
 
+// Memory that runs out is reported with what a build needs, and the old
+// dictionary stays as it was, with nothing left beside it: an uncaught
+// std::bad_alloc aborted the program.
+TEST(LomMkdictTest, OutOfMemoryIsReportedAndLeavesTheOldDictionaryWhole) {
+#ifdef LOM_SANITIZED
+  GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
+#endif
+  const std::string folder = MakeTempPath("memory");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string old = folder + "/words.qdx";
+  const std::string small = MakeTempPath("small.txt");
+  std::ofstream(small, std::ios::binary) << "cat\ndog\n";
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + old + " " + small + " 2>/dev/null").c_str()), 0);
+  const std::string oldBytes = ReadFile(old);
+  const std::vector<std::string> before = FolderEntries(folder);
+
+  // 16 MB of words against 8 MB of memory.
+  const std::string big = MakeTempPath("big.txt");
+  {
+    std::ofstream list(big, std::ios::binary);
+    for (int i = 0; i < 1600000; ++i) list << char('a' + i % 26) << char('a' + i / 26 % 26) << "word" << i % 1000 << "\n";
+  }
+  const std::string messages = MakeTempPath("messages.txt");
+  const int status = std::system(("bash -c 'ulimit -d 8192; exec " + std::string(LOM_MKDICT) + " -o " + old + " " +
+                                  big + "' >" + messages + " 2>&1")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << ReadFile(messages);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string message = ReadFile(messages);
+  EXPECT_EQ(message.rfind("lom-mkdict: out of memory after ", 0), 0u) << message;
+  const std::string end = " MB of words (a build needs about twice the size of its word lists); " + old +
+                          " is left as it was\n";
+  EXPECT_TRUE(message.size() > end.size() && message.substr(message.size() - end.size()) == end) << message;
+  EXPECT_EQ(ReadFile(old), oldBytes);
+  EXPECT_EQ(FolderEntries(folder), before);
+}
+
+// Like every other mode, --help and --version say when their output cannot
+// be written, and fail.
+TEST(LomMkdictTest, AFailedWriteOfTheHelpOrVersionFails) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string messages = MakeTempPath("messages.txt");
+    const int status =
+        std::system((std::string(LOM_MKDICT) + " " + option + " >/dev/full 2>" + messages).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write the output: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace lom::test
