@@ -6,7 +6,7 @@
 //   build/bin/define_benchmark [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace {
 

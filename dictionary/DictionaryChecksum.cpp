@@ -1,7 +1,10 @@
 // Writes and verifies the checksum record (see DictionaryChecksum.h).
 #include "dictionary/DictionaryChecksum.h"
 
+#include <unistd.h>
+
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "dictionary/Crc32c.h"
@@ -48,6 +51,18 @@ bool ChecksumOf(int fd, off_t length, std::uint32_t& crc) {
   return true;
 }
 
+// Whether a record covering `covered` bytes covers more than a dictionary
+// can be, or than the file holds. No dictionary reaches 2 GiB (its offsets
+// are signed 32-bit numbers), and lom-mkdict writes every byte, so a hole
+// before the record is damage, found without reading: a sparse file of 12 KB
+// whose record covers 4 GiB had every load checksum 4 GiB of zeros, 10
+// seconds. A file system that cannot tell holes reports none.
+bool CoversMoreThanTheFileHolds(int fd, off_t covered) {
+  if (covered > std::numeric_limits<std::int32_t>::max()) return true;
+  const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+  return hole >= 0 && hole < covered;
+}
+
 }  // namespace
 
 const char* DescribeChecksumState(ChecksumState state) {
@@ -70,6 +85,7 @@ ChecksumState VerifyChecksum(int fd, off_t size, std::int64_t recordOffset, std:
     if (ReadAt(fd, record, sizeof record, recordAtEnd) != kRecord) return ChecksumState::Unreadable;
     if (IsTheMagic(record)) {
       if (GetU32(record + 8) != static_cast<std::uint64_t>(recordAtEnd)) return ChecksumState::Wrong;
+      if (CoversMoreThanTheFileHolds(fd, recordAtEnd)) return ChecksumState::Wrong;
       std::uint32_t crc;
       if (!ChecksumOf(fd, recordAtEnd, crc)) return ChecksumState::Unreadable;
       return crc == GetU32(record + 12) ? ChecksumState::Correct : ChecksumState::Wrong;

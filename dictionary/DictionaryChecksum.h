@@ -11,6 +11,10 @@
 // anywhere after its header are reported, while files written without a
 // record are left as they are. (A file whose other writer put entry 0 beyond
 // every block, which no reader reads, would be taken for a damaged one.)
+//
+// A record that covers more than a dictionary can be (2 GiB) or than the
+// file holds (a hole before it, in a sparse file) is damage, reported
+// without reading what it covers.
 #ifndef LOM_DICTIONARY_DICTIONARYCHECKSUM_H
 #define LOM_DICTIONARY_DICTIONARYCHECKSUM_H
 

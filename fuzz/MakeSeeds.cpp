@@ -8,8 +8,10 @@
 // patterns are the tests' examples, each followed by a NUL and the letter
 // codes of a word to try; settings files are lom.ini as people write it on
 // Windows; word lists mix accents, apostrophes, long words and invalid UTF-8;
-// a word store cache is the one written for the cache target's dictionary.
-// The files are committed: run this again only to change the seeds.
+// a word store cache is the one written for the cache target's dictionary;
+// WordNet databases hold a few synsets, found and damaged the ways the
+// reader's tests find and damage them. The files are committed: run this
+// again only to change the seeds.
 #include <unistd.h>
 
 #include <cstdint>
@@ -286,6 +288,70 @@ void WriteStoreCaches(const fs::path& dir) {
   fs::remove_all(scratch);
 }
 
+// ---- WordNet databases
+
+// A data file in the making: each synset's line starts with the mark that
+// the target replaces with the line's offset, which Add returns.
+class SeedData {
+ public:
+  std::string Add(const std::string& rest) {
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%08zu", text_.size());
+    text_ += "########" + rest + "\n";
+    return offset;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_ = "  1 This software and database is being provided to you, the LICENSEE\n";
+};
+
+// The target's sections: the word, then the noun and verb files.
+std::string WordNetSeed(const std::string& word, const std::string& indexNoun, const std::string& dataNoun,
+                        const std::string& nounExc, const std::string& indexVerb = "",
+                        const std::string& dataVerb = "", const std::string& verbExc = "") {
+  return word + "\f" + indexNoun + "\f" + dataNoun + "\f" + nounExc + "\f" + indexVerb + "\f" + dataVerb + "\f" +
+         verbExc;
+}
+
+void WriteWordNet(const fs::path& dir) {
+  const std::string licence = "  1 This software and database is being provided to you, the LICENSEE\n";
+  SeedData nouns;
+  const std::string cat = nouns.Add(" 05 n 02 cat 0 true_cat 0 001 @ 02121620 n 0000 | feline mammal; "
+                                    "\"the cat sat\" - Anon; \"a; b\"");
+  const std::string mouse = nouns.Add(" 05 n 01 mouse 0 000 | small rodent");
+  const std::string cake = nouns.Add(" 04 n 03 piece_of_cake 0 cinch 0 breeze 0 000 | an easy task");
+  SeedData verbs;
+  const std::string whip = verbs.Add(" 35 v 01 cat 0 000 | beat with a whip");
+  const std::string look = verbs.Add(" 39 v 02 look 0 look_out 0 000 | perceive with attention");
+  const std::string indexNoun = licence + "cat n 1 1 @ 1 0 " + cat + "\nmouse n 1 0 1 0 " + mouse +
+                                "\npiece_of_cake n 1 0 1 0 " + cake + "\ntrue_cat n 1 0 1 0 " + cat + "\n";
+  const std::string indexVerb = licence + "cat v 1 0 1 0 " + whip + "\nlook v 1 0 1 1 " + look + "\n";
+  WriteSeed(dir / "regular-plural", WordNetSeed("cats", indexNoun, nouns.Text(), "mice mouse\n", indexVerb,
+                                                verbs.Text(), "looked look\n"));
+  WriteSeed(dir / "exception", WordNetSeed("mice", indexNoun, nouns.Text(), "geese goose\nmice mouse\nmice cat\n",
+                                           indexVerb, verbs.Text(), "ran run\n"));
+  WriteSeed(dir / "collocation", WordNetSeed("pieces of cake", indexNoun, nouns.Text(), "", indexVerb, verbs.Text()));
+  WriteSeed(dir / "inflected-verb", WordNetSeed("looking", indexNoun, nouns.Text(), "", indexVerb, verbs.Text()));
+  WriteSeed(dir / "synset-named-twice",
+            WordNetSeed("cat", licence + "cat n 2 0 2 0 " + cat + " " + cat + "\n", nouns.Text(), ""));
+  WriteSeed(dir / "offset-inside-a-synset",
+            WordNetSeed("cat", licence + "cat n 1 0 1 0 00000075\n", nouns.Text(), ""));
+  WriteSeed(dir / "offset-past-the-end",
+            WordNetSeed("mouse", licence + "mouse n 1 0 1 0 99999999\n", nouns.Text(), ""));
+  std::string manyBases = "mice";
+  for (int i = 0; i < 70; ++i) manyBases += " m" + std::to_string(i);
+  WriteSeed(dir / "many-base-forms", WordNetSeed("mice", indexNoun, nouns.Text(), manyBases + "\n"));
+  WriteSeed(dir / "unsorted-index",
+            WordNetSeed("mouse", licence + "mouse n 1 0 1 0 " + mouse + "\ncat n 1 0 1 0 " + cat + "\n", nouns.Text(),
+                        "mice mouse\ngeese goose\n"));
+  WriteSeed(dir / "repeated-keys",
+            WordNetSeed("cat", licence + "cat n 1 0 1 0 " + cat + "\ncat n 1 0 1 0 " + mouse + "\ncat x\n",
+                        nouns.Text(), "cats cat\ncats cat\n"));
+  WriteSeed(dir / "no-line-ending", WordNetSeed("mouse", licence + "mouse n 1 0 1 0 " + mouse, nouns.Text(), "mice"));
+  WriteSeed(dir / "word-too-long", WordNetSeed(std::string(250, 'a'), indexNoun, nouns.Text(), ""));
+}
+
 }  // namespace
 }  // namespace lom::fuzz
 
@@ -303,7 +369,8 @@ int main(int argc, char** argv) {
                  {"pattern", WritePatterns},
                  {"settings", WriteSettingsFiles},
                  {"builder", WriteWordLists},
-                 {"store_cache", WriteStoreCaches}};
+                 {"store_cache", WriteStoreCaches},
+                 {"wordnet", WriteWordNet}};
   for (const auto& target : targets) {
     fs::create_directories(root / target.name);
     target.write(root / target.name);

@@ -4,14 +4,20 @@
 # include graph has no upward arrow and no loop. The build's libraries follow
 # the same order (one per engine folder, linking only downward); this check
 # also covers the headers, which the linker never sees.
+#
+# The programs in tools/ stand side by side: each includes only from its own
+# folder, from tools/common (what they share) and from the layers below, never
+# from another program's folder. What two programs need goes down into a
+# layer of its own (the WordNet reader of lom-define and lom-mkdict is
+# wordnet/).
 #   check-includes.sh SOURCE_DIR
-# Prints every include that runs up, or into a folder outside the program,
-# and fails if there is one.
+# Prints every include that runs up, sideways between programs, or into a
+# folder outside the program, and fails if there is one.
 set -u
 source_dir=${1:?usage: check-includes.sh SOURCE_DIR}
 
-# Lowest first.
-LAYERS=(files resources dictionary pattern settings services search platform ui tools)
+# Lowest first. files/ and wordnet/ use no other folder.
+LAYERS=(files wordnet resources dictionary pattern settings services search platform ui tools)
 
 # Known arrows that still run up, each with the change that removes it
 # ("folder/File.cpp -> folder/Header.h"). None today.
@@ -40,11 +46,21 @@ for layer in "${LAYERS[@]}"; do
   from_rank=$(rank "$layer")
   while IFS= read -r -d '' file; do
     relative=${file#"$source_dir"/}
+    # The program a file of tools/ belongs to: tools/find for tools/find/...
+    program=
+    if [[ $layer == tools && $relative == tools/*/* ]]; then
+      program=${relative#tools/}
+      program=tools/${program%%/*}
+    fi
     while IFS= read -r target; do
       checked=$((checked + 1))
       to_rank=$(rank "${target%%/*}")
       if ((to_rank < 0 || to_rank > from_rank)) && ! allowed "$relative -> $target"; then
         echo "$relative includes $target: ${target%%/*}/ is not below $layer/" >&2
+        failures=$((failures + 1))
+      elif [[ -n $program && $target == tools/*/* && $target != "$program"/* && $target != tools/common/* ]] &&
+        ! allowed "$relative -> $target"; then
+        echo "$relative includes $target: $program/ may include only its own folder and tools/common/" >&2
         failures=$((failures + 1))
       fi
     done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z]*/[^"]*\)".*|\1|p' "$file")
@@ -55,4 +71,4 @@ if ((failures > 0)); then
   echo "$failures include(s) run against the order: ${LAYERS[*]}" >&2
   exit 1
 fi
-echo "$checked includes checked, all downward: ${LAYERS[*]}"
+echo "$checked includes checked, all downward and none between programs: ${LAYERS[*]}"

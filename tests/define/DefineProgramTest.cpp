@@ -25,7 +25,7 @@
 #include "tests/services/FakeDesktop.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "tools/define/DefinitionPage.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom::test {
 namespace {
@@ -239,6 +239,30 @@ class DefinitionWindowTest : public QObject {
     QVERIFY(page_->toPlainText().startsWith(QLatin1String("ran\n")));
     QVERIFY(service.LookupWord(QStringLiteral("xyzzyq")));
     QVERIFY(page_->toPlainText().contains(QLatin1String("no entry")));
+  }
+
+  // Any program on the session bus may send a word as long as it likes. One
+  // longer than a dictionary's longest is refused at once, saying so, and
+  // only its start is laid out: a heading of 100,000 letters held the window
+  // for seconds, one of a million for minutes.
+  void refusesAWordTooLongToLookUp() {
+    DefinitionService service(window_.get());
+    QVERIFY(service.LookupWord(QString(100000, u'a')));
+    QCOMPARE(page_->toPlainText(),
+             QString(40, u'a') + QStringLiteral("\u2026\nThis word is too long to look up: a word has at most 249 "
+                                                "characters."));
+    QString why;
+    QVERIFY2(PaintsLine(page_, QString(40, u'a') + u'\u2026', why), qPrintable(why));
+    QCOMPARE(word_->text(), QString(249, u'a'));
+
+    // The limit counts characters, not the bytes of their UTF-8, nor the
+    // blanks around them.
+    QCOMPARE(window_->ShowWord(QString(249, u'a')), LookupStatus::NoEntry);
+    QCOMPARE(window_->ShowWord(QString(250, u'a')), LookupStatus::TooLong);
+    QCOMPARE(window_->ShowWord(QString(249, u'\u00E9')), LookupStatus::NoEntry);
+    QCOMPARE(window_->ShowWord(QStringLiteral("  ") + QString(249, u'a') + QStringLiteral("  ")),
+             LookupStatus::NoEntry);
+    QCOMPARE(window_->ShowWord(QString(10000000, u'a')), LookupStatus::TooLong);
   }
 
   void dropsAccentsAndCurlyApostrophes() {

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "dictionary/Crc32c.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryCheck.h"
+#include "dictionary/DictionaryChecksum.h"
+#include "dictionary/QdxFormat.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 
@@ -144,6 +148,50 @@ TEST_F(DictionaryChecksumTest, EveryCutIsReported) {
       ASSERT_FALSE(outcome.blocksWhole) << "cut to " << size;
     }
   }
+}
+
+// A record that covers more than the file holds is damage, found at once: a
+// sparse file of a few kilobytes whose record covers gigabytes had every
+// load checksum gigabytes of zeros. The record here is right for the zeros
+// in the hole, so only the hole tells; the second also covers more than any
+// dictionary can be.
+TEST_F(DictionaryChecksumTest, ARecordCoveringAHoleIsDamage) {
+  std::string head = ReadBytes(WriteTestDictionary({"cat", "dog", "puzzle"}));
+  head.resize(head.size() - qdx::kChecksumRecordSize);
+  const std::string path = MakeTempPath("sparse.qdx");
+  for (const off_t covered : {off_t{64} << 20, (off_t{4} << 30) - 64}) {
+    SCOPED_TRACE(covered);
+    // Entry 0 points at the record, as lom-mkdict points it.
+    std::string written = head;
+    for (int i = 0; i < 4; ++i) written[qdx::BlockOffsetsAt() + i] = static_cast<char>(covered >> (8 * i));
+    std::uint32_t crc = Crc32c(0, written.data(), written.size());
+    if (covered < (off_t{1} << 30)) {
+      const std::string zeros(1 << 20, '\0');
+      for (off_t at = static_cast<off_t>(written.size()); at < covered;) {
+        const std::size_t size = static_cast<std::size_t>(std::min<off_t>(covered - at, zeros.size()));
+        crc = Crc32c(crc, zeros.data(), size);
+        at += static_cast<off_t>(size);
+      }
+    }
+    char record[qdx::kChecksumRecordSize];
+    std::memcpy(record, qdx::kChecksumMagic, sizeof qdx::kChecksumMagic);
+    for (int i = 0; i < 4; ++i) {
+      record[8 + i] = static_cast<char>(covered >> (8 * i));
+      record[12 + i] = static_cast<char>(crc >> (8 * i));
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, written.data(), written.size(), 0), static_cast<ssize_t>(written.size()));
+    ASSERT_EQ(::pwrite(fd, record, sizeof record, covered), static_cast<ssize_t>(sizeof record));
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::close(fd);
+    if (hole < 0 || hole >= covered) GTEST_SKIP() << "the file system here tells no holes";
+
+    const DictionaryLoad load = LoadDictionary(path);
+    ASSERT_TRUE(load.Loaded());
+    EXPECT_EQ(load.dictionary->checksum, ChecksumState::Wrong);
+  }
+  ::unlink(path.c_str());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
@@ -30,6 +32,7 @@
 #include "tools/mkdict/HuffmanCode.h"
 #include "tools/mkdict/QdxWriter.h"
 #include "tools/mkdict/SymbolTable.h"
+#include "tools/mkdict/PackedWords.h"
 
 namespace lom::test {
 namespace {
@@ -504,6 +507,31 @@ TEST(DictionaryBuilderTest, DescriptionMustFit79Characters) {
   }
 }
 
+// The packed words: every one back in order, and the views Add gave still
+// showing it after many chunks more (the builder keeps them to find repeats).
+TEST(PackedWordsTest, KeepsEveryWordInOrderAndItsViewsValid) {
+  PackedWords store;
+  std::vector<std::string> words[qdx::kMaxSlots];
+  std::vector<std::pair<std::string_view, std::string>> views;
+  for (int i = 0; i < 200000; ++i) {
+    const int letters = 1 + i % qdx::kMaxWordLetters;
+    std::string word(static_cast<std::size_t>(letters), static_cast<char>('a' + i % 26));
+    if (i % 1000 == 0) word += std::string(200, '-');  // long words too, across chunk ends
+    views.emplace_back(store.Add(letters, word), word);
+    words[letters].push_back(word);
+  }
+  std::uint64_t bytes = 0;
+  for (int letters = 1; letters <= qdx::kMaxWordLetters; ++letters) {
+    std::vector<std::string> stored;
+    store.ForEach(letters, [&](std::string_view word) { stored.emplace_back(word); });
+    EXPECT_EQ(stored, words[letters]) << letters;
+    EXPECT_EQ(store.Count(letters), words[letters].size());
+    for (const std::string& word : words[letters]) bytes += word.size() + 1;
+  }
+  EXPECT_EQ(store.Bytes(), bytes);
+  for (const auto& [view, word] : views) ASSERT_EQ(view, word);
+}
+
 // The program itself: arguments, lists, messages and exit status.
 TEST(LomMkdictTest, RunsFromTheCommandLine) {
   const std::string list = MakeTempPath("list.txt");
@@ -656,6 +684,57 @@ TEST(LomMkdictTest, WritesThroughALinkToADictionaryNotBuiltYet) {
   EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write " + link + ": the file is read-only\n");
   EXPECT_EQ(ReadFile(folder + "/words.qdx"), before);
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"link.qdx", "words.qdx"}));
+}
+
+// Memory that runs out is reported with what a build needs, and the old
+// dictionary stays as it was, with nothing left beside it: an uncaught
+// std::bad_alloc aborted the program.
+TEST(LomMkdictTest, OutOfMemoryIsReportedAndLeavesTheOldDictionaryWhole) {
+#ifdef LOM_SANITIZED
+  GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
+#endif
+  const std::string folder = MakeTempPath("memory");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string old = folder + "/words.qdx";
+  const std::string small = MakeTempPath("small.txt");
+  std::ofstream(small, std::ios::binary) << "cat\ndog\n";
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + old + " " + small + " 2>/dev/null").c_str()), 0);
+  const std::string oldBytes = ReadFile(old);
+  const std::vector<std::string> before = FolderEntries(folder);
+
+  // 16 MB of words against 8 MB of memory.
+  const std::string big = MakeTempPath("big.txt");
+  {
+    std::ofstream list(big, std::ios::binary);
+    for (int i = 0; i < 1600000; ++i) list << char('a' + i % 26) << char('a' + i / 26 % 26) << "word" << i % 1000 << "\n";
+  }
+  const std::string messages = MakeTempPath("messages.txt");
+  const int status = std::system(("bash -c 'ulimit -d 8192; exec " + std::string(LOM_MKDICT) + " -o " + old + " " +
+                                  big + "' >" + messages + " 2>&1")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << ReadFile(messages);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string message = ReadFile(messages);
+  EXPECT_EQ(message.rfind("lom-mkdict: out of memory after ", 0), 0u) << message;
+  const std::string end = " MB of words (a build needs about twice the size of its word lists); " + old +
+                          " is left as it was\n";
+  EXPECT_TRUE(message.size() > end.size() && message.substr(message.size() - end.size()) == end) << message;
+  EXPECT_EQ(ReadFile(old), oldBytes);
+  EXPECT_EQ(FolderEntries(folder), before);
+}
+
+// Like every other mode, --help and --version say when their output cannot
+// be written, and fail.
+TEST(LomMkdictTest, AFailedWriteOfTheHelpOrVersionFails) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string messages = MakeTempPath("messages.txt");
+    const int status =
+        std::system((std::string(LOM_MKDICT) + " " + option + " >/dev/full 2>" + messages).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write the output: No space left on device\n");
+  }
 }
 
 }  // namespace

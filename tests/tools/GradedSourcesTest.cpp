@@ -4,6 +4,7 @@
 // here in the shape of Debian's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -20,7 +21,7 @@
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/GradedWords.h"
 #include "tools/mkdict/ScowlLists.h"
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
 namespace lom::test {
 namespace {
@@ -270,6 +271,30 @@ std::vector<std::string> ReadBack(const std::string& path, int length) {
     words.push_back(Windows1252ToUtf8(word));
   }
   return words;
+}
+
+// A FIFO in place of a data file is refused at once; in place of the
+// optional tag counts, it counts nothing. Opened to read, it would wait for
+// a writer for ever.
+TEST(WordNetPhrasesTest, AFifoInPlaceOfAFileIsNeverWaitedOn) {
+  const std::string folder = WordNetFolder();
+  std::filesystem::remove(folder + "/cntlist.rev");
+  ASSERT_EQ(::mkfifo((folder + "/cntlist.rev").c_str(), 0600), 0);
+  const std::string out = MakeTempPath("phrases.qdx");
+  const std::string messages = MakeTempPath("messages.txt");
+  const std::string run = "timeout 10 " + std::string(LOM_MKDICT) + " -o " + out + " --phrases --wordnet-folder " +
+                          folder + " </dev/null >" + messages + " 2>&1";
+  int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(messages);
+  EXPECT_EQ(ReadFile(messages), "lom-mkdict: wrote 8 words to " + out + "\n");
+
+  std::filesystem::remove(folder + "/data.adj");
+  ASSERT_EQ(::mkfifo((folder + "/data.adj").c_str(), 0600), 0);
+  status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot open " + folder + "/data.adj: not a regular file\n");
 }
 
 TEST(LomMkdictTest, BuildsFromTheGradedSources) {

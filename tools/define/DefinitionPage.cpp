@@ -13,6 +13,8 @@ namespace lom {
 namespace {
 
 constexpr char kLinkScheme[] = "define";
+// The characters of a word too long to look up that its page shows.
+constexpr int kTooLongShown = 40;
 
 QString Escaped(const std::string& text) { return QString::fromUtf8(text).toHtmlEscaped(); }
 
@@ -116,6 +118,7 @@ QString DatabaseProblem(const LookupResult& result, const QString& folder) {
       return QStringLiteral("The WordNet database in %1 is damaged: %2.").arg(folder, problem);
     case LookupStatus::Found:
     case LookupStatus::NoEntry:
+    case LookupStatus::TooLong:
       break;
   }
   return {};
@@ -133,6 +136,13 @@ QString DefinitionPage(const QString& word, const LookupResult& result, const QS
       return QStringLiteral("<h1>%1</h1><p>WordNet has no entry for %2.</p>"
                             "<p class=\"note\">Check the spelling, or look up another form of the word.</p>")
           .arg(word.trimmed().toHtmlEscaped(), Quoted(word.trimmed().toHtmlEscaped()));
+    case LookupStatus::TooLong:
+      // Only the word's start is shown: laying out a heading of a million
+      // letters would hold the window for minutes.
+      return QStringLiteral("<h1>%1\u2026</h1><p>This word is too long to look up: a word has at most %2 "
+                            "characters.</p>")
+          .arg(word.trimmed().left(kTooLongShown).toHtmlEscaped())
+          .arg(kMaxLookupCharacters);
     case LookupStatus::DatabaseMissing:
     case LookupStatus::DatabaseDamaged:
       break;

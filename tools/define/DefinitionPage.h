@@ -10,7 +10,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom {
 

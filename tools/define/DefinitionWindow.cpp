@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 600;
+// A text this long is refused before its accents are taken off: dropping
+// them never takes a word this far down to kMaxLookupCharacters, and the bus
+// may bring a hundred megabytes.
+constexpr qsizetype kNeverNormalized = 16 * static_cast<qsizetype>(kMaxLookupCharacters);
 
 }  // namespace
 
@@ -38,6 +42,9 @@ DefinitionWindow::DefinitionWindow(WordNetDatabase database, QWidget* parent)
 
   word_->setObjectName(QStringLiteral("word"));
   word_->setPlaceholderText(QStringLiteral("Look up a word"));
+  // A longer word is refused anyway, and the field keeps only the start of
+  // one that arrives over the bus.
+  word_->setMaxLength(static_cast<int>(kMaxLookupCharacters));
   word_->setClearButtonEnabled(true);
   connect(word_, &QLineEdit::returnPressed, this, &DefinitionWindow::ShowTypedWord);
 
@@ -76,8 +83,14 @@ LookupStatus DefinitionWindow::ShowWord(const QString& word) {
     ShowPage(check.status == LookupStatus::NoEntry ? FirstPage() : DefinitionPage(word, check, folder));
     return check.status;
   }
-  word_->setText(word.trimmed());
-  const LookupResult result = database_.Lookup(WordForLookup(word));
+  const QString trimmed = word.trimmed();
+  word_->setText(trimmed);
+  LookupResult result;
+  if (trimmed.size() > kNeverNormalized) {
+    result.status = LookupStatus::TooLong;
+  } else {
+    result = database_.Lookup(WordForLookup(trimmed));
+  }
   ShowPage(DefinitionPage(word, result, folder));
   return result.status;
 }

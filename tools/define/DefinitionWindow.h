@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <string>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 class QLineEdit;
 class QTextBrowser;

@@ -12,9 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/common/UncaughtErrors.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ QString DatabaseFolder(const QCommandLineParser& parser, const QCommandLineOptio
   return QString::fromUtf8(lom::kDefaultWordNetFolder);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int Define(int argc, char* argv[]) {
   // Qt reads options of its own (-style, -reverse, ...) from the command
   // line, so it sees only what comes before "--": LOM passes the word after
   // it, and a word is never taken for an option.
@@ -69,4 +68,10 @@ int main(int argc, char* argv[]) {
   window.ShowWord(word);
   window.Present();
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return lom::RunReportingUncaughtErrors("lom-define", [&] { return Define(argc, argv); });
 }

@@ -28,6 +28,7 @@
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
 #include "tools/find/FindSink.h"
+#include "tools/find/TerminalText.h"
 
 namespace lom {
 namespace {
@@ -40,7 +41,7 @@ class DamageReport {
 
   void Report(const std::string& text) {
     damaged_ = true;
-    std::fprintf(err_, "lom-find: %s: %s\n", path_.c_str(), text.c_str());
+    std::fprintf(err_, "lom-find: %s: %s\n", EscapeForTerminal(path_).c_str(), text.c_str());
   }
   // A checksum that is there and does not hold.
   void ReportChecksum(ChecksumState state) {
@@ -56,7 +57,7 @@ class DamageReport {
 
 int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
   const DictionarySummary summary = SummarizeDictionary(d);
-  out.Printf("Dictionary:  %s\n", path.c_str());
+  out.Printf("Dictionary:  %s\n", EscapeForTerminal(path).c_str());
   out.Printf("Description: %s\n", Windows1252ToUtf8(d.description).c_str());
   out.Printf("Entries:     %ld\n", summary.entries);
   out.Printf("Shortest:    %d\n", summary.shortest);
@@ -76,10 +77,10 @@ int PrintCheck(const std::string& path, const Dictionary& d, FindOutput& out, Da
   const DictionaryCheckReport report = CheckDictionary(d);
   for (const DamagedLength& length : report.damaged) damage.Report(length.text);
   if (report.Sound()) {
-    out.Printf("%s: sound: %ld words in %d lengths; %s\n", path.c_str(), report.words, report.lengths,
+    out.Printf("%s: sound: %ld words in %d lengths; %s\n", EscapeForTerminal(path).c_str(), report.words, report.lengths,
                DescribeChecksumState(report.checksum));
   } else {
-    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", path.c_str(), report.damaged.size(),
+    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", EscapeForTerminal(path).c_str(), report.damaged.size(),
                report.lengths, DescribeChecksumState(report.checksum));
   }
   return report.Sound() ? kFoundMatches : kFindFailed;
@@ -184,7 +185,7 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   const DictionaryLoad load = LoadDictionary(path, searching ? ChecksumCheck::RecordOnly : ChecksumCheck::Verify);
   if (!load.Loaded()) {
     const bool noName = !options.unknownName.empty() && load.result == LoadResult::NoSuchFile;
-    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", path.c_str(), load.Describe().c_str(),
+    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", EscapeForTerminal(path).c_str(), load.Describe().c_str(),
                  noName ? ", and no installed dictionary has that name (lom-find --list lists them)" : "");
     return kFindFailed;
   }

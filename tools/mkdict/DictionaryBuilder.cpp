@@ -8,6 +8,7 @@
 
 #include "dictionary/DictionaryChecksum.h"
 #include "dictionary/Windows1252.h"
+#include "tools/mkdict/QdxWriter.h"
 #include "tools/mkdict/ReplaceFile.h"
 #include "tools/mkdict/SymbolTable.h"
 
@@ -40,16 +41,21 @@ WordResult DictionaryBuilder::AddWord(std::string_view word) {
       result = WordResult::TooLong;
     }
   }
-  if (result == WordResult::Added && skipRepeats_ && !added_.emplace(word).second) result = WordResult::Repeated;
+  if (result == WordResult::Added && skipRepeats_ && added_.count(word) > 0) result = WordResult::Repeated;
   ++counts_[static_cast<int>(result)];
-  if (result == WordResult::Added) contents_.words[letters].emplace_back(word);
+  if (result == WordResult::Added) {
+    const std::string_view stored = words_.Add(letters, word);
+    if (skipRepeats_) added_.insert(stored);
+  }
   return result;
 }
 
 void DictionaryBuilder::SkipRepeats() {
   if (skipRepeats_) return;
   skipRepeats_ = true;
-  for (const std::vector<std::string>& words : contents_.words) added_.insert(words.begin(), words.end());
+  for (int letters = 1; letters <= qdx::kMaxWordLetters; ++letters) {
+    words_.ForEach(letters, [this](std::string_view word) { added_.insert(word); });
+  }
 }
 
 WordResult DictionaryBuilder::AddUtf8Word(std::string_view word) {
@@ -117,21 +123,23 @@ WriteResult DictionaryBuilder::Write(const std::string& path, std::string_view d
   std::vector<std::uint64_t> frequencies(qdx::kSymbolCount, 0);
   int longest = 0;
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
-    const std::vector<std::string>& words = contents_.words[length];
-    if (words.empty()) continue;
+    const std::size_t count = words_.Count(length);
+    if (count == 0) continue;
     longest = length;
-    for (const std::string& word : words) {
+    words_.ForEach(length, [&](std::string_view word) {
       for (unsigned char c : word) ++frequencies[c];
-    }
-    frequencies[qdx::kEndOfWordSymbol] += words.size() + 1;
+    });
+    frequencies[qdx::kEndOfWordSymbol] += count + 1;
   }
-  if (!MakeSymbolTable(alphabet_, frequencies, contents_.records, result.error)) return result;
+  // The header and the symbol table; the words stay in words_.
+  QdxContents contents;
+  if (!MakeSymbolTable(alphabet_, frequencies, contents.records, result.error)) return result;
 
-  contents_.description = std::string(description);
-  contents_.slotCount = longest + 1;
-  contents_.alphabetSize = alphabet_.CountLetterCodes();
-  contents_.anagramBound = alphabet_.CountLetterCodes();
-  std::string bytes = EncodeQdx(contents_);
+  contents.description = std::string(description);
+  contents.slotCount = longest + 1;
+  contents.alphabetSize = alphabet_.CountLetterCodes();
+  contents.anagramBound = alphabet_.CountLetterCodes();
+  std::string bytes = EncodeQdx(contents, words_, qdx::kChecksumRecordSize);
   // Block offsets, and the checksum record's offset, are signed 32-bit numbers.
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     result.error = "the dictionary would be larger than 2 GiB";

@@ -3,19 +3,25 @@
 //
 // Each word is filed under its number of letters, keeping the order in which
 // it came; nothing is sorted or merged, so a list's order and any repeats are
-// the dictionary's, unless repeats are asked to be skipped. A word the format cannot hold is skipped and counted by
-// reason. Write then works out the code from the characters actually stored,
-// checks that the reader can decode it, and writes the file.
+// the dictionary's, unless repeats are asked to be skipped. A word the format
+// cannot hold is skipped and counted by reason. Write then works out the code
+// from the characters actually stored, checks that the reader can decode it,
+// and writes the file.
+//
+// The words are kept packed (PackedWords) and the file is laid out in one
+// string of its final size, so a build takes about twice the size of its
+// word lists in memory (bench/MkdictMemoryBenchmark).
 #ifndef LOM_TOOLS_MKDICT_DICTIONARYBUILDER_H
 #define LOM_TOOLS_MKDICT_DICTIONARYBUILDER_H
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "tools/mkdict/DictionaryAlphabet.h"
-#include "tools/mkdict/QdxWriter.h"
+#include "tools/mkdict/PackedWords.h"
 
 namespace lom {
 
@@ -54,6 +60,9 @@ class DictionaryBuilder {
   // "wrote N words to OUTPUT", then the non-zero skip counts by reason.
   std::string ReportCounts(const std::string& output) const;
 
+  // The bytes of the words kept so far, with one byte for each word's end.
+  std::uint64_t StoredBytes() const { return words_.Bytes(); }
+
   // Writes the dictionary with a Windows-1252 description of at most 79 bytes,
   // and its checksum record, replacing the file only once all of it is
   // written: a failure leaves any old file as it was.
@@ -61,9 +70,9 @@ class DictionaryBuilder {
 
  private:
   DictionaryAlphabet alphabet_;
-  QdxContents contents_;
+  PackedWords words_;
   bool skipRepeats_ = false;
-  std::unordered_set<std::string> added_;  // every word added, once repeats are skipped
+  std::unordered_set<std::string_view> added_;  // every word in words_, once repeats are skipped
   long counts_[kWordResultCount] = {};
 };
 

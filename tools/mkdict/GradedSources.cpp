@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "tools/mkdict/GradedWords.h"
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
 namespace lom {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "tools/mkdict/ScowlLists.h"
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
 namespace lom {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace lom {
 namespace {
@@ -53,36 +55,56 @@ class BitWriter {
   int used_ = 0;
 };
 
-void EncodeBlock(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const std::vector<std::string>& words,
+// Appends one length's block: `forEach` calls its argument with each word.
+template <typename ForEachWord>
+void EncodeBlock(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const ForEachWord& forEach,
                  std::string& out) {
   BitWriter writer(out);
   const qdx::SymbolRecord& end = records[qdx::kEndOfWordSymbol];
-  for (const std::string& word : words) {
+  forEach([&](std::string_view word) {
     for (unsigned char c : word) writer.PutCode(records[c].codeBits, records[c].codeLength);
     writer.PutCode(end.codeBits, end.codeLength);
-  }
+  });
   // The reader stops at a word with fewer letters than the slot: an empty one.
   writer.PutCode(end.codeBits, end.codeLength);
   writer.Finish();
 }
 
-}  // namespace
+// The bytes a block takes: its bits, padded to whole 16-bit units.
+template <typename ForEachWord>
+std::size_t BlockSize(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const ForEachWord& forEach) {
+  const std::uint64_t endBits = records[qdx::kEndOfWordSymbol].codeLength;
+  std::uint64_t bits = endBits;
+  forEach([&](std::string_view word) {
+    for (unsigned char c : word) bits += records[c].codeLength;
+    bits += endBits;
+  });
+  return static_cast<std::size_t>((bits + 15) / 16 * 2);
+}
 
-std::string EncodeQdx(const QdxContents& contents) {
+// Lays out the file; `wordsOf(length)` gives the words of a length as a
+// pair of their count and a ForEachWord.
+template <typename WordsOf>
+std::string Encode(const QdxContents& contents, const WordsOf& wordsOf, std::size_t spare) {
   const int slots = contents.slotCount;
-  std::string out(static_cast<std::size_t>(qdx::HeaderSize(slots)), '\0');
+  std::size_t size = static_cast<std::size_t>(qdx::HeaderSize(slots));
+  for (int length = 1; length < slots; ++length) {
+    const auto [count, forEach] = wordsOf(length);
+    if (count > 0) size += BlockSize(contents.records, forEach);
+  }
+  std::string out;
+  out.reserve(size + spare);
+  out.assign(static_cast<std::size_t>(qdx::HeaderSize(slots)), '\0');
   std::memcpy(&out[0], qdx::kMagic, sizeof qdx::kMagic);
   PutU16(out, qdx::SlotCountAt(), static_cast<std::uint16_t>(slots));
 
   // An empty slot writes nothing and takes the offset where the next block
-  // begins, which is how the reader recognises it. Slots past the reader's 32,
-  // which only a test of a damaged header asks for, are written as empty.
-  const std::vector<std::string> none;
+  // begins, which is how the reader recognises it.
   for (int length = 1; length < slots; ++length) {
-    const std::vector<std::string>& words = length < qdx::kMaxSlots ? contents.words[length] : none;
+    const auto [count, forEach] = wordsOf(length);
     PutU32(out, qdx::BlockOffsetsAt() + 4L * length, static_cast<std::uint32_t>(out.size()));
-    PutU32(out, qdx::WordCountsAt(slots) + 4L * length, static_cast<std::uint32_t>(words.size()));
-    if (!words.empty()) EncodeBlock(contents.records, words, out);
+    PutU32(out, qdx::WordCountsAt(slots) + 4L * length, static_cast<std::uint32_t>(count));
+    if (count > 0) EncodeBlock(contents.records, forEach, out);
   }
   // Entry 0 is never read; the first block's offset keeps the table increasing.
   PutU32(out, qdx::BlockOffsetsAt(), static_cast<std::uint32_t>(qdx::HeaderSize(slots)));
@@ -102,6 +124,35 @@ std::string EncodeQdx(const QdxContents& contents) {
     PutU32(out, at + 4, record.codeBits);
   }
   return out;
+}
+
+}  // namespace
+
+std::string EncodeQdx(const QdxContents& contents) {
+  // Slots past the reader's 32, which only a test of a damaged header asks
+  // for, are written as empty.
+  static const std::vector<std::string> none;
+  return Encode(
+      contents,
+      [&](int length) {
+        const std::vector<std::string>& words = length < qdx::kMaxSlots ? contents.words[length] : none;
+        const auto forEach = [&words](const auto& visit) {
+          for (const std::string& word : words) visit(word);
+        };
+        return std::make_pair(words.size(), forEach);
+      },
+      0);
+}
+
+std::string EncodeQdx(const QdxContents& contents, const PackedWords& words, std::size_t spare) {
+  return Encode(
+      contents,
+      [&](int length) {
+        const std::size_t count = length < qdx::kMaxSlots ? words.Count(length) : 0;
+        const auto forEach = [&words, length](const auto& visit) { words.ForEach(length, visit); };
+        return std::make_pair(count, forEach);
+      },
+      spare);
 }
 
 }  // namespace lom

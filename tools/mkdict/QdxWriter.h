@@ -8,10 +8,12 @@
 #ifndef LOM_TOOLS_MKDICT_QDXWRITER_H
 #define LOM_TOOLS_MKDICT_QDXWRITER_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "dictionary/QdxFormat.h"
+#include "tools/mkdict/PackedWords.h"
 
 namespace lom {
 
@@ -29,6 +31,12 @@ struct QdxContents {
 // The bytes of the file, without a checksum record. Every byte of every word
 // must have a code.
 std::string EncodeQdx(const QdxContents& contents);
+
+// The same with the words of `words` in place of contents.words, which is
+// not read. The string is made its final size at once, with `spare` bytes
+// of room after it: a dictionary is built with the words in memory, and
+// must not need twice its own size again while its string grows.
+std::string EncodeQdx(const QdxContents& contents, const PackedWords& words, std::size_t spare);
 
 }  // namespace lom
 

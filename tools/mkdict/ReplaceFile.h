@@ -12,9 +12,11 @@
 
 namespace lom {
 
-// Writes `bytes` to `path`, creating it or replacing it whole. False, with
-// `error` saying why ("cannot write PATH: File too large"), when any step
-// fails.
+// Writes `bytes` to `path`, creating it or replacing it whole. A symbolic
+// link stays one, its target replaced, or created when the link points at
+// nothing yet; an existing file keeps its permission bits. A path that names
+// a device or a FIFO (/dev/stdout) is written straight, having nothing to
+// keep. False, with `error` saying why, when any step fails.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace lom

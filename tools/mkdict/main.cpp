@@ -13,15 +13,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/Windows1252.h"
+#include "tools/common/UncaughtErrors.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/GradedSources.h"
 
@@ -210,24 +214,52 @@ bool ReadList(const std::string& name, lom::DictionaryBuilder& builder, std::str
   return false;
 }
 
-}  // namespace
+// Writes the help or the version to standard output; a failed write (a full
+// disk, /dev/full) is reported and fails, as every other failure does.
+int PrintText(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  return Fail(std::string("cannot write the output: ") + std::strerror(errno != 0 ? errno : EIO));
+}
 
-int main(int argc, char** argv) {
+// Reads the sources and writes the dictionary. The words are kept packed, and
+// the file is laid out in a string of its final size, about twice the size of
+// the word lists in all; memory that still runs out is reported with what
+// the build had taken in by then. Nothing is written before the whole
+// dictionary is in memory, so the old one stays whole.
+int Build(const Options& options, const std::string& description) {
+  lom::DictionaryBuilder builder;
+  try {
+    for (const std::string& list : options.lists) {
+      std::string error;
+      if (!ReadList(list, builder, error)) return Fail(error);
+    }
+    if (options.graded.scowl || options.graded.phrases) {
+      std::string error;
+      if (!lom::AddGradedSources(options.graded, builder, error)) return Fail(error);
+    }
+    const lom::WriteResult result = builder.Write(options.output, description);
+    if (!result.written) return Fail(result.error);
+  } catch (const std::bad_alloc&) {
+    const std::uint64_t megabytes = (builder.StoredBytes() + (1 << 19)) >> 20;
+    return Fail("out of memory after " + std::to_string(megabytes) +
+                " MB of words (a build needs about twice the size of its word lists); " + options.output +
+                " is left as it was");
+  }
+  std::cerr << "lom-mkdict: " << builder.ReportCounts(options.output) << "\n";
+  return 0;
+}
+
+int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // Past a file size limit a write then fails with EFBIG, which is reported
   // and cleaned up, instead of the signal killing the program mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   const std::string argumentError = ParseArguments(argc, argv, options);
-  if (options.help) {
-    std::cout << kUsage << kHelp;
-    return 0;
-  }
-  if (options.version) {
-    // LOM_VERSION is the project's version, given by the build.
-    std::cout << "lom-mkdict " << LOM_VERSION << "\n";
-    return 0;
-  }
+  if (options.help) return PrintText(std::string(kUsage) + kHelp);
+  // LOM_VERSION is the project's version, given by the build.
+  if (options.version) return PrintText(std::string("lom-mkdict ") + LOM_VERSION + "\n");
   if (!argumentError.empty()) return FailUsage(argumentError);
 
   std::string description;
@@ -236,18 +268,11 @@ int main(int argc, char** argv) {
   }
   const bool graded = options.graded.scowl || options.graded.phrases;
   if (options.lists.empty() && !graded) options.lists.emplace_back("-");
+  return Build(options, description);
+}
 
-  lom::DictionaryBuilder builder;
-  for (const std::string& list : options.lists) {
-    std::string error;
-    if (!ReadList(list, builder, error)) return Fail(error);
-  }
-  if (graded) {
-    std::string error;
-    if (!lom::AddGradedSources(options.graded, builder, error)) return Fail(error);
-  }
-  const lom::WriteResult result = builder.Write(options.output, description);
-  if (!result.written) return Fail(result.error);
-  std::cerr << "lom-mkdict: " << builder.ReportCounts(options.output) << "\n";
-  return 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lom::RunReportingUncaughtErrors("lom-mkdict", [&] { return Run(argc, argv); });
 }

@@ -11,9 +11,10 @@
 // reads its synsets (WordNetRecords). Nothing is kept open or cached between
 // lookups, so a const database may be used from several threads at once, and
 // a database installed while the program runs is found at the next lookup.
-#ifndef LOM_TOOLS_DEFINE_WORDNETDATABASE_H
-#define LOM_TOOLS_DEFINE_WORDNETDATABASE_H
+#ifndef LOM_WORDNET_WORDNETDATABASE_H
+#define LOM_WORDNET_WORDNETDATABASE_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,16 @@ struct Entry {
   std::vector<Sense> senses;
 };
 
+// The longest word looked up, in characters: the longest a dictionary holds.
+// Nothing longer is a word of WordNet's (its longest lemma has 71), and a
+// longer text, sent over the session bus by any program, is refused before
+// anything is read or shown.
+inline constexpr std::size_t kMaxLookupCharacters = 249;
+
 enum class LookupStatus {
   Found,            // at least one entry
   NoEntry,          // the database has nothing for the word
+  TooLong,          // the word has more than kMaxLookupCharacters characters: not looked up
   DatabaseMissing,  // the folder or one of its index or data files cannot be opened
   DatabaseDamaged,  // a file does not hold what its format says
 };
@@ -70,7 +78,8 @@ class WordNetDatabase {
   // Looks `word` (UTF-8) up. Case does not matter, and blanks stand for the
   // underscores of collocations: "Piece of Cake" finds piece_of_cake.
   // Inflected forms find their base forms: "cats" cat, "ran" run, "better"
-  // good (and better itself).
+  // good (and better itself). A word of more than kMaxLookupCharacters
+  // characters, blanks around it aside, is TooLong.
   LookupResult Lookup(std::string_view word) const;
 
  private:
@@ -80,6 +89,9 @@ class WordNetDatabase {
 // The word as the index files write it: trimmed, lower case (ASCII), each run
 // of blanks one underscore.
 std::string IndexForm(std::string_view word);
+
+// The characters of UTF-8 text without the blanks around it.
+std::size_t CountCharacters(std::string_view word);
 
 // "noun", "verb", "adj", "adv": the suffix of the part's file names.
 const char* FileSuffix(PartOfSpeech partOfSpeech);

@@ -1,18 +1,16 @@
 // Reads the phrases of every data file and their tag counts (see
 // WordNetPhrases.h).
-#include "tools/mkdict/WordNetPhrases.h"
+#include "wordnet/WordNetPhrases.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "tools/define/WordNetDatabase.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/SortedLineFile.h"
+#include "wordnet/WordNetDatabase.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {
@@ -22,44 +20,46 @@ constexpr PartOfSpeech kParts[] = {PartOfSpeech::Noun, PartOfSpeech::Verb, PartO
 
 // Lemma (lower case, underscores) to its tags. Each line of cntlist.rev is
 // "sense_key sense_number tag_count", the key starting "lemma%". A line
-// that does not read so is passed over: the counts only order the phrases.
+// that does not read so is passed over: the counts only order the phrases,
+// and so does a file that cannot be read whole.
 std::unordered_map<std::string, long> ReadTagCounts(const std::string& folder) {
   std::unordered_map<std::string, long> counts;
-  std::ifstream in(folder + "/cntlist.rev", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  SortedLineFile file;
+  if (!file.Open(folder + "/cntlist.rev")) return counts;
+  file.ForEachLine([&](std::string_view line, std::uint64_t) {
     const std::size_t percent = line.find('%');
     const std::size_t lastBlank = line.find_last_of(' ');
-    if (percent == std::string::npos || lastBlank == std::string::npos || lastBlank < percent) continue;
-    std::string_view lemma(line.data(), percent);
-    if (lemma.find('_') == std::string_view::npos) continue;
+    if (percent == std::string_view::npos || lastBlank == std::string_view::npos || lastBlank < percent) return true;
+    const std::string_view lemma = line.substr(0, percent);
+    if (lemma.find('_') == std::string_view::npos) return true;
     long count = 0;
     const char* first = line.data() + lastBlank + 1;
     const char* last = line.data() + line.size();
     if (!line.empty() && line.back() == '\r') --last;
     const auto [stop, problem] = std::from_chars(first, last, count);
     if (problem == std::errc() && stop == last && count > 0) counts[std::string(lemma)] += count;
-  }
+    return true;
+  });
   return counts;
 }
 
 bool ReadDataFile(const std::string& path, PartOfSpeech part, std::unordered_set<std::string>& seen,
                   std::vector<Phrase>& phrases, std::vector<std::string>& lemmas, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+  SortedLineFile file;
+  if (!file.Open(path)) {
+    error = "cannot open " + path + ": " + file.OpenProblem();
     return false;
   }
-  std::string line;
   SynsetRecord synset;
-  std::uint64_t offset = 0;
-  for (long number = 1; std::getline(in, line); ++number) {
-    const std::uint64_t lineOffset = offset;
-    offset += line.size() + 1;
+  long number = 0;
+  bool malformed = false;
+  const SortedLineFile::Status status = file.ForEachLine([&](std::string_view line, std::uint64_t offset) {
+    ++number;
     // The licence at the top of each file is indented.
-    if (line.empty() || line[0] == ' ') continue;
-    if (!ParseSynsetLine(line, lineOffset, part, synset)) {
+    if (line.empty() || line[0] == ' ') return true;
+    if (!ParseSynsetLine(line, offset, part, synset)) {
       error = path + ": line " + std::to_string(number) + " is not a synset";
+      malformed = true;
       return false;
     }
     for (const std::string& word : synset.words) {
@@ -67,12 +67,13 @@ bool ReadDataFile(const std::string& path, PartOfSpeech part, std::unordered_set
       phrases.push_back({Spaced(word), 0});
       lemmas.push_back(IndexForm(Spaced(word)));
     }
-  }
-  if (in.bad()) {
-    error = "cannot read " + path;
+    return true;
+  });
+  if (status == SortedLineFile::Status::Damaged) {
+    error = "cannot read " + path + ": a line is too long or cannot be read";
     return false;
   }
-  return true;
+  return !malformed;
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 // endings ("cats" cat, "churches" church, "happiest" happy). A collocation
 // ("ran_out", "pieces_of_cake") also tries the forms of its first word.
 // The reader keeps the candidates its index holds.
-#ifndef LOM_TOOLS_DEFINE_WORDNETMORPHOLOGY_H
-#define LOM_TOOLS_DEFINE_WORDNETMORPHOLOGY_H
+#ifndef LOM_WORDNET_WORDNETMORPHOLOGY_H
+#define LOM_WORDNET_WORDNETMORPHOLOGY_H
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom {
 

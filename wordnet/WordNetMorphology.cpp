@@ -2,7 +2,7 @@
 // WordNetMorphology.h). The rules are the usual English inflections; the
 // many wrong forms they also make ("was" wa) cost an index search each and
 // are dropped there.
-#include "tools/define/WordNetMorphology.h"
+#include "wordnet/WordNetMorphology.h"
 
 #include <algorithm>
 #include <iterator>

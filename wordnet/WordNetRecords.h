@@ -6,15 +6,15 @@
 //
 //   index line: lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...
 //   data line:  synset_offset lex_filenum ss_type w_cnt word lex_id [word lex_id...] p_cnt [ptr...] [frames...] | gloss
-#ifndef LOM_TOOLS_DEFINE_WORDNETRECORDS_H
-#define LOM_TOOLS_DEFINE_WORDNETRECORDS_H
+#ifndef LOM_WORDNET_WORDNETRECORDS_H
+#define LOM_WORDNET_WORDNETRECORDS_H
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/define/WordNetDatabase.h"
+#include "wordnet/WordNetDatabase.h"
 
 namespace lom {
 
@@ -27,11 +27,13 @@ struct SynsetRecord {
   std::string gloss;
 };
 
-// The index line of `partOfSpeech`; false when it is malformed.
+// The index line of `partOfSpeech`; false when it is malformed, or names a
+// synset twice.
 bool ParseIndexLine(std::string_view line, PartOfSpeech partOfSpeech, IndexRecord& record);
 
 // The data line at `offset` of `partOfSpeech`'s data file; false when it is
-// malformed or is not the synset at that offset.
+// malformed, is not the synset at that offset, or holds a word longer than
+// kMaxLookupCharacters.
 bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech partOfSpeech, SynsetRecord& record);
 
 // Splits a gloss into the definition and the example sentences: its parts

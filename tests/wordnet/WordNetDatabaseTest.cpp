@@ -2,22 +2,26 @@
 // wordnet-base) for what a user looks up, and against small databases this
 // test writes for the damaged and missing cases and the corners of the
 // binary search.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tools/define/SortedLineFile.h"
-#include "tools/define/WordNetDatabase.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/SortedLineFile.h"
+#include "wordnet/WordNetDatabase.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {
@@ -138,10 +142,35 @@ TEST_F(RealDatabaseTest, SplitsExamplesFromTheirSources) {
 
 TEST_F(RealDatabaseTest, AWordWithoutAnEntryHasNone) {
   for (const std::string& word : {std::string("xyzzyq"), std::string(), std::string(" \t "), std::string("caf\xC3\xA9"),
-                                  std::string("cat dog"), std::string(10000, 'a'), std::string("a\nb")}) {
+                                  std::string("cat dog"), std::string(249, 'a'), std::string("a\nb")}) {
     SCOPED_TRACE(word.substr(0, 20));
     const LookupResult result = database_.Lookup(word);
     EXPECT_EQ(result.status, LookupStatus::NoEntry);
+    EXPECT_TRUE(result.entries.empty());
+  }
+}
+
+// No word longer than a dictionary's longest is looked up. The limit counts
+// characters: neither the bytes of their UTF-8 nor the blanks around them.
+TEST_F(RealDatabaseTest, AWordTooLongIsRefused) {
+  std::string accented;
+  for (int i = 0; i < 249; ++i) accented += "\xC3\xA9";
+  const struct {
+    std::string word;
+    LookupStatus status;
+  } cases[] = {
+      {std::string(249, 'a'), LookupStatus::NoEntry},
+      {std::string(250, 'a'), LookupStatus::TooLong},
+      {accented, LookupStatus::NoEntry},
+      {accented + "e", LookupStatus::TooLong},
+      {" \t" + std::string(249, 'a') + "\n ", LookupStatus::NoEntry},
+      {"cat" + std::string(247, ' ') + "s", LookupStatus::TooLong},
+      {std::string(10000000, 'a'), LookupStatus::TooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word.substr(0, 20) + "... of " + std::to_string(c.word.size()) + " bytes");
+    const LookupResult result = database_.Lookup(c.word);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_TRUE(result.entries.empty());
   }
 }
@@ -178,17 +207,36 @@ TEST_F(RealDatabaseTest, TheSearchFindsEveryLemmaOfAnIndex) {
   SortedLineFile index;
   ASSERT_TRUE(index.Open(path));
   std::string line;
-  std::vector<std::string> found;
+  std::string found;
   int lemmas = 0;
   while (std::getline(all, line)) {
     if (line.rfind("  ", 0) == 0) continue;  // the licence at the top
     const std::string lemma = line.substr(0, line.find(' '));
-    ASSERT_EQ(index.FindAll(lemma, found), SortedLineFile::Status::Found) << lemma;
-    ASSERT_EQ(found, std::vector<std::string>{line});
-    ASSERT_EQ(index.FindAll(lemma + "~", found), SortedLineFile::Status::NotFound) << lemma;
+    ASSERT_EQ(index.FindFirst(lemma, found), SortedLineFile::Status::Found) << lemma;
+    ASSERT_EQ(found, line);
+    ASSERT_EQ(index.FindFirst(lemma + "~", found), SortedLineFile::Status::NotFound) << lemma;
     ++lemmas;
   }
   EXPECT_GT(lemmas, 4000);
+}
+
+// Every line of every real index is one the reader accepts: none names a
+// synset twice, which the reader takes for damage.
+TEST_F(RealDatabaseTest, EveryIndexLineIsWellFormed) {
+  for (PartOfSpeech part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective, PartOfSpeech::Adverb}) {
+    SortedLineFile index;
+    ASSERT_TRUE(index.Open(std::string(kDefaultWordNetFolder) + "/index." + FileSuffix(part)));
+    IndexRecord record;
+    int lines = 0;
+    const auto status = index.ForEachLine([&](std::string_view line, std::uint64_t) {
+      if (line.substr(0, 2) == "  ") return true;
+      ++lines;
+      EXPECT_TRUE(ParseIndexLine(line, part, record)) << line;
+      return true;
+    });
+    EXPECT_EQ(status, SortedLineFile::Status::Found);
+    EXPECT_GT(lines, 4000) << FileSuffix(part);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -355,6 +403,8 @@ TEST_F(FixtureTest, ADamagedDatabaseIsReportedWithWhatIsWrong) {
        "no synset in data.noun at byte 99999999"},
       {"index offset inside a synset", "index.noun", licence + "cat n 1 0 1 0 00000013\n", "cat",
        "a malformed synset in data.noun at byte 13"},
+      {"index line naming a synset twice", "index.noun", licence + "cat n 2 0 2 0 00000012 00000012\n", "cat",
+       "index.noun has a malformed line for \"cat\""},
       {"index without line breaks", "index.noun", std::string(200000, 'x'), "cat",
        "index.noun cannot be searched: a line is too long or cannot be read"},
       {"synset with a word count that is not hexadecimal", "data.noun",
@@ -362,6 +412,9 @@ TEST_F(FixtureTest, ADamagedDatabaseIsReportedWithWhatIsWrong) {
       {"synset with fewer words than its count", "data.noun", licence + "00000012 05 n 03 cat 0 000 | feline\n",
        "cat", "a malformed synset in data.noun at byte 12"},
       {"synset of another part of speech", "data.noun", licence + "00000012 05 v 01 cat 0 000 | feline\n", "cat",
+       "a malformed synset in data.noun at byte 12"},
+      {"synset with a word longer than a lookup takes", "data.noun",
+       licence + "00000012 05 n 02 cat 0 " + std::string(250, 'x') + " 0 000 | feline\n", "cat",
        "a malformed synset in data.noun at byte 12"},
       {"data file cut short", "data.noun", licence.substr(0, 5), "cat", "no synset in data.noun at byte 12"},
       {"exception list without line breaks", "noun.exc", std::string(200000, 'x'), "mice",
@@ -378,6 +431,119 @@ TEST_F(FixtureTest, ADamagedDatabaseIsReportedWithWhatIsWrong) {
     EXPECT_EQ(result.problem, c.problem);
     EXPECT_TRUE(result.entries.empty());
   }
+}
+
+// An exception list gives a word a few base forms. One that gives it more
+// than 64, over all its lines, is damaged: each form costs an index search,
+// and checking each new form against the others cost five lines of 64 KB
+// 24 seconds.
+TEST_F(FixtureTest, AnExceptionListGivingTooManyBaseFormsIsDamaged) {
+  const auto bases = [](int count) {
+    std::string line = "mice";
+    for (int i = 0; i < count; ++i) line += " mouse" + std::to_string(i);
+    return line + "\n";
+  };
+  fixture_.Set("noun.exc", bases(32) + bases(31) + "mice mouse\n");
+  EXPECT_EQ(Outline(Lookup("mice")), "noun mouse");
+
+  fixture_.Set("noun.exc", bases(32) + bases(32) + "mice mouse\n");
+  LookupResult result = Lookup("mice");
+  EXPECT_EQ(result.status, LookupStatus::DatabaseDamaged);
+  EXPECT_EQ(result.problem, "noun.exc gives \"mice\" more than 64 base forms");
+  EXPECT_TRUE(result.entries.empty());
+
+  std::string lines;
+  for (int i = 0; i < 5; ++i) {
+    std::string line = "mice";
+    while (line.size() < 65000) line += " m";
+    lines += line + "\n";
+  }
+  fixture_.Set("noun.exc", lines);
+  result = Lookup("mice");
+  EXPECT_EQ(result.status, LookupStatus::DatabaseDamaged);
+  EXPECT_EQ(result.problem, "noun.exc gives \"mice\" more than 64 base forms");
+}
+
+// A FIFO in place of a file fails at once, as a folder does: opening one to
+// read would wait for a writer, and the window with it.
+TEST_F(FixtureTest, AFifoInPlaceOfAFileIsNeverWaitedOn) {
+  std::vector<std::string> fifos;
+  const auto withoutWaiting = [&](const std::function<LookupResult()>& run) {
+    std::future<LookupResult> lookup = std::async(std::launch::async, run);
+    if (lookup.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the lookup waits on a FIFO";
+      // Writers that come and go let each waiting open return.
+      while (lookup.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+        for (const std::string& fifo : fifos) {
+          const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+          if (writer >= 0) ::close(writer);
+        }
+      }
+    }
+    return lookup.get();
+  };
+  fifos.push_back(fixture_.Folder() + "/noun.exc");
+  ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+  // The exception list is optional: without it, the regular forms are found.
+  EXPECT_EQ(Outline(withoutWaiting([&] { return Lookup("cats"); })), "noun cat, verb cat");
+
+  fixture_.Remove("index.verb");
+  fifos.push_back(fixture_.Folder() + "/index.verb");
+  ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+  const WordNetDatabase database(fixture_.Folder());
+  for (const LookupResult& result : {withoutWaiting([&] { return database.Lookup("cat"); }),
+                                     withoutWaiting([&] { return database.Check(); })}) {
+    EXPECT_EQ(result.status, LookupStatus::DatabaseMissing);
+    EXPECT_EQ(result.problem, "index.verb is missing or cannot be read");
+  }
+}
+
+// A search stops where the caller has seen enough: of a thousand lines
+// with one key, the reader takes the first.
+TEST_F(FixtureTest, ASearchReadsNoMoreLinesThanItIsAskedFor) {
+  fixture_.Set("many", std::string("apple 0\n") + [] {
+    std::string lines;
+    for (int i = 1; i <= 1000; ++i) lines += "cat " + std::to_string(i) + "\n";
+    return lines;
+  }() + "dog 0\n");
+  SortedLineFile file;
+  ASSERT_TRUE(file.Open(fixture_.Folder() + "/many"));
+  std::string first;
+  EXPECT_EQ(file.FindFirst("cat", first), SortedLineFile::Status::Found);
+  EXPECT_EQ(first, "cat 1");
+  int seen = 0;
+  EXPECT_EQ(file.FindEach("cat", [&](std::string_view) { return ++seen < 3; }), SortedLineFile::Status::Found);
+  EXPECT_EQ(seen, 3);
+  seen = 0;
+  EXPECT_EQ(file.FindEach("cat", [&](std::string_view) { return ++seen > 0; }), SortedLineFile::Status::Found);
+  EXPECT_EQ(seen, 1000);
+  EXPECT_EQ(file.FindFirst("cow", first), SortedLineFile::Status::NotFound);
+}
+
+// The walk through a whole file gives every line with its offset, a last
+// line without its line ending too, and refuses a line too long.
+TEST_F(FixtureTest, ReadsAFileLineByLine) {
+  fixture_.Set("lines", "one\n\ntwo " + std::string(100000, 'x') + "\nthree");
+  SortedLineFile file;
+  ASSERT_TRUE(file.Open(fixture_.Folder() + "/lines"));
+  std::vector<std::string> lines;
+  const auto take = [&](std::string_view line, std::uint64_t offset) {
+    lines.push_back(std::to_string(offset) + " " + std::string(line.substr(0, 5)));
+    return true;
+  };
+  EXPECT_EQ(file.ForEachLine(take), SortedLineFile::Status::Damaged);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 one", "4 "}));
+
+  fixture_.Set("lines", "one\n\ntwo " + std::string(65000, 'x') + "\nthree");
+  ASSERT_TRUE(file.Open(fixture_.Folder() + "/lines"));
+  lines.clear();
+  EXPECT_EQ(file.ForEachLine(take), SortedLineFile::Status::Found);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 one", "4 ", "5 two x", "65010 three"}));
+
+  EXPECT_FALSE(file.Open(fixture_.Folder() + "/none"));
+  EXPECT_EQ(file.OpenProblem(), "No such file or directory");
+  EXPECT_FALSE(file.Open(fixture_.Folder()));
+  EXPECT_EQ(file.OpenProblem(), "Is a directory");
 }
 
 // Empty index files are a database without words, not a damaged one.

@@ -2,7 +2,12 @@
 // then for each part of speech find the word's candidate forms in the index
 // and read the synsets of each form found. Every file is opened afresh for
 // each lookup and closed after it.
-#include "tools/define/WordNetDatabase.h"
+//
+// What a lookup reads is bounded by the word and the files, never by their
+// product: an exception list gives a word at most kMaxBaseForms base forms,
+// only the first index line of a form is read, and an index line names each
+// synset once, so a crafted database costs a lookup no more than reading it.
+#include "wordnet/WordNetDatabase.h"
 
 #include <array>
 #include <iterator>
@@ -10,9 +15,9 @@
 #include <memory>
 #include <optional>
 
-#include "tools/define/SortedLineFile.h"
-#include "tools/define/WordNetMorphology.h"
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/SortedLineFile.h"
+#include "wordnet/WordNetMorphology.h"
+#include "wordnet/WordNetRecords.h"
 
 namespace lom {
 namespace {
@@ -28,6 +33,11 @@ struct PartCodes {
 };
 constexpr PartCodes kPartCodes[] = {{"noun", 'n'}, {"verb", 'v'}, {"adj", 'a'}, {"adv", 'r'}};
 static_assert(std::size(kPartCodes) == kPartOfSpeechCount);
+
+// The most base forms an exception list may give one word, over all its
+// lines: WordNet's give two at most ("better good well"). Each costs a
+// search of the index.
+constexpr std::size_t kMaxBaseForms = 64;
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -86,7 +96,7 @@ class OpenDatabase {
       };
       std::vector<std::string> forms;
       if (!CandidateForms(key, kPartsOfSpeech[i], exceptions, forms)) {
-        return Fail(result, LookupStatus::DatabaseDamaged, files.exceptionsName + " cannot be read");
+        return Fail(result, LookupStatus::DatabaseDamaged, std::move(exceptionProblem_));
       }
       for (const std::string& form : forms) {
         if (!FindForm(files, kPartsOfSpeech[i], form, result)) return false;
@@ -109,29 +119,44 @@ class OpenDatabase {
     return Fail(result, LookupStatus::DatabaseMissing, name + " is missing or cannot be read");
   }
 
-  // An exception line is the inflected form, then its base forms.
-  static bool ExceptionBases(PartFiles& files, std::string_view word, std::vector<std::string>& bases) {
+  // An exception line is the inflected form, then its base forms. False,
+  // with exceptionProblem_ set, when the list cannot be read or gives too
+  // many.
+  bool ExceptionBases(PartFiles& files, std::string_view word, std::vector<std::string>& bases) {
     if (!files.exceptions) return true;
-    std::vector<std::string> lines;
-    if (files.exceptions->FindAll(word, lines) == SortedLineFile::Status::Damaged) return false;
-    for (const std::string& line : lines) {
-      std::string_view rest(line);
+    const std::size_t before = bases.size();
+    bool tooMany = false;
+    const auto takeLine = [&](std::string_view rest) {
       rest.remove_prefix(word.size());
       while (!rest.empty()) {
         const std::size_t start = rest.find_first_not_of(' ');
         if (start == std::string_view::npos) break;
         rest.remove_prefix(start);
+        if (bases.size() - before == kMaxBaseForms) {
+          tooMany = true;
+          return false;
+        }
         const std::size_t end = std::min(rest.find(' '), rest.size());
         bases.emplace_back(rest.substr(0, end));
         rest.remove_prefix(end);
       }
+      return true;
+    };
+    if (files.exceptions->FindEach(word, takeLine) == SortedLineFile::Status::Damaged) {
+      exceptionProblem_ = files.exceptionsName + " cannot be read";
+      return false;
+    }
+    if (tooMany) {
+      exceptionProblem_ = files.exceptionsName + " gives \"" + std::string(word) + "\" more than " +
+                          std::to_string(kMaxBaseForms) + " base forms";
+      return false;
     }
     return true;
   }
 
   bool FindForm(PartFiles& files, PartOfSpeech partOfSpeech, const std::string& form, LookupResult& result) {
-    std::vector<std::string> lines;
-    switch (files.index.FindAll(form, lines)) {
+    std::string line;
+    switch (files.index.FindFirst(form, line)) {
       case SortedLineFile::Status::NotFound:
         return true;
       case SortedLineFile::Status::Damaged:
@@ -141,13 +166,12 @@ class OpenDatabase {
         break;
     }
     IndexRecord record;
-    if (!ParseIndexLine(lines.front(), partOfSpeech, record)) {
+    if (!ParseIndexLine(line, partOfSpeech, record)) {
       return Fail(result, LookupStatus::DatabaseDamaged,
                   files.indexName + " has a malformed line for \"" + form + "\"");
     }
     Entry entry;
     entry.partOfSpeech = partOfSpeech;
-    std::string line;
     SynsetRecord synset;
     for (const std::uint64_t offset : record.synsetOffsets) {
       const std::string where = files.dataName + " at byte " + std::to_string(offset);
@@ -182,6 +206,7 @@ class OpenDatabase {
 
   const std::string& folder_;
   std::array<PartFiles, kPartOfSpeechCount> parts_;
+  std::string exceptionProblem_;  // why an exception list failed the lookup
 };
 
 }  // namespace
@@ -205,6 +230,19 @@ std::string IndexForm(std::string_view word) {
   return form;
 }
 
+std::size_t CountCharacters(std::string_view word) {
+  std::size_t first = 0;
+  std::size_t end = word.size();
+  while (first < end && IsBlank(word[first])) ++first;
+  while (end > first && IsBlank(word[end - 1])) --end;
+  std::size_t characters = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    // Every byte but the continuation bytes of a sequence starts a character.
+    if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ++characters;
+  }
+  return characters;
+}
+
 LookupResult WordNetDatabase::Check() const {
   LookupResult result;
   OpenDatabase database(folder_);
@@ -214,6 +252,10 @@ LookupResult WordNetDatabase::Check() const {
 
 LookupResult WordNetDatabase::Lookup(std::string_view word) const {
   LookupResult result;
+  if (CountCharacters(word) > kMaxLookupCharacters) {
+    result.status = LookupStatus::TooLong;
+    return result;
+  }
   OpenDatabase database(folder_);
   if (!database.Open(result)) return result;
   const std::string key = IndexForm(word);

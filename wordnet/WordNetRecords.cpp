@@ -1,8 +1,9 @@
 // Parsing of the WordNet index and data lines (see WordNetRecords.h). The
 // fields are separated by single blanks; the gloss, the free text after the
 // data line's "|", is the one part that may hold anything.
-#include "tools/define/WordNetRecords.h"
+#include "wordnet/WordNetRecords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -123,7 +124,11 @@ bool ParseIndexLine(std::string_view line, PartOfSpeech partOfSpeech, IndexRecor
   for (std::size_t i = 0; i < senseCount; ++i) {
     if (!ParseOffset(fields[firstOffset + i], record.synsetOffsets[i])) return false;
   }
-  return true;
+  // Each sense is another synset. A line that named one synset thousands of
+  // times would have the reader read and show its line as often.
+  std::vector<std::uint64_t> sorted = record.synsetOffsets;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech partOfSpeech, SynsetRecord& record) {
@@ -139,7 +144,14 @@ bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech p
       wordCount == 0 || fields.size() < 4 + 2 * std::size_t{wordCount} + 1) {
     return false;
   }
-  for (unsigned i = 0; i < wordCount; ++i) record.words.emplace_back(WithoutMarker(fields[4 + 2 * i]));
+  for (unsigned i = 0; i < wordCount; ++i) {
+    // A synset's words are lemmas, which a lookup finds: none is longer than
+    // a lookup takes. Laid out as a link, one word of 64 KB would hold the
+    // window for a second.
+    const std::string_view word = WithoutMarker(fields[4 + 2 * i]);
+    if (CountCharacters(word) > kMaxLookupCharacters) return false;
+    record.words.emplace_back(word);
+  }
   // A synset without a gloss is allowed by the format, if rare.
   if (bar != std::string_view::npos) record.gloss = std::string(Trimmed(line.substr(bar + 3)));
   return true;

@@ -6,8 +6,8 @@
 // Each comes with how often its senses were tagged in WordNet's sense-tagged
 // texts (cntlist.rev): the one sign of how common a phrase is that the
 // database holds. Most phrases were never tagged, and count 0.
-#ifndef LOM_TOOLS_MKDICT_WORDNETPHRASES_H
-#define LOM_TOOLS_MKDICT_WORDNETPHRASES_H
+#ifndef LOM_WORDNET_WORDNETPHRASES_H
+#define LOM_WORDNET_WORDNETPHRASES_H
 
 #include <string>
 #include <vector>

@@ -1,0 +1,1 @@
+// What the programs in tools/ share: any of them may include it.
