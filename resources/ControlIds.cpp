@@ -46,6 +46,7 @@ const NamedControl kNames[] = {
     {properties::kMatchesFontButton, "matchesFontButton"},
     {properties::kOrderGroup, "orderGroup"},
     {properties::kSortedBox, "sortedBox"},
+    {properties::kLiveResultsBox, "liveResultsBox"},
     {properties::kSaveDefaultsButton, "saveDefaultsButton"},
 };
 

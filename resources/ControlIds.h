@@ -51,6 +51,7 @@ inline constexpr int kMatchesLabel = 4800;
 inline constexpr int kMatchesFontButton = 4780;
 inline constexpr int kOrderGroup = 1533;
 inline constexpr int kSortedBox = 4390;
+inline constexpr int kLiveResultsBox = 4391;
 inline constexpr int kSaveDefaultsButton = 4340;
 }  // namespace properties
 

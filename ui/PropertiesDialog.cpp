@@ -83,6 +83,7 @@ void PropertiesDialog::SetUpControls() {
   patternFontButton_ = Control<TemplateFontButton>(kPatternFontButton);
   matchesFontButton_ = Control<TemplateFontButton>(kMatchesFontButton);
   sortedBox_ = Control<TemplateCheckBox>(kSortedBox);
+  liveResultsBox_ = Control<TemplateCheckBox>(kLiveResultsBox);
 
   // Two characters are enough for any length; the limit counts the
   // terminating zero.
@@ -96,6 +97,7 @@ void PropertiesDialog::SetUpControls() {
   matchesFontButton_->SetFontSample(settings_.outputFont, kSampleBackground);
   FitFontButtons();
   sortedBox_->setChecked(settings_.sorted);
+  liveResultsBox_->setChecked(settings_.liveResults);
   ShowDictionaryInfo();
 }
 
@@ -228,6 +230,7 @@ void PropertiesDialog::ReadControls(SearchSettings& settings) const {
   settings.at = ToWindows1252(atEdit_->GetText());
   settings.hash = ToWindows1252(hashEdit_->GetText());
   settings.sorted = sortedBox_->isChecked();
+  settings.liveResults = liveResultsBox_->isChecked();
 }
 
 void PropertiesDialog::CloseWindow(int result) {

@@ -100,6 +100,7 @@ class PropertiesDialog : public TemplateDialog {
   TemplateFontButton* patternFontButton_ = nullptr;
   TemplateFontButton* matchesFontButton_ = nullptr;
   TemplateCheckBox* sortedBox_ = nullptr;
+  TemplateCheckBox* liveResultsBox_ = nullptr;
 };
 
 }  // namespace lom

@@ -52,6 +52,9 @@ class FindLimitsTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(FindLimitsTest, EveryThreadCountPrintsWhatOneThreadPrints) {
+#ifdef LOM_SANITIZED
+  GTEST_SKIP() << "a sanitizer's own memory and files leave the program no room under these limits";
+#endif
   for (const char* arguments : {"\"*\"", "--unsorted \"*\"", "-c \"c*t\"", "\";aeinrst\""}) {
     const ShellRun one = Shell(Find("", std::string("-j 1 ") + arguments));
     ASSERT_EQ(one.status, 0) << one.out;

@@ -210,7 +210,7 @@ void PropertiesDialogTest::everyControlIsFoundByItsName() {
     QCOMPARE(found.front(), dialog->ControlWidget(control.id));
     ++named;
   }
-  QCOMPARE(named, 26);
+  QCOMPARE(named, 27);
 }
 
 void PropertiesDialogTest::setupShowsTheValues_data() {
@@ -659,6 +659,8 @@ void PropertiesDialogTest::okTakesTheFields() {
   Type(Edit(*dialog, kHashEdit), QStringLiteral("st"));
   ClickBox(dialog->Control<TemplateCheckBox>(kSortedBox));
   QVERIFY(dialog->Control<TemplateCheckBox>(kSortedBox)->isChecked());
+  const bool live = dialog->Control<TemplateCheckBox>(kLiveResultsBox)->isChecked();
+  ClickBox(dialog->Control<TemplateCheckBox>(kLiveResultsBox));
 
   QTest::mouseClick(dialog->Control<QPushButton>(kIdOk), Qt::LeftButton);
 
@@ -669,6 +671,7 @@ void PropertiesDialogTest::okTakesTheFields() {
   QCOMPARE(Bytes(dialog->Settings().at), QByteArray("\xe9\x80"));
   QCOMPARE(Bytes(dialog->Settings().hash), QByteArray("st"));
   QVERIFY(dialog->Settings().sorted);
+  QCOMPARE(dialog->Settings().liveResults, !live);
 }
 
 void PropertiesDialogTest::escapeCancels() {
