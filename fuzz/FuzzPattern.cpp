@@ -91,7 +91,7 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   const int slack = length - engine.PatternMinimum();
   const MatchContext& context = engine.Context();
   auto startWord = [&] {
-    if (context.memo) context.memo->StartWord(engine.PatternCode(), word.get());
+    if (context.memo) context.memo->StartWord(word.get(), length);
   };
   startWord();
   const bool chosen = engine.Matcher()(body, word.get(), length, slack, context) != nullptr;

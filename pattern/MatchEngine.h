@@ -12,12 +12,14 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
+#include "pattern/PlacementCost.h"
 #include "pattern/StarSegments.h"
 
 namespace lom {
@@ -60,7 +62,7 @@ class MatchEngine {
   // LowestLength..HighestLength.
   bool MatchWord(const LetterCode* codeWord) {
     if (useSegments_) return segments_.Matches(codeWord, length_);
-    if (context_.memo) context_.memo->StartWord(code_, codeWord);
+    if (context_.memo) context_.memo->StartWord(codeWord, length_);
     return matcher_(code_ + 2, codeWord, length_, slack_, context_) != nullptr;
   }
 
@@ -73,6 +75,8 @@ class MatchEngine {
   bool MatchesBySegments() const { return useSegments_; }
   // The context MatchWord passes; its memo, if any, must be started for each word.
   const MatchContext& Context() const { return context_; }
+  // What the compiler estimated a search of this pattern costs (PlacementCost.h).
+  const PlacementCost& Cost() const { return cost_; }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= kMaxLength ? kMaxLength : n; }
@@ -81,7 +85,7 @@ class MatchEngine {
 
   PatternByte code_[kCodeSize];
   // Beside each byte of the code, what the code does not say (CodeNote).
-  CodeNote notes_[kCodeSize] = {};
+  std::vector<CodeNote> notes_;
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;
@@ -95,12 +99,12 @@ class MatchEngine {
   // Fixed pieces and `*`s alone: placed in one pass (StarSegments.h).
   StarSegments segments_;
   bool useSegments_ = false;
-  // `*`s and variable sub-patterns that try each share of the slack, and
-  // whether an anagram part places sub-patterns: what makes calls repeat.
-  int sharers_ = 0;
-  bool placesGroups_ = false;
-  // Made for the first pattern whose calls can repeat, then kept.
+  // The sub-patterns of the code, the whole pattern's among them.
+  int groups_ = 0;
+  // Made for the first pattern that asks a sub-pattern about a start more
+  // than once, or follows many positions at once; then kept.
   std::unique_ptr<MatchMemo> memo_;
+  PlacementCost cost_;
 };
 
 }  // namespace lom

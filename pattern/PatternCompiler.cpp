@@ -52,8 +52,8 @@ struct NestedGroup {
 
 class Compiler {
  public:
-  Compiler(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity)
-      : text_(text), alphabet_(alphabet), code_(code), capacity_(capacity) {
+  Compiler(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity, LengthRange searched)
+      : text_(text), alphabet_(alphabet), code_(code), capacity_(capacity), searched_(searched) {
     text_.push_back(')');
     appendedClose_ = text_.size() - 1;
   }
@@ -65,17 +65,19 @@ class Compiler {
     // The whole pattern is the level the others nest in: it is not counted.
     if (ParseGroupAtDepth(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
     if (!error_ && !Emit(OP_STOP)) error_ = errors::kPatternTooLong;
-    // Only the word lengths the pattern allows are searched.
-    const int highest = extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord);
-    if (!error_ && !placementCost_.WithinLimits(fixed, highest)) error_ = errors::kTooManyPlacements;
+    // Only the word lengths both the pattern and the search allow are read.
+    const int highest = std::min(extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord),
+                                 searched_.longest);
+    const int lowest = std::max(fixed, searched_.shortest);
+    if (!error_ && !placementCost_.WithinLimits(lowest, highest)) error_ = errors::kTooManyPlacements;
     result.error = error_;
     result.fixedLength = fixed;
     result.extraLength = extra;
     result.lastOpcode = lastOpcode_;
     result.opcodeCount = opcodeCount_;
-    result.lastVariableGroups = std::move(lastVariableGroups_);
     result.variableGroups = std::move(variableGroups_);
     result.anagramTests = std::move(anagramTests_);
+    result.cost = placementCost_;
     return result;
   }
 
@@ -130,11 +132,11 @@ class Compiler {
   const Alphabet& alphabet_;
   PatternByte* code_;
   int capacity_;
+  LengthRange searched_;
   int written_ = 0;
   const char* error_ = nullptr;
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
-  std::vector<int> lastVariableGroups_;
   std::vector<std::pair<int, int>> variableGroups_;
   std::vector<std::pair<int, int>> anagramTests_;
   int depth_ = 0;  // levels below the whole pattern
@@ -190,9 +192,6 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
   }
   if (!nested.empty()) AddPlacementCost(nested, elements, fixed, extra, startsWithTheWord);
   level.Finish(code_);
-  if (level.lastVariable >= 0 && code_[level.lastVariable] == OP_VAR_GROUP) {
-    lastVariableGroups_.push_back(level.lastVariable);
-  }
   code_[header + 1] = static_cast<PatternByte>(fixed);
   if (elementsAt >= 0) code_[elementsAt] = static_cast<PatternByte>(elements);
   return Emit(OP_END);
@@ -550,21 +549,21 @@ bool SimplifyingMayHelp(const char* error) {
 }  // namespace
 
 CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
-                                   Simplification simplification) {
+                                   Simplification simplification, LengthRange searched) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   // Compiling the text as written first reports its syntax errors exactly as
   // they stand in it.
-  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity).Run();
+  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity, searched).Run();
   if (simplification == Simplification::kAsWritten) return asWritten;
   if (asWritten.error && !SimplifyingMayHelp(asWritten.error)) return asWritten;
   const std::string simpler = SimplifyPattern(text, alphabet);
   if (simpler == text) return asWritten;
-  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity).Run();
+  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity, searched).Run();
   if (!simplified.error || asWritten.error) return simplified;
   // Joining a sub-pattern to the run before it can carry a letter past the
   // last run position, in a pattern longer than any word: keep it as written.
-  return Compiler(text, alphabet, code, capacity).Run();
+  return Compiler(text, alphabet, code, capacity, searched).Run();
 }
 
 }  // namespace lom

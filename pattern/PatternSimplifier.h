@@ -16,7 +16,10 @@
 //  - an anagram part without elements (nothing, or only `*`s) tests nothing:
 //    after an ordered part that takes letters it is dropped (`a*;` is
 //    `a*`); after one that takes none it means what `*` means (`(;*)` is
-//    `(*)`).
+//    `(*)`);
+//  - nor does one of wildcards alone, unless it bounds the length of a
+//    variable ordered part shorter than it: `(*a*;.)` is `(*a*)`, and so
+//    `*(*a*;.)*;.` is `*a*`, while `(a*;..)` stays.
 // Sub-patterns of fixed length are kept: they cost one call each, and the
 // code of patterns such as `(ab)*` stays as it is. Everything else (letters,
 // wildcards, choice lists, escapes) is copied as written, in order.
