@@ -19,7 +19,7 @@
 #include "pattern/PatternCode.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
-#include "pattern/PlacementCost.h"
+#include "pattern/MatchCost.h"
 #include "pattern/StarSegments.h"
 
 namespace lom {
@@ -75,8 +75,11 @@ class MatchEngine {
   bool MatchesBySegments() const { return useSegments_; }
   // The context MatchWord passes; its memo, if any, must be started for each word.
   const MatchContext& Context() const { return context_; }
-  // What the compiler estimated a search of this pattern costs (PlacementCost.h).
-  const PlacementCost& Cost() const { return cost_; }
+  // What the compiler estimated a search of this pattern costs (MatchCost.h).
+  const MatchCost& Cost() const { return cost_; }
+  // Counts the matcher's steps into `work` (null: counts none): for the
+  // checks that hold the estimate to what it bounds.
+  void CountSteps(long* work) { context_.work = work; }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= kMaxLength ? kMaxLength : n; }
@@ -104,7 +107,7 @@ class MatchEngine {
   // Made for the first pattern that asks a sub-pattern about a start more
   // than once, or follows many positions at once; then kept.
   std::unique_ptr<MatchMemo> memo_;
-  PlacementCost cost_;
+  MatchCost cost_;
 };
 
 }  // namespace lom

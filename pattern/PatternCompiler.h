@@ -16,7 +16,7 @@
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
 #include "pattern/PatternCode.h"
-#include "pattern/PlacementCost.h"
+#include "pattern/MatchCost.h"
 
 namespace lom {
 
@@ -33,7 +33,7 @@ struct CompiledPattern {
   // OP_ANAGRAM, and that of the opcode after its sub-patterns.
   std::vector<std::pair<int, int>> anagramTests;
   // What matching it will cost, for each word length.
-  PlacementCost cost;
+  MatchCost cost;
 };
 
 // The word lengths a search will read, from the user's settings: the cost of
@@ -72,6 +72,14 @@ inline constexpr int kMaxRunPosition = 239;
 inline constexpr int kLongestStretch = qdx::kMaxSlots;
 // The capacity of the pattern code, in bytes.
 inline constexpr int kPatternCodeSize = 32000;
+// The most letters a pattern, or a sub-pattern, may need: every length the
+// code holds (of a run, a sub-pattern, the rest after a `*`) is at most its
+// fixed length, and is kept in a data byte.
+inline constexpr int kMaxFixedLength = kLargestData;
+// The longest pattern text the compiler reads, with `@` and `#` replaced:
+// far beyond any pattern that compiles to code that fits, save those whose
+// sub-patterns and stars fold away.
+inline constexpr int kMaxPatternText = 1000000;
 
 }  // namespace lom
 

@@ -283,12 +283,12 @@ class WordMatcher {
     bitwise_ = memo_ && context.shortcuts;
   }
 
-  CodePosition Ordered(CodePosition at, Positions from, int highest, Positions& ends, bool& variable);
+  CodePosition Ordered(CodePosition at, Positions from, int lowestEnd, int highest, Positions& ends, bool& variable);
   CodePosition AnagramMatches(CodePosition anagram, int start, int end);
 
  private:
-  void Step() const {
-    if (context_.work) ++*context_.work;
+  void Step(int steps = 1) const {
+    if (context_.work) *context_.work += steps;
   }
   int GroupNumber(CodePosition header) const {
     return context_.notes ? static_cast<int>(context_.Note(header) >> kGroupNumberShift) : -1;
@@ -301,8 +301,8 @@ class WordMatcher {
   Positions Ends(CodePosition header, int start);
   Positions WorkOutEnds(CodePosition header, int start);
   Positions LaterEnds(CodePosition header, int start);
-  Positions EndsFrom(CodePosition header, Positions starts, int highest);
-  Positions FixedEndsFrom(CodePosition header, Positions starts, int highest);
+  Positions EndsFrom(CodePosition header, Positions starts, bool fromLowest, int highest);
+  Positions FixedEndsFrom(CodePosition header, Positions starts, bool fromLowest, int highest);
   Positions RunStarts(CodePosition run, Positions starts) const;
   Positions AnagramEnds(CodePosition anagram, int start, Positions candidates);
   bool PlainTestPasses(CodePosition test, int start, int end, int spare) const;
@@ -320,13 +320,19 @@ class WordMatcher {
 
 // `at` is the first opcode of an ordered part; `from`, the positions it may
 // start at. Returns the byte after the part's END, or null once no position
-// is left. `ends` gets the positions it can end at, none beyond `highest`;
-// `variable`, whether it has a `*` or a variable sub-pattern at its own
-// level: one that has not takes its fixed length, whatever stretch it is in.
-CodePosition WordMatcher::Ordered(CodePosition at, Positions from, int highest, Positions& ends, bool& variable) {
+// is left. `ends` gets the positions it can end at, none beyond `highest`,
+// and, if it has something variable, none that could not lead to an end from
+// `lowestEnd` on; `variable`, whether it has a `*` or a variable sub-pattern
+// at its own level: one that has not takes its fixed length, whatever
+// stretch it is in.
+CodePosition WordMatcher::Ordered(CodePosition at, Positions from, int lowestEnd, int highest, Positions& ends,
+                                  bool& variable) {
   Positions positions = from & Span(0, highest);
   int rests = 0;
   variable = false;
+  // Whether `positions` holds every position from its lowest on but those
+  // too close to `highest` for the rest of the level, as a `*` leaves it.
+  bool fromLowest = false;
   if (!positions) return nullptr;
   for (;;) {
     const CodePosition op = at;
@@ -345,22 +351,33 @@ CodePosition WordMatcher::Ordered(CodePosition at, Positions from, int highest, 
         positions &= Span(0, highest - runLength);
         if (positions) positions = RunStarts(op, positions) << runLength;
         at = SkipRun(op);
+        // Wildcards alone test nothing.
+        fromLowest = fromLowest && at == op + 2;
         break;
       }
       case OP_STAR:
-      case OP_LAST_STAR:
+      case OP_LAST_STAR: {
+        // The rest of the level takes at least its fixed length; after the
+        // last `*` it takes exactly that, so only the positions that far
+        // before an end can lead to one.
+        const int rest = at[1];
+        const int lowest = *op == OP_LAST_STAR ? std::max(Lowest(positions), lowestEnd - rest) : Lowest(positions);
+        positions = Span(lowest, highest - rest);
+        fromLowest = true;
         at += 2;
         ++rests;
         variable = true;
-        positions = Span(Lowest(positions), highest);
         break;
+      }
       case OP_GROUP:
-        positions = FixedEndsFrom(op, positions, highest);
+        positions = FixedEndsFrom(op, positions, fromLowest, highest);
+        fromLowest = false;
         at = GroupEnd(op);
         break;
       case OP_VAR_GROUP:
       case OP_STAR_GROUP:
-        positions = EndsFrom(op, positions, highest);
+        positions = EndsFrom(op, positions, fromLowest, highest);
+        fromLowest = false;
         at = GroupEnd(op);
         ++rests;
         variable = true;
@@ -414,8 +431,16 @@ Positions WordMatcher::RunStarts(CodePosition run, Positions starts) const {
 }
 
 // The ends of a fixed sub-pattern's matches from each of `starts`.
-Positions WordMatcher::FixedEndsFrom(CodePosition header, Positions starts, int highest) {
+Positions WordMatcher::FixedEndsFrom(CodePosition header, Positions starts, bool fromLowest, int highest) {
   const int fixed = header[1];
+  // Its ends from each start lie `fixed` after it: the union over every
+  // start from the lowest on holds the ends of those in `starts`, and those
+  // of the starts left out for lack of room cannot lead to an end of the
+  // level.
+  if (bitwise_ && fromLowest) {
+    Step();
+    return LaterEnds(header, Lowest(starts)) & Span(0, highest);
+  }
   Positions ends = 0;
   for (Positions left = starts & Span(0, highest - fixed); left; left &= left - 1) {
     const int start = Lowest(left);
@@ -426,12 +451,11 @@ Positions WordMatcher::FixedEndsFrom(CodePosition header, Positions starts, int 
 }
 
 // The ends of a variable sub-pattern's matches from any of `starts`.
-Positions WordMatcher::EndsFrom(CodePosition header, Positions starts, int highest) {
+Positions WordMatcher::EndsFrom(CodePosition header, Positions starts, bool fromLowest, int highest) {
   const Positions reach = Span(0, highest);
   // Every start from the lowest on, as a `*` before it leaves them: the
-  // union the memo keeps for every start from there. Ends from starts
-  // beyond `highest` lie beyond it too.
-  if (bitwise_ && (starts | ~reach) == (~Positions{0} << Lowest(starts))) {
+  // union the memo keeps for every start from there.
+  if (bitwise_ && fromLowest) {
     Step();
     return LaterEnds(header, Lowest(starts)) & reach;
   }
@@ -454,16 +478,12 @@ Positions WordMatcher::Ends(CodePosition header, int start) {
 
 // The union of the ends from every start from `start` to the end of the word.
 Positions WordMatcher::LaterEnds(CodePosition header, int start) {
+  if (start > length_) return 0;
   const int group = GroupNumber(header);
   Positions ends = 0;
-  int from = start;
-  while (from <= length_ && !memo_->FindLaterEnds(group, from, ends)) ++from;
-  if (from > length_) ends = 0;
-  while (from > start) {
-    --from;
-    ends |= Ends(header, from);
-    memo_->StoreLaterEnds(group, from, ends);
-  }
+  if (memo_->FindLaterEnds(group, start, ends)) return ends;
+  ends = Ends(header, start) | LaterEnds(header, start + 1);
+  memo_->StoreLaterEnds(group, start, ends);
   return ends;
 }
 
@@ -483,7 +503,7 @@ Positions WordMatcher::WorkOutEnds(CodePosition header, int start) {
   if (*at != OP_END && *at != OP_ANAGRAM) {
     Positions ends = 0;
     bool variable = false;
-    at = Ordered(at, Bit(start), highest, ends, variable);
+    at = Ordered(at, Bit(start), lowest, highest, ends, variable);
     if (!at) return 0;
     if (variable) candidates &= ends;
   }
@@ -558,6 +578,10 @@ CodePosition WordMatcher::PlaceElements(CodePosition at, Layout& layout, int spa
     case OP_VAR_GROUP:
     case OP_STAR_GROUP:
       return PlaceNestedGroup(at, layout, spare, limit);
+    case OP_CHOICE:
+    case OP_NOT_CHOICE:
+      Step(kChoiceListSteps);
+      return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
     default:
       return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
   }
@@ -616,7 +640,7 @@ CodePosition MatchGroupBody(CodePosition body, const LetterCode* word, int lengt
   if (*at != OP_END && *at != OP_ANAGRAM) {
     Positions ends = 0;
     bool variable = false;
-    at = matcher.Ordered(at, Bit(0), length, ends, variable);
+    at = matcher.Ordered(at, Bit(0), length, length, ends, variable);
     if (!at || (variable && !(ends >> length & 1))) return nullptr;
   }
   if (*at == OP_ANAGRAM) {

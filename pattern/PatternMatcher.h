@@ -16,7 +16,7 @@
 // once per word and kept in the memo, so the work for a word grows with the
 // size of the pattern and the word length, never with the ways to share it
 // out. Only an anagram part's sub-patterns are placed by trial, on free
-// blocks of its stretch; PlacementCost.h estimates those tries.
+// blocks of its stretch; MatchCost.h estimates those tries, and every step.
 #ifndef LOM_PATTERN_PATTERNMATCHER_H
 #define LOM_PATTERN_PATTERNMATCHER_H
 
@@ -86,8 +86,11 @@ struct MatchContext {
 //  - an element of an ordered part applied to a set of positions, and each
 //    position a sub-pattern or run is tried at one by one;
 //  - a stretch an anagram part is tested on;
-//  - a block tried for one of its sub-patterns.
-// PlacementCost.h bounds their number for each word length.
+//  - a block tried for one of its sub-patterns;
+// and kChoiceListSteps for each time an anagram part's choice lists are
+// matched to the letters left (ChoiceListSolver.h), which takes about as
+// long. MatchCost.h bounds their number for each word length.
+inline constexpr int kChoiceListSteps = 8;
 
 // A matcher entry: the code after the whole pattern's header, the code word,
 // its length, the slack (length minus the pattern's fixed length) and the
