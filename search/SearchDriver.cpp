@@ -3,7 +3,7 @@
 
 #include "dictionary/CurrentDictionary.h"
 #include "search/NextPatternMatch.h"
-#include "search/PatternExpansion.h"
+#include "pattern/PatternExpansion.h"
 
 namespace lom {
 

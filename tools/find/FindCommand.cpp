@@ -20,7 +20,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternDisassembler.h"
 #include "search/MatchOrder.h"
-#include "search/PatternExpansion.h"
+#include "pattern/PatternExpansion.h"
 #include "search/SearchDriver.h"
 #include "settings/SettingsKeys.h"
 #include "tools/common/ProgramDirectory.h"
