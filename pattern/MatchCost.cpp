@@ -29,12 +29,6 @@ constexpr double kHuge = 1e30;
 
 double Capped(double steps) { return std::min(steps, kHuge); }
 
-// What working out a sub-pattern's ends from one start costs besides its
-// elements and stretches, in steps (measured: the other steps take two to
-// three nanoseconds, this one about ten); and what setting up the letter
-// counts for an anagram part with sub-patterns or choice lists costs.
-constexpr double kStepsToWorkOutAStart = 4;
-constexpr double kStepsToCountLetters = 4;
 
 // Blocks of sizes fixed .. fixed + mostExtra within `free` letters: the
 // matcher tries each start that fits.
@@ -195,10 +189,10 @@ class MatchCost::CodeReader {
       }
     }
     CostedGroup& group = Group(self);
-    if (!group.placed.empty() || tests.choiceLists > 0) {
+    // The whole pattern's part counts the word's letters, whatever it holds.
+    if (!group.placed.empty() || tests.choiceLists > 0 || group.owner < 0) {
       group.anagram = AnagramWork::kSolved;
-    } else if (tests.needsALetter || group.owner < 0) {
-      // The whole pattern's part is tested on the word, whatever it holds.
+    } else if (tests.needsALetter) {
       group.anagram = AnagramWork::kLetterTest;
     }
     return at;
@@ -293,10 +287,8 @@ void MatchCost::WordSteps(int length, double& worst, double& typical) const {
         starts[g] = positions;
         break;
     }
-    // Working out a start takes one step, but as long as a few: its answer
-    // is looked for, kept, and its stretch set up.
-    double worstEach = kStepsToWorkOutAStart;
-    double typicalEach = kStepsToWorkOutAStart;
+    double worstEach = whole ? 0 : kStepsToWorkOutAStart;
+    double typicalEach = worstEach;
     if (whole || group.fixed <= length) {
       // The positions of a set lie between the start and the longest
       // stretch's end; after the last `*`, a fixed length before an end.

@@ -44,7 +44,8 @@ class MatchEngine {
 
   // Compiles against the given alphabet, whose letter codes are below 128:
   // the caller passes the dictionary it will search. The text ends at its
-  // first NUL.
+  // first NUL. Whether the pattern is cheap enough to search depends on the
+  // word lengths searched: set the minimum and maximum letters first.
   void Compile(std::string_view text, const Alphabet& alphabet);
   // Compiles the text without simplifying it first: for tests and fuzzers
   // that check the simplifier.

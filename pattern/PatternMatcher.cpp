@@ -363,7 +363,8 @@ CodePosition WordMatcher::Ordered(CodePosition at, Positions from, int lowestEnd
         const int rest = at[1];
         const int lowest = *op == OP_LAST_STAR ? std::max(Lowest(positions), lowestEnd - rest) : Lowest(positions);
         positions = Span(lowest, highest - rest);
-        fromLowest = true;
+        // After the last `*` they are few: each is tried on its own.
+        fromLowest = *op == OP_STAR;
         at += 2;
         ++rests;
         variable = true;
@@ -492,7 +493,7 @@ Positions WordMatcher::LaterEnds(CodePosition header, int start) {
 // has nothing variable, its own fixed length) and its anagram part must pass
 // on it.
 Positions WordMatcher::WorkOutEnds(CodePosition header, int start) {
-  Step();
+  Step(kStepsToWorkOutAStart);
   const int fixed = header[1];
   const int lowest = start + fixed;
   if (lowest > length_) return 0;
@@ -528,6 +529,7 @@ Positions WordMatcher::AnagramEnds(CodePosition anagram, int start, Positions ca
     }
     return passed;
   }
+  Step(kStepsToCountLetters);
   Layout layout(word_ + start);
   layout.letterTest = FindLetterTest(anagram, context_);
   Positions passed = 0;
@@ -560,7 +562,7 @@ bool WordMatcher::PlainTestPasses(CodePosition test, int start, int end, int spa
 // The whole word as an anagram part's stretch; the END that closes the part,
 // or null.
 CodePosition WordMatcher::AnagramMatches(CodePosition anagram, int start, int end) {
-  Step();
+  Step(1 + kStepsToCountLetters);
   Layout layout(word_ + start);
   layout.GrowTo(end - start);
   layout.letterTest = FindLetterTest(anagram, context_);

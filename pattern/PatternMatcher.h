@@ -81,15 +81,22 @@ struct MatchContext {
   }
 };
 
-// The steps the matcher counts in MatchContext::work, one for each of:
-//  - working out a sub-pattern's ends from one start (what the memo keeps);
+// The steps the matcher counts in MatchContext::work, each about as long as
+// the others (two to three nanoseconds on a core of today): one for each of
 //  - an element of an ordered part applied to a set of positions, and each
 //    position a sub-pattern or run is tried at one by one;
 //  - a stretch an anagram part is tested on;
 //  - a block tried for one of its sub-patterns;
-// and kChoiceListSteps for each time an anagram part's choice lists are
-// matched to the letters left (ChoiceListSolver.h), which takes about as
-// long. MatchCost.h bounds their number for each word length.
+// and several for the costlier work:
+//  - working out a sub-pattern's ends from one start (what the memo keeps):
+//    the answer is looked for and kept, and the stretch set up;
+//  - counting the letters of the stretches from a start, for an anagram
+//    part with sub-patterns or choice lists, or the whole pattern's;
+//  - matching an anagram part's choice lists to the letters left
+//    (ChoiceListSolver.h).
+// MatchCost.h bounds their number for each word length.
+inline constexpr int kStepsToWorkOutAStart = 4;
+inline constexpr int kStepsToCountLetters = 4;
 inline constexpr int kChoiceListSteps = 8;
 
 // A matcher entry: the code after the whole pattern's header, the code word,
