@@ -85,12 +85,16 @@ constexpr std::size_t kReferencePatternBytes = 48;
 
 // Every eighth word of fuzz/words.txt, as code words by length, one after
 // another with their end marks: words as a search meets them, for the steps
-// a whole search would take.
+// a whole search would take. The list has few words of twenty letters and
+// more: for each length with fewer than kFewestSampled, words cut from its
+// letters one after another stand in.
 constexpr int kSampleEvery = 8;
+constexpr std::size_t kFewestSampled = 8;
 
 const std::vector<LetterCode>* SampleWords() {
   static const auto* const words = [] {
     auto* byLength = new std::vector<LetterCode>[kLongestWord + 1];
+    std::vector<LetterCode> letters;
     std::ifstream list(LOM_FUZZ_BASE_WORDS, std::ios::binary);
     std::string line;
     for (int n = 0; std::getline(list, line); ++n) {
@@ -102,8 +106,18 @@ const std::vector<LetterCode>* SampleWords() {
       }
       const auto length = word.size();
       if (length == 0 || length > static_cast<std::size_t>(kLongestWord)) continue;
+      letters.insert(letters.end(), word.begin(), word.end());
       word.push_back(kCodeWordEnd);
       byLength[length].insert(byLength[length].end(), word.begin(), word.end());
+    }
+    for (std::size_t length = 1; length <= static_cast<std::size_t>(kLongestWord); ++length) {
+      std::vector<LetterCode>& words = byLength[length];
+      for (std::size_t from = 0; words.size() < kFewestSampled * (length + 1) && from + length <= letters.size();
+           from += length) {
+        words.insert(words.end(), letters.begin() + static_cast<std::ptrdiff_t>(from),
+                     letters.begin() + static_cast<std::ptrdiff_t>(from + length));
+        words.push_back(kCodeWordEnd);
+      }
     }
     return byLength;
   }();
@@ -111,8 +125,7 @@ const std::vector<LetterCode>* SampleWords() {
 }
 
 // The steps a search of a dictionary like the default one would take: per
-// length, the mean over the sample's words of that length, or the bound for
-// the worst word where the sample has none.
+// length, the mean over the sample's words of that length.
 double SearchSteps(MatchEngine& engine) {
   long steps = 0;
   engine.CountSteps(&steps);
@@ -121,10 +134,7 @@ double SearchSteps(MatchEngine& engine) {
   for (int length = engine.LowestLength(); length <= highest; ++length) {
     const std::vector<LetterCode>& words = SampleWords()[length];
     const std::size_t count = words.size() / static_cast<std::size_t>(length + 1);
-    if (count == 0) {
-      total += MatchCost::TypicalWords(length) * engine.Cost().WorstWordSteps(length);
-      continue;
-    }
+    if (count == 0) continue;
     engine.SetLength(length);
     steps = 0;
     for (std::size_t w = 0; w < count; ++w) engine.MatchWord(words.data() + w * static_cast<std::size_t>(length + 1));

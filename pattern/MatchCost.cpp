@@ -2,6 +2,7 @@
 #include "pattern/MatchCost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pattern/PatternMatcher.h"
 
@@ -14,11 +15,14 @@ constexpr double kTypicalWords[kLongestWord + 1] = {
     0,     52,    690,   2460,  7221, 15288, 25891, 36597, 43051, 41352, 35189, 26997, 19228, 12866, 8190, 4967,
     2866,  1580,  850,   448,   204,  84,    39,    20,    14,    5,     1,     3,     2,     2,     1,    1};
 
-// A sub-pattern that needs a letter matches about one block in this many in
-// the words of a dictionary (measured on the default dictionary: a letter
-// stands at a given place in about one word in ten or twenty, and the
-// blocks a sub-pattern can take overlap).
-constexpr double kBlocksPerMatch = 8;
+// How often the commonest letters stand at a given place of a word (e, the
+// commonest, at about one in nine): the estimate of a typical word takes
+// every letter a pattern needs to be as common as that, so that a pattern of
+// common letters is not estimated too low.
+constexpr double kCommonLetter = 1.0 / 8;
+
+// How often a stretch of `letters` letters holds a given common letter.
+double HoldsALetter(int letters) { return 1 - std::pow(1 - kCommonLetter, letters); }
 
 // A stretch has at most as many letters as a search asks for.
 constexpr int kWidestStretch = qdx::kMaxSlots;
@@ -30,25 +34,27 @@ constexpr double kHuge = 1e30;
 double Capped(double steps) { return std::min(steps, kHuge); }
 
 
-// Blocks of sizes fixed .. fixed + mostExtra within `free` letters: the
-// matcher tries each start that fits.
-double Blocks(int free, int fixed, int mostExtra) {
-  const int first = free - fixed + 1;  // starts for the shortest size
-  if (first <= 0) return 0;
-  const int sizes = std::min(mostExtra, first - 1) + 1;
-  return sizes * (2.0 * first - (sizes - 1)) / 2;
+// Positions of a set, over `starts` starts: at most `most` from each, and
+// from the start k places from the word's end, at most k + 1.
+double FromEachStart(double starts, int most, int positions) {
+  double total = 0;
+  for (int k = 0; k < starts && k < positions; ++k) total += std::min(most, positions - k);
+  return total;
 }
 
 // Tries on one stretch of `length` letters: the blocks tried for each
 // sub-pattern for every placement of the ones before it that matched, and the
 // tests for every placement of all of them: a step, or with choice lists the
-// solver's steps and one more for each list.
+// solver's steps and one more for each list. In the worst word every block
+// matches; in a typical one, a sub-pattern that needs a letter matches the
+// blocks that hold it, and a stretch without the letter test's letters is
+// given up before any placement.
 void StretchTries(const CostedGroup& part, int length, double& worst, double& typical) {
   const int spare = length - part.elements;
   // Sub-patterns that match every block, and nothing to test after them: the
   // first placement that fits passes. Each takes the spare it may, rightmost,
   // and the next fits left of it, since the stretch holds them all.
-  const bool firstFits = spare >= 0 && part.tests.choiceLists == 0 && !part.tests.needsALetter &&
+  const bool firstFits = spare >= 0 && part.tests.choiceLists == 0 && part.tests.letters == 0 &&
                          std::all_of(part.placed.begin(), part.placed.end(),
                                      [](const PlacedGroup& group) { return group.matchesAnyBlock; });
   if (firstFits) {
@@ -56,9 +62,8 @@ void StretchTries(const CostedGroup& part, int length, double& worst, double& ty
     return;
   }
   double worstReaching = 1;  // placements that reach the sub-pattern in hand
-  // A typical word that lacks the letter test's letters is given up before
-  // any placement.
-  double typicalReaching = part.tests.needsALetter && !part.placed.empty() ? 1 / kBlocksPerMatch : 1;
+  double typicalReaching =
+      part.placed.empty() ? 1 : std::pow(HoldsALetter(length), std::min(part.tests.letters, length));
   worst = 0;
   typical = 0;
   int free = length;
@@ -69,12 +74,23 @@ void StretchTries(const CostedGroup& part, int length, double& worst, double& ty
     // out of the spare.
     if (spare >= 0) mostExtra = std::min(mostExtra, spare);
     identical = group.sameAsPrevious ? identical + 1 : 1;
-    // Identical neighbours are placed in one order only.
-    const double blocks = Blocks(free, group.fixed, std::max(mostExtra, 0)) / identical;
+    // Each start that fits, for each size; identical neighbours are placed
+    // in one order only.
+    double blocks = 0;
+    double matches = 0;
+    for (int size = group.fixed; size <= group.fixed + std::max(mostExtra, 0) && size <= free; ++size) {
+      const double starts = free - size + 1;
+      blocks += starts;
+      matches += starts * (!group.needsALetter     ? 1
+                           : group.letterAtAPlace ? kCommonLetter
+                                                  : HoldsALetter(size));
+    }
+    blocks /= identical;
+    matches /= identical;
     worst = Capped(worst + worstReaching * blocks);
     typical = Capped(typical + typicalReaching * blocks);
     worstReaching = Capped(worstReaching * blocks);
-    typicalReaching = Capped(typicalReaching * blocks / (group.needsALetter ? kBlocksPerMatch : 1));
+    typicalReaching = Capped(typicalReaching * matches);
     free = std::max(free - group.fixed, 0);
   }
   const double testCost = part.tests.choiceLists > 0 ? kChoiceListSteps + part.tests.choiceLists : 1;
@@ -172,6 +188,7 @@ class MatchCost::CodeReader {
       placed.fixed = at[1];
       placed.mostExtra = *at == OP_GROUP ? 0 : std::min(ExtraOf(at), kWidestStretch);
       placed.needsALetter = NeedsALetter(at, next);
+      placed.letterAtAPlace = LetterAtAPlace(at);
       placed.matchesAnyBlock = TestsNoLetter(at, next);
       placed.sameAsPrevious = previous && std::equal(previous, at, at, next);
       Group(self).placed.push_back(placed);
@@ -181,18 +198,16 @@ class MatchCost::CodeReader {
     PartTests& tests = Group(self).tests;
     for (; *at == OP_CHOICE || *at == OP_NOT_CHOICE; at += 2 + at[1]) ++tests.choiceLists;
     if (*at == OP_LETTERS) {
-      tests.needsALetter = true;
+      tests.letters = at[1];
       at += 2 + at[1];
     } else if (*at == OP_LETTER_COUNTS) {
-      tests.needsALetter = true;
-      for (++at; !IsOpcode(*at); at += 2) {
-      }
+      for (++at; !IsOpcode(*at); at += 2) tests.letters += at[0];
     }
     CostedGroup& group = Group(self);
     // The whole pattern's part counts the word's letters, whatever it holds.
     if (!group.placed.empty() || tests.choiceLists > 0 || group.owner < 0) {
       group.anagram = AnagramWork::kSolved;
-    } else if (tests.needsALetter) {
+    } else if (tests.letters > 0) {
       group.anagram = AnagramWork::kLetterTest;
     }
     return at;
@@ -217,6 +232,46 @@ class MatchCost::CodeReader {
       for (const PatternByte* entry = at + 2; !IsOpcode(*entry);) {
         if (!(*entry & kChoiceEntry)) return true;
         entry += 2 + entry[1];
+      }
+    }
+    return false;
+  }
+
+  // Whether the ordered part of the sub-pattern at `header` holds a letter
+  // at a fixed place from the start of its block, before anything variable,
+  // or from its end, after its last `*`: only blocks with that letter there
+  // match it.
+  static bool LetterAtAPlace(const PatternByte* header) {
+    const PatternByte* at = header + 2;
+    bool fixedPlace = true;
+    int rests = 0;
+    while (*at != OP_ANAGRAM && !(*at == OP_END && rests == 0)) {
+      switch (*at) {
+        case OP_END:
+          --rests;
+          ++at;
+          break;
+        case OP_RUN:
+        case OP_MIXED_RUN: {
+          const PatternByte* end = SkipRunEntries(at);
+          if (fixedPlace && NeedsALetter(at, end)) return true;
+          at = end;
+          break;
+        }
+        case OP_STAR:
+        case OP_LAST_STAR:
+          fixedPlace = *at == OP_LAST_STAR;
+          ++rests;
+          at += 2;
+          break;
+        default: {
+          const bool variable = *at != OP_GROUP;
+          at = SkipGroup(at);
+          if (variable) {
+            fixedPlace = false;
+            ++rests;
+          }
+        }
       }
     }
     return false;
@@ -287,26 +342,33 @@ void MatchCost::WordSteps(int length, double& worst, double& typical) const {
         starts[g] = positions;
         break;
     }
-    double worstEach = whole ? 0 : kStepsToWorkOutAStart;
-    double typicalEach = worstEach;
+    double worstSteps = starts[g] * (whole ? 0 : kStepsToWorkOutAStart);
+    double typicalSteps = worstSteps;
     if (whole || group.fixed <= length) {
       // The positions of a set lie between the start and the longest
-      // stretch's end; after the last `*`, a fixed length before an end.
-      worstEach += group.steps + static_cast<double>(group.spreadSteps) * (longest + 1) +
-                   static_cast<double>(group.endSteps) * ends[g];
-      if (group.anagram == AnagramWork::kSolved) worstEach += kStepsToCountLetters;
-      typicalEach = worstEach;
+      // stretch's end, and before the end of the word; after the last `*`,
+      // a fixed length before an end.
+      double setSteps = starts[g] * (group.steps + static_cast<double>(group.endSteps) * ends[g]);
+      if (group.spreadSteps > 0) {
+        setSteps += group.spreadSteps * (whole ? positions : FromEachStart(starts[g], longest + 1, positions));
+      }
+      if (group.anagram == AnagramWork::kSolved) setSteps += starts[g] * kStepsToCountLetters;
+      worstSteps += setSteps;
+      typicalSteps += setSteps;
+      // The anagram part on each stretch: one of `stretch` letters has
+      // fewer places to start than the sub-pattern has starts.
       const int shortest = whole ? length : group.fixed;
       for (int stretch = shortest; stretch <= longest && group.anagram != AnagramWork::kNone; ++stretch) {
         double worstTries = 0;
         double typicalTries = 0;
         if (group.anagram == AnagramWork::kSolved) StretchTries(group, stretch, worstTries, typicalTries);
-        worstEach = Capped(worstEach + 1 + worstTries);
-        typicalEach = Capped(typicalEach + 1 + typicalTries);
+        const double stretches = std::min(starts[g], static_cast<double>(length - stretch + 1));
+        worstSteps = Capped(worstSteps + stretches * (1 + worstTries));
+        typicalSteps = Capped(typicalSteps + stretches * (1 + typicalTries));
       }
     }
-    worst = Capped(worst + starts[g] * worstEach);
-    typical = Capped(typical + starts[g] * typicalEach);
+    worst = Capped(worst + worstSteps);
+    typical = Capped(typical + typicalSteps);
   }
 }
 

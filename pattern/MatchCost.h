@@ -2,16 +2,17 @@
 // which it refuses the patterns that would take too long.
 //
 // The estimate counts the matcher's steps (PatternMatcher.h) for every word
-// length the search reads. Most of them it bounds outright, from the shape
-// of the pattern alone: each sub-pattern is worked out at most once per start
-// in a word, and a start and its work follow from where the sub-pattern
-// stands. A sub-pattern at the start of its owner's ordered part, or after
-// fixed pieces alone, has one start for each of its owner's; any other, after
-// a `*` or a variable sub-pattern or inside an anagram part, may have every
-// start of the word. Each time, the elements of its ordered part take a step
-// each, and those that follow a variable one and do not come straight after
-// a `*` take a step for each position they are tried at; its anagram part
-// takes a step for each stretch it is tested on.
+// length the search reads, from the compiled code, read as the matcher runs
+// it. Most of them it bounds outright: each sub-pattern is worked out at most
+// once per start in a word, and where it stands says how many starts it may
+// have for each start of the sub-pattern it stands in (its owner). At the
+// start of its owner's ordered part, or after fixed pieces alone, it has one;
+// after its owner's last `*`, one for each end its owner's stretch may have;
+// after a variable sub-pattern or in an anagram part, any in its owner's
+// stretch; after another `*`, the matcher takes its ends from every start to
+// the end of the word at once. Each start, the elements of its ordered part
+// take a step or two, and those tried at each position of a set more; its
+// anagram part takes a step for each stretch it is tested on.
 //
 // Only the placements of an anagram part's sub-patterns grow faster than
 // that: each is tried on every free block of the stretch that its length
@@ -22,7 +23,8 @@
 // its blocks. So there are two figures per length, the steps for the worst
 // word and for a typical one; the limits on the first and on the second over
 // the words of a dictionary like the default one were set by timing
-// searches of it (bench/WorstCaseBenchmark.cpp).
+// searches of it (bench/WorstCaseBenchmark.cpp). The pattern fuzzer holds
+// the matcher to the first, and to the second on a sample of real words.
 #ifndef LOM_PATTERN_MATCHCOST_H
 #define LOM_PATTERN_MATCHCOST_H
 
@@ -39,14 +41,15 @@ struct PlacedGroup {
   int fixed = 0;
   int mostExtra = 0;              // the most letters beyond `fixed`; 0 when fixed
   bool needsALetter = false;      // its code holds a letter or a letter test
+  bool letterAtAPlace = false;    // one of them at a fixed place from the block's start or end
   bool matchesAnyBlock = false;   // its code tests no letter at all: every block of its sizes matches
   bool sameAsPrevious = false;    // the one before it has the same code
 };
 
 // What an anagram part tests once its sub-patterns are placed.
 struct PartTests {
-  int choiceLists = 0;     // each makes a test cost more
-  bool needsALetter = false;  // a letter test: a word without its letters is given up at once
+  int choiceLists = 0;  // each makes a test cost more
+  int letters = 0;      // the letters of its letter test: a stretch without them is given up at once
 };
 
 // What an anagram part takes for each stretch it is tested on.
@@ -82,8 +85,8 @@ struct CostedGroup {
 // Words have at most this many letters.
 inline constexpr int kLongestWord = qdx::kMaxWordLetters;
 
-// The limits, in steps. A step takes from 2 to 9 nanoseconds on a core of
-// today: the first bounds the worst word to some tens of milliseconds, the
+// The limits, in steps. A step takes two to three nanoseconds on a core of
+// today: the first bounds the worst word to about a tenth of a second, the
 // second a search of the default dictionary to a second.
 inline constexpr double kMaxStepsPerWord = 5e7;
 inline constexpr double kMaxStepsPerSearch = 3e8;
