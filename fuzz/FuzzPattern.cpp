@@ -246,9 +246,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int length = engine->LowestLength(); length <= highest; ++length) {
     engine->SetLength(length);
     const double mostSteps = engine->Cost().WorstWordSteps(length);
-    // Without the memo the matcher tries every share of the slack among the
-    // variable elements: few enough only for short words and few elements.
-    // So does the code as written, where stars have not been merged.
+    // Without the memo the matcher works out a sub-pattern again at every
+    // position that reaches it: cheap enough only for short words and few
+    // variable elements. So is the code as written, where stars have not been
+    // merged.
     const bool cheap = length <= 12 && variableElements <= 5;
     MatchEngine* const compared = cheap ? asWritten : nullptr;
     if (compared) compared->SetLength(length);

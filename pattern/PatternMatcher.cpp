@@ -460,8 +460,9 @@ Positions WordMatcher::EndsFrom(CodePosition header, Positions starts, bool from
     Step();
     return LaterEnds(header, Lowest(starts)) & reach;
   }
+  // Starts too close to `highest` for its fixed length lead nowhere.
   Positions ends = 0;
-  for (Positions left = starts; left; left &= left - 1) {
+  for (Positions left = starts & Span(0, highest - header[1]); left; left &= left - 1) {
     Step();
     ends |= Ends(header, Lowest(left));
   }

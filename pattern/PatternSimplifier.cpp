@@ -214,7 +214,7 @@ bool Simplifier::IsWildcard(const Element& e) const {
 
 // Two such stretches side by side are one with the wildcards of both: up to
 // a letters and then up to b are up to a + b. A chain of them would otherwise
-// have each try every share of the slack.
+// be a sub-pattern to work out at every start, one after another.
 bool Simplifier::JoinOptionalWildcards(Group& around, std::size_t index) {
   if (around.ordered.empty() || around.ordered.back().kind != Element::Kind::kGroup) return false;
   Group& before = groups_[around.ordered.back().group];

@@ -142,6 +142,8 @@ TEST(MatchCostBoundTest, BoundsTheStepsOfCostlyShapes) {
       "(*(*(*(*(*(*z;.);.);.);.);.);.)",
       "a*(b*;b)c*(a*;ab)",
       "*[ab]*(a;b*)*(.;*a)*",
+      // After a variable sub-pattern, the next is tried only where it fits.
+      "(*;*c)(.*s;b)",
   };
   for (const std::string& pattern : patterns) {
     ExpectStepsWithinTheBound(pattern, rng);

@@ -86,7 +86,7 @@ TEST(QuickMatcherTest, AnagramsAnswerAsTheGeneralMatcher) {
 }
 
 // Fixed pieces and `*`s: the one-pass placement answers as the general
-// matcher, which tries each share of the slack.
+// matcher, which follows the positions each `*` leaves open.
 TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
   const Alphabet alphabet = SmallAlphabet(kLetters);
   RandomSource random(9012);
