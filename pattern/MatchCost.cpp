@@ -277,11 +277,13 @@ class MatchCost::CodeReader {
     return false;
   }
 
-  // Whether the code holds no letter, no choice list and no letter test:
-  // wildcards, stars and sub-patterns of the same kind alone, which match any
-  // stretch of a length they allow.
+  // Whether the code holds no letter, no choice list, no letter test and no
+  // sub-pattern of its own (which may fit nowhere, as in `(.;(..))`):
+  // wildcards and stars alone, which match any stretch of a length they
+  // allow.
   static bool TestsNoLetter(const PatternByte* at, const PatternByte* end) {
-    for (; at < end; ++at) {
+    for (++at; at < end; ++at) {
+      if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) return false;
       if (*at == OP_LETTERS || *at == OP_LETTER_COUNTS || *at == OP_CHOICE || *at == OP_NOT_CHOICE ||
           *at == OP_MIXED_RUN) {
         return false;

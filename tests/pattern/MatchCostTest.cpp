@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"TwoStretchesOfAnyLetters", ";(.*)(.*)", true}, CostCase{"TwoStarsThenALetter", ";(*.)(*.)", true},
         CostCase{"ThreeAlike", ";(a*)(a*)(a*)", true}, CostCase{"EightOptionalLetters", ";" + Repeat("(*;.)", 8), true},
         CostCase{"ThreeVariable", ";(a*)(b*)(c*)", false},
+        // No letter to test, but the last sub-pattern fits nowhere: every
+        // placement of the first two is tried.
+        CostCase{"LastFitsNowhere", ";(.*)(.*)(.;(..))", false},
         CostCase{"ThreeVariableInWordsOfThree", ";(a*)(b*)(c*)", true, 3},
         CostCase{"ThreeVariableInWordsOfEleven", ";(a*)(b*)(c*)", true, 11},
         CostCase{"ThreeVariableInWordsOfTwelve", ";(a*)(b*)(c*)", false, 12},
