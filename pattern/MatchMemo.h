@@ -42,41 +42,28 @@ class MatchMemo {
   // The positions where the word holds `letter`.
   Positions LetterAt(int letter) const { return letterAt_[letter]; }
 
-  // The ends of the matches of sub-pattern `group` from `start`, if known.
-  bool FindEnds(int group, int start, Positions& ends) {
-    Answers& answers = Fresh(group);
-    if (!(answers.known >> start & 1)) return false;
-    ends = answers.ends[start];
-    return true;
-  }
-  void StoreEnds(int group, int start, Positions ends) {
-    Answers& answers = Fresh(group);
-    answers.known |= Positions{1} << start;
-    answers.ends[start] = ends;
-  }
-  // The union of its ends over every start from `start` on, if known.
-  bool FindLaterEnds(int group, int start, Positions& ends) {
-    Answers& answers = Fresh(group);
-    if (!(answers.laterKnown >> start & 1)) return false;
-    ends = answers.laterEnds[start];
-    return true;
-  }
-  void StoreLaterEnds(int group, int start, Positions ends) {
-    Answers& answers = Fresh(group);
-    answers.laterKnown |= Positions{1} << start;
-    answers.laterEnds[start] = ends;
-  }
-
- private:
+  // What is known of sub-pattern `group` for this word: the ends of its
+  // matches from each start, and their union over every start from each on.
+  // The reference stays good until the next StartWord.
   struct Answers {
     std::uint32_t generation = 0;
     Positions known = 0;
     Positions laterKnown = 0;
     Positions ends[kMostPositions];
     Positions laterEnds[kMostPositions];
-  };
 
-  Answers& Fresh(int group) {
+    bool Knows(int start) const { return known >> start & 1; }
+    bool KnowsLater(int start) const { return laterKnown >> start & 1; }
+    void Keep(int start, Positions found) {
+      known |= Positions{1} << start;
+      ends[start] = found;
+    }
+    void KeepLater(int start, Positions found) {
+      laterKnown |= Positions{1} << start;
+      laterEnds[start] = found;
+    }
+  };
+  Answers& Of(int group) {
     Answers& answers = answers_[static_cast<std::size_t>(group)];
     if (answers.generation != generation_) {
       answers.generation = generation_;
@@ -85,6 +72,7 @@ class MatchMemo {
     return answers;
   }
 
+ private:
   std::vector<Answers> answers_;
   std::uint32_t generation_ = 0;
   const LetterCode* word_ = nullptr;

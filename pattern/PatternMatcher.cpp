@@ -470,22 +470,32 @@ Positions WordMatcher::EndsFrom(CodePosition header, Positions starts, bool from
 }
 
 Positions WordMatcher::Ends(CodePosition header, int start) {
-  const int group = memo_ ? GroupNumber(header) : -1;
-  Positions ends = 0;
-  if (group >= 0 && memo_->FindEnds(group, start, ends)) return ends;
-  ends = WorkOutEnds(header, start);
-  if (group >= 0) memo_->StoreEnds(group, start, ends);
+  if (!memo_) return WorkOutEnds(header, start);
+  MatchMemo::Answers& answers = memo_->Of(GroupNumber(header));
+  if (answers.Knows(start)) return answers.ends[start];
+  const Positions ends = WorkOutEnds(header, start);
+  answers.Keep(start, ends);
   return ends;
 }
 
 // The union of the ends from every start from `start` to the end of the word.
 Positions WordMatcher::LaterEnds(CodePosition header, int start) {
-  if (start > length_) return 0;
-  const int group = GroupNumber(header);
-  Positions ends = 0;
-  if (memo_->FindLaterEnds(group, start, ends)) return ends;
-  ends = Ends(header, start) | LaterEnds(header, start + 1);
-  memo_->StoreLaterEnds(group, start, ends);
+  MatchMemo::Answers& answers = memo_->Of(GroupNumber(header));
+  // From the first start whose union is known, or the end of the word, down.
+  int from = start;
+  while (from <= length_ && !answers.KnowsLater(from)) ++from;
+  Positions ends = from <= length_ ? answers.laterEnds[from] : 0;
+  while (from > start) {
+    --from;
+    if (answers.Knows(from)) {
+      ends |= answers.ends[from];
+    } else {
+      const Positions found = WorkOutEnds(header, from);
+      answers.Keep(from, found);
+      ends |= found;
+    }
+    answers.KeepLater(from, ends);
+  }
   return ends;
 }
 
