@@ -29,14 +29,15 @@ class KeepingSink : public SearchSink {
   std::vector<WordId> found;
 };
 
-// Searches every length the pattern allows, on `threads` threads; returns
+// Searches every length the pattern allows up to `longest`, on `threads` threads; returns
 // the words examined (every row of those lengths), or -1 when the pattern
 // does not compile.
 inline long ScanStore(const std::shared_ptr<const WordStore>& store, const std::string& pattern, int threads,
-                      SearchSink& sink) {
+                      SearchSink& sink, int longest = qdx::kMaxWordLetters) {
   SearchRequest request;
   request.store = store;
   request.pattern = pattern;
+  request.longest = longest < qdx::kMaxWordLetters ? longest : qdx::kMaxWordLetters;
   SearchCore core(std::move(request));
   if (!core.Compiled()) return -1;
   core.Run(sink, threads);

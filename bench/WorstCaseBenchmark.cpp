@@ -1,13 +1,20 @@
-// The patterns whose matching costs the most, in two figures each:
+// The patterns whose matching costs the most, in three figures each:
 //  - the time a whole search of the default dictionary takes on one core,
 //    the figure a user waits for: the search core over the dictionary's word
-//    store, decoded once before any timing. Every accepted pattern should
-//    stay within a second; the worst is printed last.
+//    store, decoded once before any timing. Every accepted pattern must stay within a
+//    second; the worst is printed last, and any over it is marked.
+//  - the compiler's estimate of that search, in steps (MatchCost.h), and
+//    the time a step of it took: the estimate's limit stands for a second
+//    only while no step takes much longer than the others.
 //  - for the shapes that are costly per word, the time per word on the
 //    31-letter word that costs them most: stars and variable sub-patterns
-//    that must try every share of the slack before failing, choice lists and
-//    sub-patterns of an anagram part that must try every assignment. These
-//    bound what a strange dictionary can cost.
+//    after which every position is open, choice lists and sub-patterns of an
+//    anagram part that must try every assignment. These bound what a strange
+//    dictionary can cost.
+// Besides fixed patterns it searches families: a core wrapped in a prefix and
+// a suffix again and again, as deep as the compiler takes them. A family that
+// grows costlier with depth than the estimate counts shows as a search over
+// a second at its deepest.
 // Patterns the compiler refuses are shown with its message.
 //
 //   build/bin/worst_case_benchmark [SECONDS_PER_CASE] [DICTIONARY]
@@ -21,7 +28,9 @@
 
 #include "bench/StoreScan.h"
 #include "dictionary/Dictionary.h"
+#include "pattern/MatchCost.h"
 #include "pattern/MatchEngine.h"
+#include "pattern/PatternCompiler.h"
 #include "search/WordStore.h"
 
 namespace {
@@ -49,6 +58,7 @@ struct Case {
   std::string name;
   std::string pattern;
   std::string word;  // 31 letters; empty: searched over the dictionary only
+  int longest = 32;  // the longest words searched (-l)
 };
 
 std::vector<Case> Cases() {
@@ -102,18 +112,62 @@ std::vector<Case> Cases() {
       {"nested pair with a letter, repeated", "(;(.*)(.*)e)*", ""},
       {"three variable sub-patterns", ";(a*)(b*)(c*)", abc31},
       {"nested pair on every stretch", "*(;(a*)(b*))*", ab31},
+      // Anagram parts that end at their first placement, or that few words
+      // get far into, and the lengths a search reads.
+      {"two stretches of any letters", ";(.*)(.*)", ab31},
+      {"two stars then a letter", ";(*.)(*.)", ab31},
+      {"three alike", ";(a*)(a*)(a*)", a31},
+      {"eight optional letters", ";" + Repeat("(*;.)", 8), a31},
+      {"three variable, up to eleven letters", ";(a*)(b*)(c*)", "", 11},
+      // Sub-patterns nested 49 deep after and before stars: levels of
+      // wildcards alone fold away, levels with a test are worked out at
+      // every start of every word.
+      {"49 levels of wildcards around two letters", Repeat("*(", 49) + "*ee;ze" + Repeat(")*;.", 49), a31},
+      {"49 levels of wildcards around a letter", Repeat("*(", 49) + "*e;z" + Repeat(")*;.", 49), a31},
+      {"49 levels of wildcards before stars", Repeat("(*", 49) + "*z" + Repeat(";.)", 49), a31},
+      {"49 levels of letters", Repeat("*(", 49) + "*ee;ze" + Repeat(")*;e", 49), a31},
+      {"49 levels of choice lists", Repeat("*(", 49) + "*e;z" + Repeat(")*;[ae]", 49), a31},
+      {"nested anagrams after the last star", "*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), a31},
+  };
+}
+
+// A core wrapped in `prefix` and `suffix` `depth` times.
+struct Family {
+  std::string name;
+  std::string prefix;
+  std::string core;
+  std::string suffix;
+  std::string around;  // put before the whole
+
+  std::string Pattern(int depth) const { return around + Repeat(prefix, depth) + core + Repeat(suffix, depth); }
+};
+
+std::vector<Family> Families() {
+  return {
+      {"letters at each level after stars", "*(", "*e;e", ")*;e", ""},
+      {"letters at each level before stars", "(*", "*s", ";e)", ""},
+      {"lists at each level", "*(", "*e;z", ")*;[ae]", ""},
+      {"variable letters at each level", "(*", "[aeiou]*", ";a*)", ""},
+      {"placements at each level", "*(", "*e;z", ")*;(.)", ""},
+      {"two placements at each level", "*(", "*e;z", ")*;(.)(a*)", ""},
+      {"anagram parts inside anagram parts", ";(", "*a", ")", ""},
+      {"anagrams after the last star", "(;(", "a", "))", "*a*"},
+      {"anagrams after a star", "(;(", "a", "))", "*a*b*"},
+      {"bounded sub-patterns", "(.*;a", "", "b)", ""},
+      {"variable sub-patterns in anagram parts", "(;(a*)", "e", ")", "*"},
   };
 }
 
 // Processor time of the fastest of up to three searches, so that other work
 // on the machine counts as little as it can.
-double SearchSeconds(const std::shared_ptr<const lom::WordStore>& store, const std::string& pattern, long& matches) {
+double SearchSeconds(const std::shared_ptr<const lom::WordStore>& store, const std::string& pattern, int longest,
+                     long& matches) {
   double best = 1e9;
   double spent = 0;
   for (int run = 0; run < 3 && spent < 2; ++run) {
     const std::clock_t start = std::clock();
     lom::bench::CountingSink sink;
-    lom::bench::ScanStore(store, pattern, 1, sink);
+    lom::bench::ScanStore(store, pattern, 1, sink, longest);
     matches = sink.matches;
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     best = seconds < best ? seconds : best;
@@ -137,6 +191,58 @@ double WordMilliseconds(lom::MatchEngine& engine, const std::vector<lom::LetterC
 
 }  // namespace
 
+// The deepest wrapping of the family the compiler takes (acceptance falls
+// with depth), or 0.
+int DeepestAccepted(const Family& family, const lom::Alphabet& alphabet) {
+  lom::MatchEngine engine;
+  int deepest = 0;
+  for (int depth = 1; depth <= lom::kMaxNesting; ++depth) {
+    engine.Compile(family.Pattern(depth), alphabet);
+    if (!engine.IsCompiled()) break;
+    deepest = depth;
+  }
+  return deepest;
+}
+
+struct Worst {
+  double seconds = 0;
+  std::string name;
+  double nanosecondsPerStep = 0;
+  std::string stepName;
+  int overBudget = 0;
+};
+
+// Searches the dictionary with the pattern and prints its line; false when
+// the compiler refuses it.
+bool TimeSearch(const std::shared_ptr<const lom::WordStore>& store, const std::string& name,
+                const std::string& pattern, int longest, Worst& worst, lom::MatchEngine& engine) {
+  engine.SetMaximumLetters(longest);
+  engine.Compile(pattern, store->Letters());
+  if (!engine.IsCompiled()) {
+    std::printf("%-44s refused: %s\n", name.c_str(), engine.ErrorText());
+    return false;
+  }
+  long matches = 0;
+  const double seconds = SearchSeconds(store, pattern, longest, matches);
+  const double steps = engine.Cost().SearchSteps(engine.LowestLength(), engine.HighestLength());
+  if (seconds > worst.seconds) {
+    worst.seconds = seconds;
+    worst.name = name;
+  }
+  // Below a few million steps, reading the words costs more than matching.
+  const double perStep = steps > 0 ? seconds * 1e9 / steps : 0;
+  if (steps >= 1e7 && perStep > worst.nanosecondsPerStep) {
+    worst.nanosecondsPerStep = perStep;
+    worst.stepName = name;
+  }
+  const bool over = seconds > 1.0;
+  worst.overBudget += over;
+  std::printf("%-44s %8.3f s %8ld %10.3g %6.2f ns%s", name.c_str(), seconds, matches, steps, perStep,
+              over ? "  OVER A SECOND" : "");
+  std::fflush(stdout);
+  return true;
+}
+
 int main(int argc, char** argv) {
   const double budget = argc > 1 ? std::atof(argv[1]) : 1.0;
   const char* dictionary = argc > 2 ? argv[2] : LOM_DEFAULT_DICTIONARY;
@@ -147,24 +253,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const lom::Alphabet letters = Letters();
-  std::printf("%-40s %10s %8s   %s\n", "", "search", "matches", "31-letter word");
-  double worst = 0;
-  std::string worstName;
+  std::printf("%-44s %10s %8s %10s %9s   %s\n", "", "search", "matches", "estimate", "per step", "31-letter word");
+  Worst worst;
   for (const Case& c : Cases()) {
     lom::MatchEngine engine;
-    engine.Compile(c.pattern, store->Letters());
-    if (!engine.IsCompiled()) {
-      std::printf("%-40s refused: %s\n", c.name.c_str(), engine.ErrorText());
-      continue;
-    }
-    long matches = 0;
-    const double seconds = SearchSeconds(store, c.pattern, matches);
-    if (seconds > worst) {
-      worst = seconds;
-      worstName = c.name;
-    }
-    std::printf("%-40s %8.3f s %8ld", c.name.c_str(), seconds, matches);
-    std::fflush(stdout);
+    if (!TimeSearch(store, c.name, c.pattern, c.longest, worst, engine)) continue;
 
     // Per word, against a plain a to z alphabet.
     engine.Compile(c.pattern, letters);
@@ -172,7 +265,7 @@ int main(int argc, char** argv) {
     for (char ch : c.word) word.push_back(letters.letterCodes[static_cast<unsigned char>(ch)]);
     const int length = static_cast<int>(word.size());
     word.push_back(lom::kCodeWordEnd);
-    if (c.word.empty() || length < engine.LowestLength() || length > engine.HighestLength()) {
+    if (c.word.empty() || !engine.IsCompiled() || length < engine.LowestLength() || length > engine.HighestLength()) {
       std::printf("   -\n");
       continue;
     }
@@ -183,6 +276,19 @@ int main(int argc, char** argv) {
     std::printf("   %s %9.4f ms (%ld calls)\n", matched ? "match" : "none ", milliseconds, calls);
     std::fflush(stdout);
   }
-  std::printf("worst search: %.3f s (%s)\n", worst, worstName.c_str());
-  return 0;
+  std::printf("\nfamilies, as deep as the compiler takes them:\n");
+  for (const Family& family : Families()) {
+    const int depth = DeepestAccepted(family, store->Letters());
+    const std::string name = family.name + " (" + std::to_string(depth) + ")";
+    if (depth == 0) {
+      std::printf("%-44s refused at every depth\n", name.c_str());
+      continue;
+    }
+    lom::MatchEngine engine;
+    if (TimeSearch(store, name, family.Pattern(depth), 32, worst, engine)) std::printf("\n");
+  }
+  std::printf("worst search: %.3f s (%s); slowest step of an estimate: %.2f ns (%s)\n", worst.seconds,
+              worst.name.c_str(), worst.nanosecondsPerStep, worst.stepName.c_str());
+  if (worst.overBudget > 0) std::printf("%d searches took over a second\n", worst.overBudget);
+  return worst.overBudget > 0 ? 2 : 0;
 }

@@ -1,4 +1,4 @@
-// The QDX dictionary file format, shared by the reader (CurrentDictionary,
+// The QDX dictionary file format, shared by the reader (Dictionary,
 // WordReader) and the builder (lom-mkdict).
 //
 // A file is a fixed header, a 256-entry symbol table that is both the Huffman

@@ -14,14 +14,25 @@
 // pattern requires (RequiredLetters.h), so every match must hold each letter
 // required at its length, and a pattern said to test no letter must match
 // every word. Any disagreement traps, so the fuzzer keeps it as a crash.
+//
+// A pattern the compiler takes must also be one it was right to take, by the
+// matcher's own count of its steps (PatternMatcher.h): no word may take more
+// steps than the compiler's bound for the worst word of its length, and a
+// search must stay within the steps of a second of a core in the normal
+// build, as a sample of real words (fuzz/words.txt) shows it. Either failure
+// traps as well: a pattern that would search for longer than a second.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/LetterCode.h"
+#include "pattern/MatchCost.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/PatternSimplifier.h"
@@ -75,6 +86,67 @@ constexpr int kReferenceLetters = 6;
 constexpr int kReferenceVariableElements = 4;
 constexpr std::size_t kReferencePatternBytes = 48;
 
+// Every eighth word of fuzz/words.txt, as code words by length, one after
+// another with their end marks: words as a search meets them, for the steps
+// a whole search would take. The list has few words of twenty letters and
+// more: for each length with fewer than kFewestSampled, words cut from its
+// letters one after another stand in.
+constexpr int kSampleEvery = 8;
+constexpr std::size_t kFewestSampled = 8;
+
+const std::vector<LetterCode>* SampleWords() {
+  static const auto* const words = [] {
+    auto* byLength = new std::vector<LetterCode>[kLongestWord + 1];
+    std::vector<LetterCode> letters;
+    std::ifstream list(LOM_FUZZ_BASE_WORDS, std::ios::binary);
+    std::string line;
+    for (int n = 0; std::getline(list, line); ++n) {
+      if (n % kSampleEvery != 0) continue;
+      std::vector<LetterCode> word;
+      // Characters that are not letters are not counted, as in a dictionary.
+      for (unsigned char c : line) {
+        if (TheAlphabet().letterCodes[c] != kNotALetter) word.push_back(TheAlphabet().letterCodes[c]);
+      }
+      const auto length = word.size();
+      if (length == 0 || length > static_cast<std::size_t>(kLongestWord)) continue;
+      letters.insert(letters.end(), word.begin(), word.end());
+      word.push_back(kCodeWordEnd);
+      byLength[length].insert(byLength[length].end(), word.begin(), word.end());
+    }
+    for (std::size_t length = 1; length <= static_cast<std::size_t>(kLongestWord); ++length) {
+      std::vector<LetterCode>& words = byLength[length];
+      for (std::size_t from = 0; words.size() < kFewestSampled * (length + 1) && from + length <= letters.size();
+           from += length) {
+        words.insert(words.end(), letters.begin() + static_cast<std::ptrdiff_t>(from),
+                     letters.begin() + static_cast<std::ptrdiff_t>(from + length));
+        words.push_back(kCodeWordEnd);
+      }
+    }
+    return byLength;
+  }();
+  return words;
+}
+
+// The steps a search of a dictionary like the default one would take: per
+// length, the mean over the sample's words of that length.
+double SearchSteps(MatchEngine& engine) {
+  long steps = 0;
+  engine.CountSteps(&steps);
+  double total = 0;
+  const int highest = std::min(engine.HighestLength(), kLongestWord);
+  for (int length = engine.LowestLength(); length <= highest; ++length) {
+    const std::vector<LetterCode>& words = SampleWords()[length];
+    const std::size_t count = words.size() / static_cast<std::size_t>(length + 1);
+    if (count == 0) continue;
+    engine.SetLength(length);
+    steps = 0;
+    for (std::size_t w = 0; w < count; ++w) engine.MatchWord(words.data() + w * static_cast<std::size_t>(length + 1));
+    total += MatchCost::TypicalWords(length) * static_cast<double>(steps) / static_cast<double>(count);
+  }
+  engine.CountSteps(nullptr);
+  return total;
+}
+
 // Runs every matcher on one word of `length` letters and traps on any
 // disagreement. The word sits in a buffer of exactly length + 1 bytes, so a
 // read past its end mark is a sanitizer report. The general matcher runs with
@@ -83,7 +155,7 @@ constexpr std::size_t kReferencePatternBytes = 48;
 // and so does `asWritten`, the pattern compiled without simplifying it, when
 // given.
 void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pattern,
-               const std::vector<LetterCode>& letters, int length, bool cheap, bool referenced) {
+               const std::vector<LetterCode>& letters, int length, double mostSteps, bool cheap, bool referenced) {
   std::unique_ptr<LetterCode[]> word(new LetterCode[length + 1]);
   std::memcpy(word.get(), letters.data(), static_cast<std::size_t>(length));
   word[length] = kCodeWordEnd;
@@ -94,7 +166,7 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   const int slack = length - engine.PatternMinimum();
   const MatchContext& context = engine.Context();
   auto startWord = [&] {
-    if (context.memo) context.memo->StartWord(engine.PatternCode(), word.get());
+    if (context.memo) context.memo->StartWord(word.get(), length);
   };
   startWord();
   const bool chosen = engine.Matcher()(body, word.get(), length, slack, context) != nullptr;
@@ -103,7 +175,10 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   const bool general = MatchGroupBody(body, word.get(), length, slack, context) != nullptr;
   if (!unchanged()) __builtin_trap();
   if (chosen != general) __builtin_trap();
+  long steps = 0;
+  engine.CountSteps(&steps);
   const bool viaEngine = engine.MatchWord(word.get());
+  engine.CountSteps(nullptr);
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
   const RequiredLetters& required = engine.Required();
@@ -114,6 +189,8 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
     const LetterSet need = required.ForLength(length);
     if ((need.bits[0] & ~held.bits[0]) != 0 || (need.bits[1] & ~held.bits[1]) != 0) __builtin_trap();
   }
+  // The compiler's bound for the worst word holds for this one.
+  if (static_cast<double>(steps) > mostSteps) __builtin_trap();
   if (cheap) {
     // Without the memo and shortcuts, but with the notes' limits, which are
     // part of what the code means.
@@ -171,14 +248,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool referenced = pattern.size() <= kReferencePatternBytes && variableElements <= kReferenceVariableElements;
 
+  // Accepted, the pattern must search within a second of a core.
+  if (SearchSteps(*engine) > kMaxStepsPerSearch) __builtin_trap();
+
   // Words have at most 31 letters: the dictionary's slots end there.
   const int highest = engine->HighestLength() < 31 ? engine->HighestLength() : 31;
   std::vector<LetterCode> letters(31);
   for (int length = engine->LowestLength(); length <= highest; ++length) {
     engine->SetLength(length);
-    // Without the memo the matcher tries every share of the slack among the
-    // variable elements: few enough only for short words and few elements.
-    // So does the code as written, where stars have not been merged.
+    const double mostSteps = engine->Cost().WorstWordSteps(length);
+    // Without the memo the matcher works out a sub-pattern again at every
+    // position that reaches it: cheap enough only for short words and few
+    // variable elements. So is the code as written, where stars have not been
+    // merged.
     const bool cheap = length <= 12 && variableElements <= 5;
     MatchEngine* const compared = cheap ? asWritten : nullptr;
     if (compared) compared->SetLength(length);
@@ -188,13 +270,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
           letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
         }
-        CheckWord(*engine, compared, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
+        CheckWord(*engine, compared, pattern, letters, length, mostSteps, cheap, referenced && length <= kReferenceLetters);
       }
     }
     for (int i = 0; i < length; ++i) {
       letters[i] = patternLetters.empty() ? 0 : patternLetters[i % patternLetters.size()];
     }
-    CheckWord(*engine, compared, pattern, letters, length, cheap, referenced && length <= kReferenceLetters);
+    CheckWord(*engine, compared, pattern, letters, length, mostSteps, cheap, referenced && length <= kReferenceLetters);
   }
   return 0;
 }

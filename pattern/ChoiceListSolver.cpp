@@ -6,6 +6,10 @@
 #include "pattern/ChoiceListSolver.h"
 
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictionary/QdxFormat.h"
 #include "pattern/PatternCompiler.h"
@@ -14,9 +18,13 @@ namespace lom {
 namespace {
 
 // Letter codes lie below the largest alphabet's size, so a set of them is two
-// words; a code at or above it is never present and never joins a set.
+// words; a code at or above it is never present and never joins a set. Not
+// cleared when made: the solver holds one per list and is made for every
+// stretch tested, so each set is cleared as it is filled.
 struct LetterSet {
-  std::uint64_t bits[2] = {0, 0};
+  std::uint64_t bits[2];
+
+  static LetterSet None() { return LetterSet{{0, 0}}; }
 
   void Add(int letter) {
     if (letter < qdx::kMaxAlphabetSize) bits[letter >> 6] |= std::uint64_t{1} << (letter & 63);
@@ -26,22 +34,28 @@ struct LetterSet {
 
 class ListMatching {
  public:
-  ListMatching(const LetterCounts& counts, int alphabetSize) : alphabetSize_(alphabetSize) {
-    for (int letter = 0; letter < qdx::kMaxAlphabetSize; ++letter) left_[letter] = counts[letter];
+  // Letters from the alphabet's size on are never in a stretch: only the
+  // lists that leave letters out read it.
+  ListMatching(const LetterCounts& counts, int alphabetSize)
+      : alphabetSize_(std::min(alphabetSize, qdx::kMaxAlphabetSize)) {
+    std::memcpy(left_, counts, sizeof left_);
   }
 
   // Reads the lists from `at` (an opcode); returns the position of the first
   // opcode after them.
   const PatternByte* ReadLists(const PatternByte* at) {
     for (; *at == OP_CHOICE || *at == OP_NOT_CHOICE; at += 2 + at[1]) {
-      LetterSet listed;
+      LetterSet listed = LetterSet::None();
       for (int i = 0; i < at[1]; ++i) listed.Add(at[2 + i]);
       LetterSet& set = sets_[listCount_++];
       if (*at == OP_CHOICE) {
         set = listed;
       } else {
-        for (int letter = 0; letter < alphabetSize_ && letter < qdx::kMaxAlphabetSize; ++letter) {
-          if (!listed.Has(letter)) set.Add(letter);
+        // The alphabet's letters that are not listed.
+        for (int word = 0; word < 2; ++word) {
+          const int below = std::clamp(alphabetSize_ - 64 * word, 0, 64);
+          const std::uint64_t alphabet = below == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << below) - 1;
+          set.bits[word] = alphabet & ~listed.bits[word];
         }
       }
     }
@@ -66,15 +80,16 @@ class ListMatching {
   // Matches lists to the letters left while no more than `allowed` lists
   // stay unmatched; whether that held.
   bool MatchLists(int allowed) {
-    for (int letter = 0; letter < qdx::kMaxAlphabetSize; ++letter) {
-      if (left_[letter] > 0) present_.Add(letter);
-      used_[letter] = 0;
+    FindPresent();
+    // Only letters present are ever used.
+    for (int word = 0; word < 2; ++word) {
+      for (std::uint64_t bits = present_.bits[word]; bits; bits &= bits - 1) used_[word * 64 + __builtin_ctzll(bits)] = 0;
     }
     std::fill(assigned_, assigned_ + listCount_, kNone);
     int unmatched = 0;
     for (int list = 0; list < listCount_; ++list) {
       if (Augment(list)) {
-        dead_ = LetterSet{};
+        dead_ = LetterSet::None();
       } else if (++unmatched > allowed) {
         return false;
       }
@@ -84,6 +99,25 @@ class ListMatching {
 
  private:
   static constexpr std::uint8_t kNone = 0xFF;
+
+  // The letters with some left, sixteen counts at a time where the
+  // processor can: the solver runs for every stretch an anagram part with
+  // lists is tested on.
+  void FindPresent() {
+#if defined(__SSE2__)
+    static_assert(qdx::kMaxAlphabetSize == 128, "eight vectors of counts");
+    const __m128i zero = _mm_setzero_si128();
+    for (int chunk = 0; chunk < 8; ++chunk) {
+      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left_ + 16 * chunk));
+      const auto empty = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero)));
+      present_.bits[chunk / 4] |= (~empty & 0xFFFF) << (16 * (chunk % 4));
+    }
+#else
+    for (int letter = 0; letter < qdx::kMaxAlphabetSize; ++letter) {
+      if (left_[letter] > 0) present_.Add(letter);
+    }
+#endif
+  }
 
   void Take(int letter, int need, int& missing) {
     if (letter >= qdx::kMaxAlphabetSize) {
@@ -134,8 +168,8 @@ class ListMatching {
   int alphabetSize_;
   std::uint8_t left_[qdx::kMaxAlphabetSize];  // letters the test left for the lists
   std::uint8_t used_[qdx::kMaxAlphabetSize];  // lists matched to each letter
-  LetterSet present_;
-  LetterSet dead_;
+  LetterSet present_ = LetterSet::None();
+  LetterSet dead_ = LetterSet::None();
   LetterSet sets_[kMaxAnagramElements];
   std::uint8_t assigned_[kMaxAnagramElements];
   std::uint8_t matched_[kMaxAnagramElements];  // the lists that hold a letter

@@ -30,21 +30,25 @@ bool OnlyALetterTest(const PatternByte* code, PatternByte& test) {
 
 }  // namespace
 
-MatchEngine::MatchEngine() : errorText_(errors::kNoError), matcher_(MatchGroupBody) {
+MatchEngine::MatchEngine() : notes_(4), errorText_(errors::kNoError), matcher_(MatchGroupBody) {
   code_[0] = OP_GROUP;
   code_[1] = 0;
   code_[2] = OP_END;
   code_[3] = OP_STOP;
   context_.code = code_;
-  context_.notes = notes_;
+  context_.notes = notes_.data();
 }
 
 void MatchEngine::Compile(std::string_view text, const Alphabet& alphabet) {
-  Install(CompilePatternCode(text, alphabet, code_, kCodeSize), alphabet);
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize, Simplification::kSimplify,
+                             {minimumLetters_, maximumLetters_}),
+          alphabet);
 }
 
 void MatchEngine::CompileAsWritten(std::string_view text, const Alphabet& alphabet) {
-  Install(CompilePatternCode(text, alphabet, code_, kCodeSize, Simplification::kAsWritten), alphabet);
+  Install(CompilePatternCode(text, alphabet, code_, kCodeSize, Simplification::kAsWritten,
+                             {minimumLetters_, maximumLetters_}),
+          alphabet);
 }
 
 // Takes what the compiler wrote into code_.
@@ -60,10 +64,26 @@ void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabe
   const long longest = static_cast<long>(result.fixedLength) + result.extraLength;
   patternMaximum_ = longest > kMaxLength ? kMaxLength : static_cast<int>(longest);
   context_.alphabetSize = alphabet.alphabetSize;
-  std::memset(notes_, 0, sizeof notes_);
+  cost_ = result.cost;
+  // Notes as many as the code's bytes: a search keeps an engine per thread,
+  // and most codes are a few dozen bytes of the room there is for them.
+  std::size_t codeBytes = 1;
+  while (code_[codeBytes - 1] != OP_STOP) ++codeBytes;
+  std::vector<CodeNote>(codeBytes, CodeNote{0}).swap(notes_);
+  context_.notes = notes_.data();
+  // Each sub-pattern: its number and the size of its code. Opcodes are the
+  // only bytes of 240 and above, so a plain scan finds them.
+  groups_ = 0;
+  for (int at = 0; code_[at] != OP_STOP; ++at) {
+    const PatternByte op = code_[at];
+    if (op != OP_GROUP && op != OP_VAR_GROUP && op != OP_STAR_GROUP) continue;
+    const auto size = static_cast<CodeNote>(SkipGroup(code_ + at) - (code_ + at));
+    notes_[at] = static_cast<CodeNote>(groups_++) << kGroupNumberShift | size;
+  }
   // A stretch holds at most kMaxLength letters: any larger limit binds nothing.
-  for (const auto& [at, extra] : result.variableGroups) notes_[at] = static_cast<CodeNote>(std::min(extra, kMaxLength));
-  for (int at : result.lastVariableGroups) notes_[at] |= kTakesAllSlack;
+  for (const auto& [at, extra] : result.variableGroups) {
+    notes_[at] |= static_cast<CodeNote>(std::min(extra, kMaxLength)) << kExtraLimitShift;
+  }
   for (const auto& [at, tests] : result.anagramTests) notes_[at] = static_cast<CodeNote>(tests - at);
   compiled_ = true;
   ChooseMatcher(result);
@@ -72,12 +92,10 @@ void MatchEngine::Install(const CompiledPattern& result, const Alphabet& alphabe
 
 void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
   // A pattern that is a single run or a single letter test skips the interpreter.
-  // Nothing of an earlier compile may survive into it: SetLength would start
+  // Nothing of an earlier compile may survive into it: MatchWord would start
   // the memo for every word.
   matcher_ = MatchGroupBody;
   context_.memo = nullptr;
-  sharers_ = 0;
-  placesGroups_ = false;
   useSegments_ = false;
   if (result.opcodeCount == 2 && result.lastOpcode == OP_RUN) {
     matcher_ = MatchRunEntry;
@@ -88,36 +106,24 @@ void MatchEngine::ChooseMatcher(const CompiledPattern& result) {
     matcher_ = test == OP_LETTERS ? QuickLetters : QuickLetterCounts;
     return;
   }
-  // Calls repeat only below a `*` or variable sub-pattern that tries each
-  // share, or among the placements of an anagram part's sub-patterns. Opcodes
-  // are the only bytes of 240 and above, so a plain scan finds them.
-  int groups = 0;
-  bool anagram = false;
-  for (const PatternByte* at = code_; *at != OP_STOP; ++at) {
-    if (*at == OP_STAR || (*at == OP_VAR_GROUP && !(notes_[at - code_] & kTakesAllSlack))) ++sharers_;
-    if (*at == OP_GROUP || *at == OP_VAR_GROUP || *at == OP_STAR_GROUP) ++groups;
-    if (*at == OP_ANAGRAM) anagram = true;
-  }
-  // The whole pattern is a group of its own.
-  placesGroups_ = anagram && groups >= 2;
-  if ((sharers_ >= 2 || placesGroups_) && !memo_) memo_ = std::make_unique<MatchMemo>();
-  // Fixed pieces between stars are placed in one pass. The general matcher
-  // keeps its memo all the same: Matcher() with Context() must still answer
-  // in reasonable time, as the fuzzer and the tests run it beside MatchWord.
+  // Fixed pieces between stars are placed in one pass.
   useSegments_ = segments_.Read(code_);
+  // A sub-pattern inside the whole pattern's may be asked about the same
+  // start again and again, and after a `*` the matcher follows many
+  // positions at once: both go faster with the memo. Patterns the segments
+  // answer need none; the general matcher answers them without it all the
+  // same, in time that grows with the word length alone.
+  bool star = false;
+  for (const PatternByte* at = code_; *at != OP_STOP; ++at) star = star || *at == OP_STAR || *at == OP_LAST_STAR;
+  if (useSegments_ || (groups_ < 2 && !star)) return;
+  if (!memo_) memo_ = std::make_unique<MatchMemo>();
+  memo_->Reserve(groups_);
+  context_.memo = memo_.get();
 }
 
 void MatchEngine::SetLength(int length) {
   length_ = length;
   slack_ = length - patternMinimum_;
-  // Without the memo, the sharers try at most every way to split the slack
-  // among them: (slack + sharers) choose sharers. While that is small,
-  // remembering costs more than it saves.
-  constexpr long kWaysWorthRemembering = 2000;
-  long ways = 1;
-  for (int k = 1; k <= sharers_ && ways <= kWaysWorthRemembering; ++k) ways = ways * (slack_ + k) / k;
-  const bool remember = placesGroups_ || (sharers_ >= 2 && ways > kWaysWorthRemembering);
-  context_.memo = remember ? memo_.get() : nullptr;
 }
 
 }  // namespace lom

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/LetterCode.h"
 #include "pattern/MatchMemo.h"
@@ -19,6 +20,7 @@
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/RequiredLetters.h"
+#include "pattern/MatchCost.h"
 #include "pattern/StarSegments.h"
 
 namespace lom {
@@ -43,7 +45,8 @@ class MatchEngine {
 
   // Compiles against the given alphabet, whose letter codes are below 128:
   // the caller passes the dictionary it will search. The text ends at its
-  // first NUL.
+  // first NUL. Whether the pattern is cheap enough to search depends on the
+  // word lengths searched: set the minimum and maximum letters first.
   void Compile(std::string_view text, const Alphabet& alphabet);
   // Compiles the text without simplifying it first: for tests and fuzzers
   // that check the simplifier.
@@ -61,7 +64,7 @@ class MatchEngine {
   // LowestLength..HighestLength.
   bool MatchWord(const LetterCode* codeWord) {
     if (useSegments_) return segments_.Matches(codeWord, length_);
-    if (context_.memo) context_.memo->StartWord(code_, codeWord);
+    if (context_.memo) context_.memo->StartWord(codeWord, length_);
     return matcher_(code_ + 2, codeWord, length_, slack_, context_) != nullptr;
   }
 
@@ -78,6 +81,11 @@ class MatchEngine {
   bool MatchesBySegments() const { return useSegments_; }
   // The context MatchWord passes; its memo, if any, must be started for each word.
   const MatchContext& Context() const { return context_; }
+  // What the compiler estimated a search of this pattern costs (MatchCost.h).
+  const MatchCost& Cost() const { return cost_; }
+  // Counts the matcher's steps into `work` (null: counts none): for the
+  // checks that hold the estimate to what it bounds.
+  void CountSteps(long* work) { context_.work = work; }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= kMaxLength ? kMaxLength : n; }
@@ -86,7 +94,7 @@ class MatchEngine {
 
   PatternByte code_[kCodeSize];
   // Beside each byte of the code, what the code does not say (CodeNote).
-  CodeNote notes_[kCodeSize] = {};
+  std::vector<CodeNote> notes_;
   int patternMinimum_ = 0;
   int patternMaximum_ = 0;
   bool compiled_ = false;
@@ -101,12 +109,12 @@ class MatchEngine {
   StarSegments segments_;
   bool useSegments_ = false;
   RequiredLetters required_;
-  // `*`s and variable sub-patterns that try each share of the slack, and
-  // whether an anagram part places sub-patterns: what makes calls repeat.
-  int sharers_ = 0;
-  bool placesGroups_ = false;
-  // Made for the first pattern whose calls can repeat, then kept.
+  // The sub-patterns of the code, the whole pattern's among them.
+  int groups_ = 0;
+  // Made for the first pattern that asks a sub-pattern about a start more
+  // than once, or follows many positions at once; then kept.
   std::unique_ptr<MatchMemo> memo_;
+  MatchCost cost_;
 };
 
 }  // namespace lom

@@ -1,47 +1,27 @@
-// MatchMemo: the key packing and the generation stamps.
+// MatchMemo: the generation stamps and the letter positions (see MatchMemo.h).
 #include "pattern/MatchMemo.h"
-
-#include <cassert>
-#include <cstring>
 
 namespace lom {
 
-MatchMemo::MatchMemo() : entries_(new std::uint64_t[std::size_t{1} << kIndexBits]()) {}
+void MatchMemo::Reserve(int groups) {
+  if (static_cast<int>(answers_.size()) < groups) answers_.resize(static_cast<std::size_t>(groups));
+}
 
-void MatchMemo::StartWord(const PatternByte* code, const LetterCode* word) {
-  code_ = code;
+void MatchMemo::StartWord(const LetterCode* word, int length) {
+  // Only the letters of the word before have positions to forget; its
+  // buffer may hold the next word by now, so they were kept.
+  for (int i = 0; i < length_; ++i) letterAt_[letters_[i]] = 0;
   word_ = word;
-  if (++generation_ == kGenerationLimit) {
-    std::memset(entries_.get(), 0, sizeof(std::uint64_t) << kIndexBits);
+  length_ = length < kMostPositions ? length : kMostPositions - 1;
+  for (int i = 0; i < length_; ++i) {
+    letters_[i] = word[i];
+    letterAt_[word[i]] |= Positions{1} << i;
+  }
+  if (++generation_ == 0) {
+    // After 2^32 words every stamp could look fresh: start the count again.
+    for (Answers& answers : answers_) answers.generation = 0;
     generation_ = 1;
   }
-}
-
-// Code offsets fit 15 bits (the code buffer is 32,000 bytes); stretch offsets
-// and sizes fit 6 bits each (words have at most 32 letters).
-std::uint32_t MatchMemo::Key(Call call, const PatternByte* at, const LetterCode* stretch, int size) const {
-  const auto codeOffset = static_cast<std::uint32_t>(at - code_);
-  const auto wordOffset = static_cast<std::uint32_t>(stretch - word_);
-  assert(codeOffset < (1u << 15) && wordOffset < 64 && size >= 0 && size < 64);
-  return codeOffset << 13 | wordOffset << 7 | static_cast<std::uint32_t>(size) << 1 | static_cast<std::uint32_t>(call);
-}
-
-MatchMemo::Recall MatchMemo::Find(Call call, const PatternByte* at, const LetterCode* stretch, int size) const {
-  const std::uint32_t key = Key(call, at, stretch, size);
-  const std::uint64_t entry = entries_[Slot(key)];
-  Recall recall;
-  if (entry >> 44 != generation_ || ((entry >> 16) & 0xFFFFFFF) != key) return recall;
-  recall.known = true;
-  const auto answer = static_cast<std::uint32_t>(entry & 0xFFFF);
-  recall.answer = answer ? code_ + answer - 1 : nullptr;
-  return recall;
-}
-
-void MatchMemo::Store(Call call, const PatternByte* at, const LetterCode* stretch, int size,
-                      const PatternByte* answer) {
-  const std::uint32_t key = Key(call, at, stretch, size);
-  const std::uint64_t stored = answer ? static_cast<std::uint64_t>(answer - code_) + 1 : 0;
-  entries_[Slot(key)] = std::uint64_t{generation_} << 44 | std::uint64_t{key} << 16 | stored;
 }
 
 }  // namespace lom

@@ -3,10 +3,10 @@
 //
 // Bytes 0 to 239 are data (positions, letter codes, counts, lengths); bytes 240
 // to 253 are opcodes, so the next byte of 240 or above ends a list of entries.
-// Lengths and counts are stored in one byte, the low 8 bits of the compiler's
-// value. "Slack" is the number of letters of the stretch beyond the fixed
-// length, which the level's variable elements share out; "spare" is the
-// stretch length minus an anagram part's element count.
+// Lengths and counts are stored in one byte; the compiler refuses a pattern
+// with one above 239. "Slack" is the number of letters of the stretch beyond
+// the fixed length, which the level's variable elements share out; "spare" is
+// the stretch length minus an anagram part's element count.
 //
 // A sub-pattern is laid out as: header (GROUP, VAR_GROUP or STAR_GROUP, F);
 // the code of its ordered part, ended by END (absent when the ordered part is
@@ -28,15 +28,16 @@ enum Opcode : PatternByte {
   // R, then (position, letter) pairs, positions ascending from the start of the
   // run: each letter must stand at its position. R counts every position.
   OP_RUN = 240,
-  // R, then entries: a letter entry (position < 64, letter); or a choice entry
+  // R, then entries: a letter entry (position < 48, letter); or a choice entry
   // (position | 0x40, | 0x80 when negated; count k; k letters): the letter at
   // that position must be among the k letters (not among them when negated).
+  // A longer stretch of fixed positions goes on in the next run.
   OP_MIXED_RUN = 241,
-  // T, the fixed length of the rest of the level (not used by the matcher);
-  // then the rest. Tries each share of the slack, shortest first.
+  // T, the fixed length of the rest of the level; then the rest. Opens every
+  // later position that leaves the rest room for T letters.
   OP_STAR = 242,
   // As OP_STAR, for a `*` that is the last variable element of its level: only
-  // fixed elements follow, so it takes all the slack that is left.
+  // fixed elements follow, so only the positions T before an end are open.
   OP_LAST_STAR = 243,
   // N, the anagram part's element count; then its nested sub-patterns, choice
   // lists and letter test, then the sub-pattern's END.
@@ -51,11 +52,12 @@ enum Opcode : PatternByte {
   OP_NOT_CHOICE = 248,
   // F, the body, END: a sub-pattern of fixed length F.
   OP_GROUP = 249,
-  // As OP_GROUP, variable length: each share of the slack is tried, shortest
-  // first, and the rest of the level must use up what is left.
+  // As OP_GROUP, variable length: from each position it can start at, it
+  // leads to every position where a match of it can end, and the rest of
+  // the level goes on from those.
   OP_VAR_GROUP = 250,
-  // As OP_GROUP, variable length, with a `*` of its own, as the last variable
-  // element of its level: it takes all the slack that is left.
+  // As OP_VAR_GROUP, for a sub-pattern with a `*` of its own that is the last
+  // variable element of its level.
   OP_STAR_GROUP = 251,
   // Ends an ordered part, the rest after a `*` or variable sub-pattern, or a
   // whole sub-pattern.

@@ -12,13 +12,14 @@
 
 #include "pattern/PatternErrors.h"
 #include "pattern/PatternSimplifier.h"
-#include "pattern/PlacementCost.h"
+#include "pattern/MatchCost.h"
 
 namespace lom {
 namespace {
 
 // Positions a mixed run can hold: a negated choice entry at position 48 would
-// be 240, an opcode's byte. Runs that long are longer than any word.
+// be 240, an opcode's byte. A longer stretch of fixed positions goes on in
+// another run, longer than any word by then.
 constexpr int kMixedRunPositions = kFirstOpcode - (kChoiceEntry | kNegatedChoice);
 static_assert(kMixedRunPositions > kLongestStretch, "a mixed run holds every position of a word");
 
@@ -42,18 +43,17 @@ struct Level {
   }
 };
 
-// A sub-pattern nested in an anagram part, as the placement estimate sees it.
+// A sub-pattern nested in an anagram part.
 struct NestedGroup {
   int fixed = 0;
   int extra = 0;
-  int codeStart = 0;  // its code: header to END
   int codeEnd = 0;
 };
 
 class Compiler {
  public:
-  Compiler(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity)
-      : text_(text), alphabet_(alphabet), code_(code), capacity_(capacity) {
+  Compiler(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity, LengthRange searched)
+      : text_(text), alphabet_(alphabet), code_(code), capacity_(capacity), searched_(searched) {
     text_.push_back(')');
     appendedClose_ = text_.size() - 1;
   }
@@ -65,15 +65,19 @@ class Compiler {
     // The whole pattern is the level the others nest in: it is not counted.
     if (ParseGroupAtDepth(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
     if (!error_ && !Emit(OP_STOP)) error_ = errors::kPatternTooLong;
-    // Only the word lengths the pattern allows are searched.
-    const int highest = extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord);
-    if (!error_ && !placementCost_.WithinLimits(fixed, highest)) error_ = errors::kTooManyPlacements;
+    // Only the word lengths both the pattern and the search allow are read.
+    const int highest = std::min(extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord),
+                                 searched_.longest);
+    const int lowest = std::max(fixed, searched_.shortest);
+    if (!error_) {
+      result.cost = MatchCost::OfCode(code_, variableGroups_);
+      if (!result.cost.WithinLimits(lowest, highest)) error_ = errors::kTooManySteps;
+    }
     result.error = error_;
     result.fixedLength = fixed;
     result.extraLength = extra;
     result.lastOpcode = lastOpcode_;
     result.opcodeCount = opcodeCount_;
-    result.lastVariableGroups = std::move(lastVariableGroups_);
     result.variableGroups = std::move(variableGroups_);
     result.anagramTests = std::move(anagramTests_);
     return result;
@@ -115,12 +119,7 @@ class Compiler {
   bool ParseSequence(int& extra, Level& level, int& fixed);
   bool ParseRest(int& extra, Level& level, int& fixed);
   bool ParseAnagramPart(int& elements, int& extra, std::vector<NestedGroup>& nested);
-  void AddPlacementCost(const std::vector<NestedGroup>& nested, int elements, int fixed, int extra,
-                        bool startsWithTheWord);
-  bool NeedsALetter(const NestedGroup& group) const;
-  bool SameCode(const NestedGroup& a, const NestedGroup& b) const;
-  bool EmitChoiceList(std::size_t& i, bool emit = true);
-  void DropUnmixablePairs(int runAt);
+  bool EmitChoiceList(std::size_t& i);
   std::size_t ScanChoiceList(std::size_t i, bool emit, int& listed, bool& closed);
   std::size_t SkipGroup(std::size_t i) const;
 
@@ -130,19 +129,14 @@ class Compiler {
   const Alphabet& alphabet_;
   PatternByte* code_;
   int capacity_;
+  LengthRange searched_;
   int written_ = 0;
   const char* error_ = nullptr;
   PatternByte lastOpcode_ = OP_STOP;
   int opcodeCount_ = 0;
-  std::vector<int> lastVariableGroups_;
   std::vector<std::pair<int, int>> variableGroups_;
   std::vector<std::pair<int, int>> anagramTests_;
   int depth_ = 0;  // levels below the whole pattern
-  // Set just before a sub-pattern is parsed that stands in the whole
-  // pattern's ordered part with nothing variable before it: it starts where
-  // the word starts.
-  bool nextStartsWithTheWord_ = false;
-  PlacementCost placementCost_;
 };
 
 bool Compiler::ParseGroup(int& callerExtra, int& fixed) {
@@ -154,8 +148,6 @@ bool Compiler::ParseGroup(int& callerExtra, int& fixed) {
 
 // Starts after the `(` and leaves the position on the `)` that ends the sub-pattern.
 bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
-  const bool startsWithTheWord = nextStartsWithTheWord_;
-  nextStartsWithTheWord_ = false;
   const int header = written_;
   if (!EmitCounted(OP_GROUP) || !Emit(0)) return false;
 
@@ -188,11 +180,9 @@ bool Compiler::ParseGroupAtDepth(int& callerExtra, int& fixed) {
     callerExtra += extra;
     variableGroups_.emplace_back(header, extra);
   }
-  if (!nested.empty()) AddPlacementCost(nested, elements, fixed, extra, startsWithTheWord);
+  // Every length the code holds is a data byte.
+  if (fixed > kMaxFixedLength) return Fail(errors::kTooManyLetters);
   level.Finish(code_);
-  if (level.lastVariable >= 0 && code_[level.lastVariable] == OP_VAR_GROUP) {
-    lastVariableGroups_.push_back(level.lastVariable);
-  }
   code_[header + 1] = static_cast<PatternByte>(fixed);
   if (elementsAt >= 0) code_[elementsAt] = static_cast<PatternByte>(elements);
   return Emit(OP_END);
@@ -212,17 +202,18 @@ bool Compiler::ParseRest(int& extra, Level& level, int& fixed) {
 // writes its own END before this one.
 bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
   fixed = 0;
-  int runAt = -1;  // code position of the current run's opcode
-  int position = 0;
+  int runAt = -1;         // code position of the current run's opcode
+  int position = 0;       // in the stretch of fixed positions since the last `*` or sub-pattern
+  int runStart = 0;       // the position where the current run starts
   auto closeRun = [&] {
     if (runAt < 0) return;
-    code_[runAt + 1] = static_cast<PatternByte>(position);
-    fixed += position;
+    code_[runAt + 1] = static_cast<PatternByte>(position - runStart);
+    fixed += position - runStart;
     runAt = -1;
   };
   auto startRun = [&](PatternByte opcode) {
     runAt = written_;
-    position = 0;
+    runStart = position;
     return EmitCounted(opcode) && Emit(0);
   };
 
@@ -234,14 +225,11 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
 
     if (c == '(') {
       closeRun();
+      position = 0;
       ++pos_;
       const int header = written_;
       int groupExtra = 0;
       int groupFixed = 0;
-      // The rest of a level after a `*` or a variable sub-pattern is parsed
-      // one level deeper: at the whole pattern's own level nothing variable
-      // has come before.
-      nextStartsWithTheWord_ = depth_ == 0;
       if (!ParseGroup(groupExtra, groupFixed)) return false;
       fixed += groupFixed;
       ++pos_;  // the sub-pattern's `)`
@@ -259,6 +247,7 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
     if (c == '*') {
       extra = kUnboundedExtra;
       closeRun();
+      position = 0;
       ++pos_;
       const int star = written_;
       if (!EmitCounted(OP_STAR) || !Emit(0)) return false;
@@ -272,8 +261,10 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
     }
 
     if (c == '[') {
+      // A mixed run keeps its entries' positions in six bits, below
+      // kMixedRunPositions: a list beyond them starts a run of its own.
+      if (runAt >= 0 && position - runStart >= kMixedRunPositions) closeRun();
       if (runAt >= 0) {
-        if (code_[runAt] == OP_RUN) DropUnmixablePairs(runAt);
         code_[runAt] = OP_MIXED_RUN;
         Count(OP_MIXED_RUN);
       } else if (!startRun(OP_MIXED_RUN)) {
@@ -282,9 +273,9 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
       ++pos_;
       const bool negated = Current() == '^';
       if (negated) ++pos_;
-      const bool fits = position < kMixedRunPositions;
-      const PatternByte entry = static_cast<PatternByte>(position | kChoiceEntry | (negated ? kNegatedChoice : 0));
-      if ((fits && !Emit(entry)) || !EmitChoiceList(pos_, fits)) return false;
+      const PatternByte entry =
+          static_cast<PatternByte>((position - runStart) | kChoiceEntry | (negated ? kNegatedChoice : 0));
+      if (!Emit(entry) || !EmitChoiceList(pos_)) return false;
       ++position;
       continue;
     }
@@ -301,8 +292,12 @@ bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
     const LetterCode code = LetterCodeOf(letter);
     if ((escaped || letter != '.') && code != kNotALetter) {
       if (position > kMaxRunPosition) return Fail(errors::kTooManyCharacters);
-      const bool fits = code_[runAt] == OP_RUN || position < kMixedRunPositions;
-      if (fits && (!Emit(static_cast<PatternByte>(position)) || !Emit(code))) return false;
+      // As for lists: a letter entry's position must not read as a list's.
+      if (code_[runAt] == OP_MIXED_RUN && position - runStart >= kMixedRunPositions) {
+        closeRun();
+        if (!startRun(OP_RUN)) return false;
+      }
+      if (!Emit(static_cast<PatternByte>(position - runStart)) || !Emit(code)) return false;
     }
     ++position;
   }
@@ -341,33 +336,21 @@ std::size_t Compiler::ScanChoiceList(std::size_t i, bool emit, int& listed, bool
 }
 
 // Writes the count and letters of the choice list at `i` (after `[` and `^`),
-// or only checks it when not `emit`, and moves `i` past its `]`.
-bool Compiler::EmitChoiceList(std::size_t& i, bool emit) {
+// and moves `i` past its `]`.
+bool Compiler::EmitChoiceList(std::size_t& i) {
   const int countAt = written_;
-  if (emit && !Emit(0)) return false;
+  if (!Emit(0)) return false;
   int listed = 0;
   bool closed = false;
-  const std::size_t stop = ScanChoiceList(i, emit, listed, closed);
+  const std::size_t stop = ScanChoiceList(i, true, listed, closed);
   if (error_) return false;
   if (!closed) {
     return Fail(stop == appendedClose_ ? errors::kChoiceNotTerminated : errors::kInvalidChoiceCharacters);
   }
   if (listed > kMaxListedLetters) return Fail(errors::kTooManyChoices);
-  if (emit) code_[countAt] = static_cast<PatternByte>(listed);
+  code_[countAt] = static_cast<PatternByte>(listed);
   i = stop + 1;
   return true;
-}
-
-// A run that reaches the positions a mixed run cannot hold is longer than any
-// word, so it never gets tested: its entries from there on are left out rather
-// than written as bytes that would read as something else.
-void Compiler::DropUnmixablePairs(int runAt) {
-  for (int at = runAt + 2; at < written_; at += 2) {
-    if (code_[at] >= kMixedRunPositions) {
-      written_ = at;
-      return;
-    }
-  }
 }
 
 // From the `(` at `i`, the position after its matching `)`.
@@ -406,7 +389,6 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
     } else if (c == '(') {
       pos_ = i + 1;
       NestedGroup group;
-      group.codeStart = written_;
       if (!ParseGroup(group.extra, group.fixed)) return false;
       group.codeEnd = written_;
       nested.push_back(group);
@@ -488,83 +470,36 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
   return true;
 }
 
-// The sub-patterns of an anagram part just parsed, for the estimate of what
-// placing them costs (PlacementCost.h).
-void Compiler::AddPlacementCost(const std::vector<NestedGroup>& nested, int elements, int fixed, int extra,
-                                bool startsWithTheWord) {
-  std::vector<PlacedGroup> groups;
-  for (std::size_t i = 0; i < nested.size(); ++i) {
-    PlacedGroup group;
-    group.fixed = nested[i].fixed;
-    group.mostExtra = std::min(nested[i].extra, kLongestStretch);
-    group.needsALetter = NeedsALetter(nested[i]);
-    group.sameAsPrevious = i > 0 && SameCode(nested[i - 1], nested[i]);
-    groups.push_back(group);
-  }
-  // After the sub-patterns' code come the part's choice lists and letter test.
-  PartTests tests;
-  for (int at = nested.back().codeEnd; at < written_; ++at) {
-    if (code_[at] == OP_CHOICE || code_[at] == OP_NOT_CHOICE) ++tests.choiceLists;
-    if (code_[at] == OP_LETTERS || code_[at] == OP_LETTER_COUNTS) tests.needsALetter = true;
-  }
-  const PartStretches stretches = depth_ == 0         ? PartStretches::kWholeWord
-                                  : startsWithTheWord ? PartStretches::kFixedStart
-                                                      : PartStretches::kAnywhere;
-  placementCost_.AddAnagramPart(groups, tests, elements, fixed, std::min(extra, kLongestStretch), stretches);
-}
-
-// Whether the sub-pattern's code holds a letter of a run or a letter test.
-// Opcodes are the only bytes of 240 and above, so a plain scan finds them.
-bool Compiler::NeedsALetter(const NestedGroup& group) const {
-  for (int at = group.codeStart; at < group.codeEnd; ++at) {
-    const PatternByte opcode = code_[at];
-    if (opcode == OP_LETTERS || opcode == OP_LETTER_COUNTS) return true;
-    // A run's pairs, if any, follow its length.
-    if (opcode == OP_RUN && !IsOpcode(code_[at + 2])) return true;
-    if (opcode != OP_MIXED_RUN) continue;
-    // Letter entries are pairs; choice entries carry their letters.
-    for (int entry = at + 2; !IsOpcode(code_[entry]);) {
-      if (!(code_[entry] & kChoiceEntry)) return true;
-      entry += 2 + code_[entry + 1];
-    }
-  }
-  return false;
-}
-
-bool Compiler::SameCode(const NestedGroup& a, const NestedGroup& b) const {
-  const int length = a.codeEnd - a.codeStart;
-  if (b.codeEnd - b.codeStart != length) return false;
-  for (int i = 0; i < length; ++i) {
-    if (code_[a.codeStart + i] != code_[b.codeStart + i]) return false;
-  }
-  return true;
-}
-
 // Limits that folding can bring a pattern within: its code grows with its
-// sub-patterns and stars, its depth with their nesting, and the placements
-// with the sub-patterns of its anagram parts.
+// sub-patterns and stars, its depth with their nesting, and its steps with
+// both.
 bool SimplifyingMayHelp(const char* error) {
-  return error == errors::kPatternTooLong || error == errors::kNestedTooDeeply || error == errors::kTooManyPlacements;
+  return error == errors::kPatternTooLong || error == errors::kNestedTooDeeply || error == errors::kTooManySteps;
 }
 
 }  // namespace
 
 CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
-                                   Simplification simplification) {
+                                   Simplification simplification, LengthRange searched) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  if (text.size() > static_cast<std::size_t>(kMaxPatternText)) {
+    CompiledPattern refused;
+    refused.error = errors::kTextTooLong;
+    return refused;
+  }
   // Compiling the text as written first reports its syntax errors exactly as
   // they stand in it.
-  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity).Run();
+  CompiledPattern asWritten = Compiler(text, alphabet, code, capacity, searched).Run();
   if (simplification == Simplification::kAsWritten) return asWritten;
   if (asWritten.error && !SimplifyingMayHelp(asWritten.error)) return asWritten;
   const std::string simpler = SimplifyPattern(text, alphabet);
   if (simpler == text) return asWritten;
-  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity).Run();
+  CompiledPattern simplified = Compiler(simpler, alphabet, code, capacity, searched).Run();
   if (!simplified.error || asWritten.error) return simplified;
   // Joining a sub-pattern to the run before it can carry a letter past the
   // last run position, in a pattern longer than any word: keep it as written.
-  return Compiler(text, alphabet, code, capacity).Run();
+  return Compiler(text, alphabet, code, capacity, searched).Run();
 }
 
 }  // namespace lom

@@ -16,6 +16,7 @@
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
 #include "pattern/PatternCode.h"
+#include "pattern/MatchCost.h"
 
 namespace lom {
 
@@ -25,15 +26,21 @@ struct CompiledPattern {
   int extraLength = 0;          // its extra length; 15000 and above means unbounded
   PatternByte lastOpcode = 0;   // the last counted opcode written
   int opcodeCount = 0;          // counted opcode writes
-  // Code positions of the OP_VAR_GROUPs that are the last variable element of
-  // their level: the rest of the level takes no slack, so they take it all.
-  std::vector<int> lastVariableGroups;
   // Each variable sub-pattern: the code position of its opcode, and its
   // extra length, the most letters it may take beyond its fixed length.
   std::vector<std::pair<int, int>> variableGroups;
   // Each anagram part with nested sub-patterns: the code position of its
   // OP_ANAGRAM, and that of the opcode after its sub-patterns.
   std::vector<std::pair<int, int>> anagramTests;
+  // What matching it will cost, for each word length.
+  MatchCost cost;
+};
+
+// The word lengths a search will read, from the user's settings: the cost of
+// a pattern counts only the lengths both it and they allow.
+struct LengthRange {
+  int shortest = 1;
+  int longest = kLongestWord;
 };
 
 // Whether the text is simplified (PatternSimplifier.h) before it is compiled.
@@ -45,7 +52,8 @@ enum class Simplification { kSimplify, kAsWritten };
 // with its own error, unless the error is a limit that its simplified form
 // keeps within.
 CompiledPattern CompilePatternCode(std::string_view text, const Alphabet& alphabet, PatternByte* code, int capacity,
-                                   Simplification simplification = Simplification::kSimplify);
+                                   Simplification simplification = Simplification::kSimplify,
+                                   LengthRange searched = {});
 
 // The extra length that stands for "any number of letters".
 inline constexpr int kUnboundedExtra = 15000;
@@ -64,6 +72,14 @@ inline constexpr int kMaxRunPosition = 239;
 inline constexpr int kLongestStretch = qdx::kMaxSlots;
 // The capacity of the pattern code, in bytes.
 inline constexpr int kPatternCodeSize = 32000;
+// The most letters a pattern, or a sub-pattern, may need: every length the
+// code holds (of a run, a sub-pattern, the rest after a `*`) is at most its
+// fixed length, and is kept in a data byte.
+inline constexpr int kMaxFixedLength = kLargestData;
+// The longest pattern text the compiler reads, with `@` and `#` replaced:
+// far beyond any pattern that compiles to code that fits, save those whose
+// sub-patterns and stars fold away.
+inline constexpr int kMaxPatternText = 1000000;
 
 }  // namespace lom
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "pattern/PatternCompiler.h"
-#include "pattern/PlacementCost.h"
+#include "pattern/MatchCost.h"
 
 namespace lom::errors {
 
@@ -38,9 +38,9 @@ constexpr LimitText<P + S + 20> WithNumber(const char (&prefix)[P], long number,
 }
 
 inline constexpr long kMillion = 1000000;
-static_assert(static_cast<long>(kMaxPlacementTriesPerWord) % kMillion == 0 &&
-                  static_cast<long>(kMaxPlacementTriesPerSearch) % kMillion == 0,
-              "the message counts placement tries in millions");
+static_assert(static_cast<long>(kMaxStepsPerWord) % kMillion == 0 &&
+                  static_cast<long>(kMaxStepsPerSearch) % kMillion == 0,
+              "the message counts steps in millions");
 inline constexpr auto kPatternTooLongText =
     WithNumber("Pattern Syntax Error: pattern too long (limit is ", kPatternCodeSize, " bytes of code)");
 inline constexpr auto kNestedTooDeeplyText =
@@ -49,11 +49,15 @@ inline constexpr auto kTooManyChoicesText =
     WithNumber("Pattern Syntax Error: too many letters in choice list (limit is ", kMaxListedLetters, ")");
 inline constexpr auto kTooManyElementsText =
     WithNumber("Pattern Syntax Error: too many elements in anagram part (limit is ", kMaxAnagramElements, ")");
-inline constexpr auto kTooManyPlacementsText =
-    WithNumber(WithNumber("Pattern Syntax Error: too many ways to place subpatterns in anagram part (limit is ",
-                          static_cast<long>(kMaxPlacementTriesPerWord) / kMillion, " million tries a word, ")
+inline constexpr auto kTooManyStepsText =
+    WithNumber(WithNumber("Pattern Syntax Error: too many steps to match the pattern (limit is ",
+                          static_cast<long>(kMaxStepsPerWord) / kMillion, " million steps a word, ")
                    .text,
-               static_cast<long>(kMaxPlacementTriesPerSearch) / kMillion, " million a search)");
+               static_cast<long>(kMaxStepsPerSearch) / kMillion, " million a search)");
+inline constexpr auto kTooManyLettersText =
+    WithNumber("Pattern Syntax Error: pattern too long (limit is ", kMaxFixedLength, " letters)");
+inline constexpr auto kTextTooLongText =
+    WithNumber("Pattern Syntax Error: pattern too long (limit is ", kMaxPatternText, " characters)");
 
 inline constexpr const char kNoError[] = "No Error";
 inline constexpr const char kInvalidChoiceCharacters[] = "Pattern Syntax Error: invalid characters in  choice list";
@@ -70,9 +74,15 @@ inline constexpr const char* kPatternTooLong = kPatternTooLongText.Text();
 inline constexpr const char* kNestedTooDeeply = kNestedTooDeeplyText.Text();
 inline constexpr const char* kTooManyChoices = kTooManyChoicesText.Text();
 inline constexpr const char* kTooManyElements = kTooManyElementsText.Text();
-// The work of placing an anagram part's sub-patterns grows with the power of
-// their number and of the word length (PlacementCost.h).
-inline constexpr const char* kTooManyPlacements = kTooManyPlacementsText.Text();
+// The fewest letters the pattern or one of its sub-patterns can match is kept
+// in a data byte; a pattern that long matches no word.
+inline constexpr const char* kTooManyLetters = kTooManyLettersText.Text();
+// The text of a pattern, with `@` and `#` replaced; the expansion stops as
+// soon as it would be longer.
+inline constexpr const char* kTextTooLong = kTextTooLongText.Text();
+// The matcher's steps for the worst word, and for a search of a typical
+// dictionary (MatchCost.h).
+inline constexpr const char* kTooManySteps = kTooManyStepsText.Text();
 
 }  // namespace lom::errors
 

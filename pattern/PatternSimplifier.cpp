@@ -59,10 +59,13 @@ class Simplifier {
   bool SkipChoiceList(std::size_t& i) const;
   void Add(Element element);
   void Close(std::size_t index);
+  void PartLengths(const std::vector<Element>& part, int& fixed, int& extra) const;
   void ComputeLengths(Group& group) const;
   void Fold(Group& group) const;
   void StarOnlyElementsToStars(Group& group) const;
   static void DropElementlessAnagramPart(Group& group);
+  void DropWildcardAnagramPart(Group& group) const;
+  bool IsWildcard(const Element& element) const;
   bool IsOptionalWildcards(const Group& group) const;
   bool JoinOptionalWildcards(Group& around, std::size_t index);
   static void AppendOrdered(std::vector<Element>& part, const Element& element);
@@ -199,15 +202,19 @@ bool Simplifier::IsOptionalWildcards(const Group& group) const {
   if (!group.hasAnagram || group.ordered.size() != 1 || group.ordered[0].kind != Element::Kind::kStar) return false;
   if (group.anagram.empty()) return false;
   for (const Element& e : group.anagram) {
-    // A wildcard: `.`, or any other character without a letter code.
-    if (e.kind != Element::Kind::kText || e.text.size() != 1 || e.text[0] == '[' || IsLetter(e.text[0])) return false;
+    if (!IsWildcard(e)) return false;
   }
   return true;
 }
 
+// `.`, or any other character without a letter code, as written alone.
+bool Simplifier::IsWildcard(const Element& e) const {
+  return e.kind == Element::Kind::kText && e.text.size() == 1 && e.text[0] != '[' && !IsLetter(e.text[0]);
+}
+
 // Two such stretches side by side are one with the wildcards of both: up to
 // a letters and then up to b are up to a + b. A chain of them would otherwise
-// have each try every share of the slack.
+// be a sub-pattern to work out at every start, one after another.
 bool Simplifier::JoinOptionalWildcards(Group& around, std::size_t index) {
   if (around.ordered.empty() || around.ordered.back().kind != Element::Kind::kGroup) return false;
   Group& before = groups_[around.ordered.back().group];
@@ -218,30 +225,32 @@ bool Simplifier::JoinOptionalWildcards(Group& around, std::size_t index) {
   return true;
 }
 
+// The fixed and extra length of one part, by the compiler's rules.
+void Simplifier::PartLengths(const std::vector<Element>& part, int& fixed, int& extra) const {
+  fixed = 0;
+  extra = 0;
+  bool star = false;
+  for (const Element& e : part) {
+    if (e.kind == Element::Kind::kStar) {
+      star = true;
+    } else if (e.kind == Element::Kind::kText) {
+      ++fixed;
+    } else {
+      fixed += groups_[e.group].fixed;
+      extra += groups_[e.group].extra;
+    }
+    if (extra > kUnboundedExtra) extra = kUnboundedExtra;
+  }
+  if (star) extra = kUnboundedExtra;
+}
+
 // The compiler's lengths: those of the ordered part, or of the anagram part
 // when the ordered part takes no letters; a variable ordered part is bounded
 // by a fixed anagram part that has more elements.
 void Simplifier::ComputeLengths(Group& group) const {
-  auto partLengths = [&](const std::vector<Element>& part, int& fixed, int& extra) {
-    fixed = 0;
-    extra = 0;
-    bool star = false;
-    for (const Element& e : part) {
-      if (e.kind == Element::Kind::kStar) {
-        star = true;
-      } else if (e.kind == Element::Kind::kText) {
-        ++fixed;
-      } else {
-        fixed += groups_[e.group].fixed;
-        extra += groups_[e.group].extra;
-      }
-      if (extra > kUnboundedExtra) extra = kUnboundedExtra;
-    }
-    if (star) extra = kUnboundedExtra;
-  };
   int fixed = 0, extra = 0, elements = 0, anagramExtra = 0;
-  partLengths(group.ordered, fixed, extra);
-  partLengths(group.anagram, elements, anagramExtra);
+  PartLengths(group.ordered, fixed, extra);
+  PartLengths(group.anagram, elements, anagramExtra);
   if (fixed == 0 && extra == 0) {
     fixed = elements;
     extra = anagramExtra;
@@ -257,6 +266,7 @@ void Simplifier::Fold(Group& group) const {
   ComputeLengths(group);
   StarOnlyElementsToStars(group);
   DropElementlessAnagramPart(group);
+  DropWildcardAnagramPart(group);
 }
 
 // While every element of an anagram part must be used, a `(*)` among them can
@@ -281,6 +291,30 @@ void Simplifier::DropElementlessAnagramPart(Group& group) {
   group.hasAnagram = false;
   group.anagram.clear();
   if (group.ordered.empty() && star) group.ordered.push_back({Element::Kind::kStar, {}});
+}
+
+// An anagram part of wildcards (and perhaps `*`s) alone passes on any
+// stretch: a stretch at least as long as its elements has a letter for each,
+// and a shorter one may leave elements unused. All it can do is bound the
+// stretch's length, which it does only when the ordered part is variable and
+// shorter than its elements, and the part is fixed. Elsewhere it goes, and
+// the sub-pattern that held it may then join the level around it: nested
+// `*(`...`)*;.` is as cheap as what it holds.
+void Simplifier::DropWildcardAnagramPart(Group& group) const {
+  if (!group.hasAnagram || group.anagram.empty()) return;
+  for (const Element& e : group.anagram) {
+    if (e.kind != Element::Kind::kStar && !IsWildcard(e)) return;
+  }
+  int fixed = 0, extra = 0, elements = 0, anagramExtra = 0;
+  PartLengths(group.ordered, fixed, extra);
+  PartLengths(group.anagram, elements, anagramExtra);
+  // With an ordered part that takes no letters, the anagram part gives the
+  // stretch its length.
+  if (fixed == 0 && extra == 0) return;
+  if (extra > 0 && anagramExtra == 0 && elements > fixed) return;
+  group.hasAnagram = false;
+  group.anagram.clear();
+  group.mayLeaveElementsOut = false;
 }
 
 std::string Simplifier::Print() const {

@@ -3,9 +3,9 @@
 //
 // A sub-pattern in an ordered part only groups, and a `*` beside a `*` adds
 // nothing; but the code keeps every sub-pattern and every `*` as a level of
-// its own, and the matcher tries each share of the slack at each level. So
-// `(*(*(*z)))` would cost many times what `*z` costs. The simplifier folds
-// such shapes away:
+// its own, the matcher works out a sub-pattern at each start it may take, and
+// the compiler's estimate counts every level. So `(*(*(*z)))` would cost
+// more than `*z` costs. The simplifier folds such shapes away:
 //  - a sub-pattern without an anagram part that can vary in length joins the
 //    ordered part around it: `x(a*b)c` becomes `xa*bc`;
 //  - stars side by side in an ordered part become one: `a**b` is `a*b`;
@@ -16,7 +16,10 @@
 //  - an anagram part without elements (nothing, or only `*`s) tests nothing:
 //    after an ordered part that takes letters it is dropped (`a*;` is
 //    `a*`); after one that takes none it means what `*` means (`(;*)` is
-//    `(*)`).
+//    `(*)`);
+//  - nor does one of wildcards alone, unless it bounds the length of a
+//    variable ordered part shorter than it: `(*a*;.)` is `(*a*)`, and so
+//    `*(*a*;.)*;.` is `*a*`, while `(a*;..)` stays.
 // Sub-patterns of fixed length are kept: they cost one call each, and the
 // code of patterns such as `(ab)*` stays as it is. Everything else (letters,
 // wildcards, choice lists, escapes) is copied as written, in order.

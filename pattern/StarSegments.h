@@ -6,9 +6,9 @@
 // the start of the word and the last at its end; each one between goes at the
 // leftmost place it fits after the one before it, since a place further
 // right would only leave the segments after it less room. So a word is
-// answered in one pass, without trying each share of the slack as the
-// general matcher does, and with the cheapest tests first: the first and last
-// letters settle most words.
+// answered in one pass, without the sets of positions the general matcher
+// follows, and with the cheapest tests first: the first and last letters
+// settle most words.
 //
 // MatchEngine reads the shape off the compiled code and uses this matcher
 // instead of the interpreter; it answers exactly as the interpreter would.

@@ -105,7 +105,9 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
       outOfMemory_ = true;
       break;
     }
+    // The other workers' compiled patterns go back before the one goes on.
     wanted = 1;
+    workers_.resize(1);
   }
   return Complete();
 }

@@ -1,7 +1,7 @@
 // The search session's states (see SearchSession.h).
 #include "search/SearchSession.h"
 
-#include "search/PatternExpansion.h"
+#include "pattern/PatternExpansion.h"
 
 namespace lom {
 

@@ -77,16 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "STOP"},
         CodeCase{"(*(*z))", "STAR_GROUP 1 | LAST_STAR 1 | RUN 1 0=25 | END | END | END | STOP"},
         CodeCase{"()", "GROUP 0 | END | STOP"},
-        // A mixed run keeps entries only below position 48, where a negated
-        // choice would reach the opcodes' bytes; past that it is longer than
-        // any word anyway. Entries from there on are left out, also those
-        // written before the run became mixed.
+        // A mixed run keeps its entries' positions below 48, where a negated
+        // choice would reach the opcodes' bytes: a list or letter beyond goes
+        // on in a run of its own, so that every entry is written.
         CodeCase{"................................................[^ab]",
-                 "GROUP 49 | MIXED_RUN 49 | END | END | STOP"},
+                 "GROUP 49 | RUN 48 | MIXED_RUN 1 0=^[0,1] | END | END | STOP"},
         CodeCase{"...............................................cc[^ab]",
-                 "GROUP 50 | MIXED_RUN 50 47=2 | END | END | STOP"},
+                 "GROUP 50 | RUN 49 47=2 48=2 | MIXED_RUN 1 0=^[0,1] | END | END | STOP"},
         CodeCase{"[^ab]...............................................c",
-                 "GROUP 49 | MIXED_RUN 49 0=^[0,1] | END | END | STOP"}));
+                 "GROUP 49 | MIXED_RUN 48 0=^[0,1] | RUN 1 0=2 | END | END | STOP"},
+        CodeCase{"[a]..............................................[b][c]",
+                 "GROUP 49 | MIXED_RUN 48 0=[0] 47=[1] | MIXED_RUN 1 0=[2] | END | END | STOP"}));
 
 struct LengthCase {
   std::string pattern;
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PatternLengthTest,
                                            LengthCase{"(;a\\b)[xy]", 3, 3, 3, 3},
                                            LengthCase{"(a*;bc)", 1, 2, 1, 2},
                                            LengthCase{"(a*;bc)(d*;ef)", 2, 4, 2, 4},
-                                           LengthCase{std::string(300, '.'), 300, 32, 300, 32}));
+                                           LengthCase{std::string(239, '.'), 239, 32, 239, 32}));
 
 TEST(LengthSettingsTest, AreClampedToOneToThirtyTwo) {
   MatchEngine engine;

@@ -8,7 +8,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
-#include "pattern/PlacementCost.h"
+#include "pattern/MatchCost.h"
 #include "tests/pattern/PatternTestSupport.h"
 
 namespace lom::test {
@@ -57,16 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Limits, PatternErrorTest,
     ::testing::Values(
-        // A letter may stand at run positions 0 to 239; wildcards anywhere.
-        ErrorCase{std::string(240, 'a'), nullptr}, ErrorCase{std::string(241, 'a'), errors::kTooManyCharacters},
+        // A letter may stand at run positions 0 to 239, and a pattern or
+        // sub-pattern may need 239 letters at most: every length the code
+        // holds is a data byte.
+        ErrorCase{std::string(239, 'a'), nullptr}, ErrorCase{std::string(240, 'a'), errors::kTooManyLetters},
+        ErrorCase{std::string(241, 'a'), errors::kTooManyCharacters},
         ErrorCase{std::string(240, '.') + "a", errors::kTooManyCharacters},
-        ErrorCase{std::string(300, '.'), nullptr},
+        ErrorCase{std::string(239, '.'), nullptr}, ErrorCase{std::string(300, '.'), errors::kTooManyLetters},
+        ErrorCase{"(" + std::string(240, '.') + ")*", errors::kTooManyLetters},
+        ErrorCase{"a*" + Repeat("[ab]", 239), errors::kTooManyLetters},
+        ErrorCase{Repeat("(a)", 239), nullptr}, ErrorCase{Repeat("(a)", 240), errors::kTooManyLetters},
         // Counts kept in a data byte.
         ErrorCase{"[" + std::string(239, 'a') + "]", nullptr},
         ErrorCase{"[" + std::string(240, 'a') + "]", errors::kTooManyChoices},
         ErrorCase{";" + std::string(239, 'a'), nullptr}, ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
         ErrorCase{"*;" + Repeat("[ab]", 240), errors::kTooManyElements},
-        ErrorCase{".;(" + std::string(240, '.') + ")", errors::kTooManyElements},
+        ErrorCase{".;(" + std::string(239, '.') + ").", errors::kTooManyElements},
         // Nesting: 100 levels below the whole pattern, sub-patterns and `*`s.
         ErrorCase{Repeat("(", 100) + "a" + Repeat(")", 100), nullptr},
         ErrorCase{Repeat("(", 101) + "a" + Repeat(")", 101), errors::kNestedTooDeeply},
@@ -76,9 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         // sub-patterns that hold only stars or nothing join the level around.
         ErrorCase{Repeat("*", 1000) + "b", nullptr}, ErrorCase{Repeat("(", 150) + Repeat(")", 150), nullptr},
         ErrorCase{Repeat("(*", 150) + Repeat(")", 150), nullptr},
-        // The code buffer: 32000 bytes.
-        ErrorCase{Repeat("(a)", 2000), nullptr}, ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
-        ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong}));
+        // The code buffer: 32000 bytes. Every entry of a run is written,
+        // also past the positions one mixed run can hold: thousands of
+        // choice lists are too long, never wrapped round or dropped.
+        ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
+        ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong},
+        ErrorCase{Repeat("[ab]", 30000), errors::kPatternTooLong}, ErrorCase{Repeat("[a]", 12000), errors::kPatternTooLong},
+        // The text, with `@` and `#` replaced: a million characters.
+        ErrorCase{std::string(1000000, '*'), nullptr}, ErrorCase{std::string(1000001, '*'), errors::kTextTooLong}));
 
 // Placing an anagram part's sub-patterns: the tries the matcher may make, for
 // the worst word and over a search of a typical dictionary, at the word
@@ -95,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Three sub-patterns that may take any length cost a long word
         // millions of tries, a nested pair tried on every stretch of every
         // word costs a search billions.
-        ErrorCase{";(a*)(b*)(c*)", errors::kTooManyPlacements}, ErrorCase{";(.*)(.*)(.*)z", errors::kTooManyPlacements},
-        ErrorCase{"*(;(a*)(b*))*", errors::kTooManyPlacements},
+        ErrorCase{";(a*)(b*)(c*)", errors::kTooManySteps}, ErrorCase{";(.*)(.*)(.*)z", errors::kTooManySteps},
+        ErrorCase{"*(;(a*)(b*))*", errors::kTooManySteps},
         // Only the lengths searched count: twelve letters are few enough.
         ErrorCase{"............;(a*)(b*)(c*)", nullptr}));
 
-TEST(PatternErrorTextTest, ThePlacementLimitTextNamesTheLimits) {
-  EXPECT_EQ(kMaxPlacementTriesPerWord, 20e6);
-  EXPECT_EQ(kMaxPlacementTriesPerSearch, 300e6);
-  EXPECT_NE(std::string(errors::kTooManyPlacements).find("(limit is 20 million tries a word, 300 million a search)"),
+TEST(PatternErrorTextTest, TheStepLimitTextNamesTheLimits) {
+  EXPECT_EQ(kMaxStepsPerWord, 50e6);
+  EXPECT_EQ(kMaxStepsPerSearch, 300e6);
+  EXPECT_NE(std::string(errors::kTooManySteps).find("(limit is 50 million steps a word, 300 million a search)"),
             std::string::npos);
 }
 

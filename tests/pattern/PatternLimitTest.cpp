@@ -97,9 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         // entry, its count and letters, END, END, STOP.
         LimitCase{"EmptySubPatternsFoldAway", Repeat("()", 20000) + "[aeiouy]", nullptr, 15, false, {"e", "y"},
                   {"b", "z"}},
-        // 2 + 8 * 3970 + (4 + 231) + 3 = 32000.
-        LimitCase{"SubPatternsFillTheBuffer", Repeat("(a)", 3970) + "[" + Cycle(231) + "]", nullptr, 32000, true},
-        LimitCase{"SubPatternsAndOneMoreListedLetter", Repeat("(a)", 3970) + "[" + Cycle(232) + "]",
+        // Each "([...])" of 239 letters writes GROUP 1, MIXED_RUN 1, the
+        // entry, the count, the letters, END, END: 247 bytes.
+        // 2 + 247 * 129 + (4 + 128) + 3 = 32000.
+        LimitCase{"SubPatternsFillTheBuffer", Repeat("([" + Cycle(239) + "])", 129) + "[" + Cycle(128) + "]", nullptr,
+                  32000, true},
+        LimitCase{"SubPatternsAndOneMoreListedLetter", Repeat("([" + Cycle(239) + "])", 129) + "[" + Cycle(129) + "]",
                   errors::kPatternTooLong},
         // STAR_GROUP 0, LAST_STAR 0, END, END, ANAGRAM 133 (10 bytes with the
         // closing END and STOP), 132 lists of 2 + 239 bytes and one of 2 + 176:
@@ -110,9 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"AnagramChoiceListsAndOneMoreListedLetter",
                   "*;" + Repeat("[" + Cycle(239, 25) + "]", 132) + "[" + Cycle(177, 25) + "]",
                   errors::kPatternTooLong},
-        // Wildcards write nothing: however many, the code is the header, an
-        // empty run, two ENDs and STOP.
-        LimitCase{"HundredThousandWildcards", std::string(100000, '.'), nullptr, 7, true}),
+        // Wildcards write nothing: the code is the header, an empty run, two
+        // ENDs and STOP. But their number is a length the code holds.
+        LimitCase{"Wildcards239", std::string(239, '.'), nullptr, 7, true},
+        LimitCase{"HundredThousandWildcards", std::string(100000, '.'), errors::kTooManyLetters},
+        // Lists past the positions one mixed run can hold go on in another:
+        // GROUP 60, MIXED_RUN 48 and 48 entries of 4 bytes, MIXED_RUN 12 and
+        // 12 entries, END, END, STOP.
+        LimitCase{"ListsPastOneMixedRun", Repeat("[ab]", 60), nullptr, 2 + 2 + 48 * 4 + 2 + 12 * 4 + 3, true}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // Nesting: 100 levels below the whole pattern. Each sub-pattern, and the rest
@@ -154,13 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                   errors::kTooManyElements}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-// Letters stand at run positions 0 to 239, so a run may be 240 letters long,
-// far beyond any word.
+// Letters stand at run positions 0 to 239, and a pattern needs at most 239
+// letters: its length, like every length the code holds, is a data byte.
 INSTANTIATE_TEST_SUITE_P(
     Runs, PatternLimitTest,
     ::testing::Values(
-        LimitCase{"RunOf240Letters", Cycle(240), nullptr, 0, true},
-        LimitCase{"ChoiceListAnd239Letters", "[ab]" + Cycle(239), nullptr, 0, true},
+        LimitCase{"RunOf239Letters", Cycle(239), nullptr, 0, true},
+        LimitCase{"RunOf240Letters", Cycle(240), errors::kTooManyLetters},
+        LimitCase{"ChoiceListAnd238Letters", "[ab]" + Cycle(238), nullptr, 0, true},
+        LimitCase{"ChoiceListAnd239Letters", "[ab]" + Cycle(239), errors::kTooManyLetters},
         LimitCase{"ChoiceListAnd240Letters", "[ab]" + Cycle(240), errors::kTooManyCharacters},
         // The same run inside an anagram part beside a `*`: the pattern is
         // searched, and its sub-pattern of 239 letters fits no word, so it must

@@ -38,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{";a()b", ";ab"}, SimplifyCase{";a(())(;)b", ";ab"},
         // Anagram parts without elements.
         SimplifyCase{"a*;", "a*"}, SimplifyCase{"a;**", "a"}, SimplifyCase{";*", "*"}, SimplifyCase{"(;**)b", "*b"},
+        // Anagram parts of wildcards that do not bound their stretch, and
+        // with them the sub-patterns they kept apart.
+        SimplifyCase{"(*a*;.)b", "*a*b"}, SimplifyCase{"ab;?.", "ab"}, SimplifyCase{"(ab;...)", "(ab)"},
+        SimplifyCase{Repeat("*(", 49) + "*e;." + Repeat(")*;.", 49), "*e*"},
+        SimplifyCase{Repeat("(*", 49) + "*z" + Repeat(";.)", 49), "*z"},
         // A whole pattern that is one variable sub-pattern is that sub-pattern.
         SimplifyCase{"(;a(b*c))", ";a(b*c)"}, SimplifyCase{"((ab*;c))", "ab*;c"},
         // A `(*)` among elements that must all be used is a `*`.
@@ -58,12 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{"(.*;ab)*", "(.*;ab)*"},
         SimplifyCase{";(a*)(b*)", ";(a*)(b*)"},
         // Only wildcards under a lone `*`, and only neighbours, are joined.
-        SimplifyCase{"(*;.)(*;a)", "(*;.)(*;a)"}, SimplifyCase{"(*;.)(.*;.)", "(*;.)(.*;.)"},
+        SimplifyCase{"(*;.)(*;a)", "(*;.)(*;a)"}, SimplifyCase{"(*;.)(.*;.)", "(*;.).*"},
         SimplifyCase{"(*;.)x(*;.)", "(*;.)x(*;.)"}, SimplifyCase{"(*;.)(*;\\.)", "(*;.)(*;\\.)"},
         SimplifyCase{";(*;.)(*;.)", ";(*;.)(*;.)"},
         // Where an element may stay unused, `(*)` can take a letter that no
         // other element could.
         SimplifyCase{".;ab(*)", ".;ab(*)"},
+        // Wildcards that bound a variable ordered part, or give a stretch
+        // its length, stay.
+        SimplifyCase{"(a*;..)b", "(a*;..)b"}, SimplifyCase{"(;..)*", "(;..)*"}, SimplifyCase{"(*;.)", "*;."},
         // Escapes and choice lists are copied as written.
         SimplifyCase{"\\(a*\\)", "\\(a*\\)"}, SimplifyCase{"[ab\\]*(*)", "[ab\\]*"}, SimplifyCase{"(\\**)", "\\**"},
         // Texts that are not patterns stay as they are, for the compiler to

@@ -86,7 +86,7 @@ TEST(QuickMatcherTest, AnagramsAnswerAsTheGeneralMatcher) {
 }
 
 // Fixed pieces and `*`s: the one-pass placement answers as the general
-// matcher, which tries each share of the slack.
+// matcher, which follows the positions each `*` leaves open.
 TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
   const Alphabet alphabet = SmallAlphabet(kLetters);
   RandomSource random(9012);
@@ -118,7 +118,7 @@ TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
       if (random.Below(3) == 0) word[random.Below(length)] = static_cast<LetterCode>(random.Below(kLetters));
       word.push_back(kCodeWordEnd);
       engine.SetLength(length);
-      if (engine.Context().memo) engine.Context().memo->StartWord(engine.PatternCode(), word.data());
+      if (engine.Context().memo) engine.Context().memo->StartWord(word.data(), length);
       const bool general = MatchGroupBody(engine.PatternCode() + 2, word.data(), length,
                                           length - engine.PatternMinimum(), engine.Context()) != nullptr;
       ASSERT_EQ(engine.MatchWord(word.data()), general) << "pattern " << pattern << ", " << DescribeCode(engine);
@@ -126,17 +126,27 @@ TEST(QuickMatcherTest, StarSegmentsAnswerAsTheGeneralMatcher) {
   }
 }
 
-// Matched by segments, a pattern of many stars still gives the general
-// matcher the memo it needs: without it, trying each share of the slack among
-// 15 stars on a long word takes seconds.
-TEST(QuickMatcherTest, StarSegmentsKeepTheGeneralMatchersMemo) {
+// Matched by segments, a pattern of many stars needs no memo: the general
+// matcher follows the positions each star leaves open, so its steps grow with
+// the number of stars and the word length, never with the ways to share the
+// slack among them (15 stars on 31 letters are billions).
+TEST(QuickMatcherTest, StarSegmentsLeaveTheGeneralMatcherLinearWork) {
   std::string pattern = "a";
   for (int i = 0; i < 15; ++i) pattern += "*a";
   MatchEngine engine;
   engine.Compile(pattern, SmallAlphabet(kLetters));
   ASSERT_TRUE(engine.MatchesBySegments());
-  engine.SetLength(31);
-  EXPECT_NE(engine.Context().memo, nullptr);
+  EXPECT_EQ(engine.Context().memo, nullptr);
+  // Every star leaves every later position open, and only the last letter fails.
+  std::vector<LetterCode> word(30, 0);
+  word.push_back(1);
+  word.push_back(kCodeWordEnd);
+  long steps = 0;
+  MatchContext context = engine.Context();
+  context.work = &steps;
+  EXPECT_EQ(MatchGroupBody(engine.PatternCode() + 2, word.data(), 31, 31 - engine.PatternMinimum(), context), nullptr);
+  // Each of the 31 runs and stars, and each of the 32 positions a run is tried at.
+  EXPECT_LE(steps, 31 * (1 + 32));
 }
 
 }  // namespace

@@ -432,7 +432,7 @@ void DesktopTest::helpFileQuotesTheProgramsTexts_data() {
        {errors::kInvalidChoiceCharacters, errors::kTooManyCharacters, errors::kChoiceNotTerminated,
         errors::kMoreThanOneSemicolon, errors::kSubpatternNotTerminated, errors::kUnmatchedClose,
         errors::kUnmatchedChoiceClose, errors::kPatternTooLong, errors::kNestedTooDeeply, errors::kTooManyChoices,
-        errors::kTooManyElements, errors::kTooManyPlacements}) {
+        errors::kTooManyElements, errors::kTooManySteps, errors::kTooManyLetters, errors::kTextTooLong}) {
     QTest::newRow(message) << QString::fromLatin1(message);
   }
   QTest::newRow("invalid dictionary notice") << QString::fromLatin1(ResourceText(kCurrentDictionaryInvalidText));

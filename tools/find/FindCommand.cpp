@@ -19,7 +19,7 @@
 #include "dictionary/Windows1252.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternDisassembler.h"
-#include "search/PatternExpansion.h"
+#include "pattern/PatternExpansion.h"
 #include "search/SearchCore.h"
 #include "search/WordStoreCache.h"
 #include "search/WorkerThreads.h"
