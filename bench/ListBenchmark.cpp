@@ -16,7 +16,6 @@
 //   build/bin/list_benchmark [round-ms ...] [--largest-round=N] [--repetitions=N]
 //   (defaults: 20 30 50, 10000, 3)
 #include <QApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

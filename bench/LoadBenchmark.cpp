@@ -15,7 +15,6 @@
 //
 //   build/bin/load_benchmark [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <cstdlib>

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   } shapes[] = {
       {"one-letter words", [](long i) { return Letters(i, 1); }},
       {"words of 3 to 12 letters", [](long i) { return Letters(i, static_cast<int>(3 + i % 10)); }},
-      {"phrases of 35 characters", [](long i) { return Letters(i, 8) + " of " + Letters(i + 1, 9) + " and " +
-                                                       Letters(i + 2, 7); }},
+      {"phrases of 35 characters",
+       [](long i) { return Letters(i, 8) + " of " + Letters(i + 1, 9) + " and " + Letters(i + 2, 7); }},
   };
   WriteList(list, 0, [](long) { return std::string(); });
   const long fixed = PeakKilobytes(list, output);

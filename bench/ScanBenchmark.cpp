@@ -49,7 +49,8 @@ const Pattern kPatterns[] = {
 
 std::vector<std::string> RunPatterns() {
   std::vector<std::string> patterns;
-  for (int length = 1; length <= lom::qdx::kMaxWordLetters; ++length) patterns.push_back("e" + std::string(length - 1, '.'));
+  for (int length = 1; length <= lom::qdx::kMaxWordLetters; ++length)
+    patterns.push_back("e" + std::string(length - 1, '.'));
   return patterns;
 }
 

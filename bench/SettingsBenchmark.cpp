@@ -53,7 +53,8 @@ int ReadEverySetting(const std::string& path) {
   sum += static_cast<int>(profile.ReadText(keys::kFiles, keys::kDictionary, "", keys::kTextCapacity).length);
   for (int n = 1; n <= keys::kLookupCount; ++n) {
     for (const char* base : {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kCommand}) {
-      sum += static_cast<int>(profile.ReadText(keys::kLookup, keys::LookupKey(base, n), "", keys::kTextCapacity).length);
+      sum +=
+          static_cast<int>(profile.ReadText(keys::kLookup, keys::LookupKey(base, n), "", keys::kTextCapacity).length);
     }
     sum += profile.ReadInt(keys::kLookup, keys::LookupKey(keys::kMessageCommand, n), 0);
   }

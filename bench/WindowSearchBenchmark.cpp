@@ -127,9 +127,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       view->PatternBox()->setEditText("[]");  // a pattern with no match, so that the next edit is one
       Until([] {}, [&] { return view->State() == lom::SearchState::Ready && view->Matches().Count() == 0; });
-      latencies.push_back(Until([&] { view->PatternBox()->setEditText(pattern); },
-                                [&] { return Settled(*view, expected); })
-                              .ms);
+      latencies.push_back(
+          Until([&] { view->PatternBox()->setEditText(pattern); }, [&] { return Settled(*view, expected); }).ms);
     }
     std::printf("live     `%s`: %d matches listed %7.1f ms after the last keystroke (median of %d)\n", pattern,
                 expected, Median(latencies), runs);

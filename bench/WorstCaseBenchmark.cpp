@@ -214,8 +214,8 @@ struct Worst {
 
 // Searches the dictionary with the pattern and prints its line; false when
 // the compiler refuses it.
-bool TimeSearch(const std::shared_ptr<const lom::WordStore>& store, const std::string& name,
-                const std::string& pattern, int longest, Worst& worst, lom::MatchEngine& engine) {
+bool TimeSearch(const std::shared_ptr<const lom::WordStore>& store, const std::string& name, const std::string& pattern,
+                int longest, Worst& worst, lom::MatchEngine& engine) {
   engine.SetMaximumLetters(longest);
   engine.Compile(pattern, store->Letters());
   if (!engine.IsCompiled()) {

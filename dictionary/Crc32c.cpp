@@ -46,8 +46,8 @@ std::uint32_t PortableRaw(std::uint32_t crc, const unsigned char* p, std::size_t
     high = __builtin_bswap32(high);
 #endif
     low ^= crc;
-    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-          t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF] ^
+          t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
     p += 8;
     size -= 8;
   }
@@ -95,7 +95,7 @@ struct ZerosShift {
 };
 
 __attribute__((target("sse4.2"))) std::uint32_t HardwareRaw(std::uint32_t crc, const unsigned char* p,
-                                                             std::size_t size) {
+                                                            std::size_t size) {
   std::uint64_t crc64 = crc;
   if (size >= 3 * kStreamBytes) {
     static const ZerosShift shift(kStreamBytes);

@@ -11,8 +11,7 @@ std::int32_t& Child(DecodingTree& tree, std::int32_t node, unsigned bit) {
 }
 
 bool HasChildren(const DecodingTree& tree, std::int32_t node) {
-  return tree.nodes[node].first != DecodingTree::kUnassigned ||
-         tree.nodes[node].second != DecodingTree::kUnassigned;
+  return tree.nodes[node].first != DecodingTree::kUnassigned || tree.nodes[node].second != DecodingTree::kUnassigned;
 }
 
 // Numbers an unassigned child; false when the tree has no number left.
@@ -24,8 +23,7 @@ bool NumberChild(DecodingTree& tree, std::int32_t node, unsigned bit, std::int32
   return true;
 }
 
-TreeResult InsertCode(DecodingTree& tree, int symbol, int length, std::uint32_t bits,
-                      std::int32_t& nextFree) {
+TreeResult InsertCode(DecodingTree& tree, int symbol, int length, std::uint32_t bits, std::int32_t& nextFree) {
   std::int32_t node = DecodingTree::kRoot;
   for (int k = length - 1; k >= 1; --k) {
     if (!NumberChild(tree, node, 0, nextFree) || !NumberChild(tree, node, 1, nextFree)) {

@@ -44,14 +44,14 @@ enum class LoadResult {
   NoSuchFile,
   PermissionDenied,
   IsADirectory,
-  NotARegularFile,     // a FIFO, a device or a socket
-  CannotOpen,          // for another reason, in the load's error
-  ReadFailed,          // reading the header failed, as the load's error says
-  NotADictionary,      // the magic is not "QDX0"
-  ShortHeader,         // the file ends inside the header or the symbol table
-  UnsupportedHeader,   // slot count, alphabet size, anagram bound or a letter code out of range
-  BadSymbolTable,      // not a prefix code, too long a code, or too many nodes for the tree
-  ControlCharacter,    // a control character is a symbol, a letter, or in the description
+  NotARegularFile,    // a FIFO, a device or a socket
+  CannotOpen,         // for another reason, in the load's error
+  ReadFailed,         // reading the header failed, as the load's error says
+  NotADictionary,     // the magic is not "QDX0"
+  ShortHeader,        // the file ends inside the header or the symbol table
+  UnsupportedHeader,  // slot count, alphabet size, anagram bound or a letter code out of range
+  BadSymbolTable,     // not a prefix code, too long a code, or too many nodes for the tree
+  ControlCharacter,   // a control character is a symbol, a letter, or in the description
 };
 
 const char* DescribeLoadResult(LoadResult result);
@@ -76,9 +76,7 @@ struct Dictionary {
   DecodingTree tree = {};
   char displayCharacters[256] = {};  // per letter code; '!' where the alphabet names none
 
-  std::int32_t WordCount(int length) const {
-    return length >= 0 && length < slotCount ? wordCounts[length] : 0;
-  }
+  std::int32_t WordCount(int length) const { return length >= 0 && length < slotCount ? wordCounts[length] : 0; }
   LetterCode LetterCodeOf(unsigned char c) const { return alphabet.letterCodes[c]; }
   char DisplayCharacter(LetterCode code) const { return displayCharacters[code]; }
   // Whether the file at `path` is still the one this was read from.
@@ -89,7 +87,7 @@ struct Dictionary {
 struct DictionaryLoad {
   std::string path;
   LoadResult result = LoadResult::NoFileName;
-  int error = 0;  // the errno behind CannotOpen and ReadFailed, else 0
+  int error = 0;                                 // the errno behind CannotOpen and ReadFailed, else 0
   std::shared_ptr<const Dictionary> dictionary;  // set exactly when Loaded
 
   bool Loaded() const { return result == LoadResult::Loaded; }

@@ -21,8 +21,8 @@ struct DamagedLength {
 };
 
 struct DictionaryCheckReport {
-  long words = 0;    // words read, those of damaged blocks up to their damage included
-  int lengths = 0;   // the length slots read, 1 to N-1
+  long words = 0;   // words read, those of damaged blocks up to their damage included
+  int lengths = 0;  // the length slots read, 1 to N-1
   std::vector<DamagedLength> damaged;
   ChecksumState checksum = ChecksumState::None;
 

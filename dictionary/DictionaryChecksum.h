@@ -26,7 +26,7 @@
 namespace lom {
 
 enum class ChecksumState {
-  None,        // written without a checksum: nothing to verify
+  None,  // written without a checksum: nothing to verify
   Correct,
   Wrong,       // the bytes do not match the record, or the record is damaged
   Missing,     // the file ends before its record: it was cut short

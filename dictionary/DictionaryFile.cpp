@@ -22,16 +22,12 @@ FileIdentity IdentityFrom(const struct stat& status) {
 OpenResult ResultOfErrno(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return OpenResult::NoSuchFile;
+    case ENOTDIR: return OpenResult::NoSuchFile;
     case EACCES:
-    case EPERM:
-      return OpenResult::PermissionDenied;
+    case EPERM: return OpenResult::PermissionDenied;
     case EMFILE:
-    case ENFILE:
-      return OpenResult::TooManyFiles;
-    default:
-      return OpenResult::Failed;
+    case ENFILE: return OpenResult::TooManyFiles;
+    default: return OpenResult::Failed;
   }
 }
 
@@ -86,8 +82,8 @@ long ReadFully(int fd, void* into, std::size_t size, off_t offset) {
   std::size_t got = 0;
   while (got < size) {
     char* to = static_cast<char*>(into) + got;
-    const ssize_t n = offset < 0 ? ::read(fd, to, size - got)
-                                 : ::pread(fd, to, size - got, offset + static_cast<off_t>(got));
+    const ssize_t n =
+        offset < 0 ? ::read(fd, to, size - got) : ::pread(fd, to, size - got, offset + static_cast<off_t>(got));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -36,12 +36,12 @@ struct FileIdentity {
 
 enum class OpenResult {
   Opened,
-  NoSuchFile,        // no file by that name, or a folder on its path is missing
+  NoSuchFile,  // no file by that name, or a folder on its path is missing
   PermissionDenied,
   IsADirectory,
-  NotARegularFile,   // a FIFO, a device, a socket
-  TooManyFiles,      // the process or the system has no descriptor left
-  Failed,            // any other reason; `error` holds it
+  NotARegularFile,  // a FIFO, a device, a socket
+  TooManyFiles,     // the process or the system has no descriptor left
+  Failed,           // any other reason; `error` holds it
 };
 
 struct OpenedFile {

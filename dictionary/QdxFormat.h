@@ -79,9 +79,9 @@ constexpr long HeaderSize(int slotCount) { return SymbolTableAt(slotCount) + kSy
 
 // One symbol record as stored.
 struct SymbolRecord {
-  std::uint8_t character = 0;   // canonical character; names the display character when equal to j
-  std::uint8_t codeLength = 0;  // 0: the symbol never occurs in a block
-  std::int16_t letterCode = -1; // negative: not a letter
+  std::uint8_t character = 0;    // canonical character; names the display character when equal to j
+  std::uint8_t codeLength = 0;   // 0: the symbol never occurs in a block
+  std::int16_t letterCode = -1;  // negative: not a letter
   std::uint32_t codeBits = 0;
 };
 

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 
 #include "dictionary/DictionaryFile.h"
 
@@ -32,13 +32,10 @@ bool WordReader::OpenFile() {
   }
   const OpenedFile file = OpenDictionaryFile(dictionary_.path.c_str());
   switch (file.result) {
-    case OpenResult::Opened:
-      break;
+    case OpenResult::Opened: break;
     case OpenResult::NoSuchFile:
     case OpenResult::IsADirectory:
-    case OpenResult::NotARegularFile:
-      damage_ = Damage::Replaced;
-      return false;
+    case OpenResult::NotARegularFile: damage_ = Damage::Replaced; return false;
     default:
       damage_ = Damage::ReadError;
       damageError_ = file.error != 0 ? file.error : EIO;
@@ -63,8 +60,9 @@ bool WordReader::ReadMore() {
     return false;
   }
   const int room = kReadSize + kWordSpan - endOfData_;
-  const long got =
-      blockStart_ < 0 ? 0 : ReadAt(fd_, buffer_ + endOfData_, static_cast<std::size_t>(room), blockStart_ + blockBytes_);
+  const long got = blockStart_ < 0
+                       ? 0
+                       : ReadAt(fd_, buffer_ + endOfData_, static_cast<std::size_t>(room), blockStart_ + blockBytes_);
   if (got < 0) {
     endDamage_ = Damage::ReadError;
     damageError_ = errno;
@@ -151,17 +149,13 @@ std::string WordReader::DescribeDamage() const {
   const std::string block = "the block of " + std::to_string(length_) + "-letter words";
   const std::string counted = std::to_string(wordCount_);
   switch (damage_) {
-    case Damage::None:
-      return {};
-    case Damage::Replaced:
-      return block + " was not read: the file was replaced or removed since it was loaded";
+    case Damage::None: return {};
+    case Damage::Replaced: return block + " was not read: the file was replaced or removed since it was loaded";
     case Damage::OutsideFile:
-      return block + (blockStart_ < 0 ? " starts before the beginning of the file"
-                                          : " starts past the end of the file");
-    case Damage::CutShort:
-      return "the file ends inside " + block;
-    case Damage::BadWord:
-      return block + " holds bits that are no word of that length";
+      return block +
+             (blockStart_ < 0 ? " starts before the beginning of the file" : " starts past the end of the file");
+    case Damage::CutShort: return "the file ends inside " + block;
+    case Damage::BadWord: return block + " holds bits that are no word of that length";
     case Damage::WordCount:
       if (wordsFound_ > 0 && wordsFound_ > wordCount_) {
         return block + (wordCount_ > 0 ? " holds more than the " + counted + " words the header counts"
@@ -169,8 +163,7 @@ std::string WordReader::DescribeDamage() const {
       }
       if (wordsFound_ == 0) return block + " holds no words; the header counts " + counted;
       return block + " ends after " + std::to_string(wordsFound_) + " words; the header counts " + counted;
-    case Damage::ReadError:
-      return block + " cannot be read: " + std::strerror(damageError_);
+    case Damage::ReadError: return block + " cannot be read: " + std::strerror(damageError_);
   }
   return block + " is damaged";
 }

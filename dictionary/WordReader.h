@@ -128,14 +128,14 @@ class WordReader {
 
   const Dictionary& dictionary_;
   const DecodingTree* tree_ = nullptr;  // the dictionary's, from SeekLength on
-  const int sharedFd_;              // the owner's handle, or -1
-  int fd_ = -1;                     // the handle read: sharedFd_, or owned; -1 while closed
-  long blockStart_ = 0;             // the block's offset in the file
+  const int sharedFd_;                  // the owner's handle, or -1
+  int fd_ = -1;                         // the handle read: sharedFd_, or owned; -1 while closed
+  long blockStart_ = 0;                 // the block's offset in the file
   int wordsRead_ = 0;
-  std::int32_t wordCount_ = 0;      // the header's count for the block
+  std::int32_t wordCount_ = 0;  // the header's count for the block
   Damage damage_ = Damage::None;
-  int damageError_ = 0;             // the errno of a ReadError
-  int wordsFound_ = 0;              // words the block held up to a WordCount damage
+  int damageError_ = 0;  // the errno of a ReadError
+  int wordsFound_ = 0;   // words the block held up to a WordCount damage
   // Room for every letter of the longest display text and four bytes more:
   // characters and letter codes are stored four at a time.
   static constexpr int kWordBufferSize = qdx::kMaxDisplayBytes + 1 + 4 + 3;
@@ -150,8 +150,8 @@ class WordReader {
   unsigned bitCount_ = 0;
   int pos_ = 0;
   int endOfData_ = 0;
-  long blockBytes_ = 0;           // bytes read since SeekLength
-  bool fileEnded_ = false;        // nothing more to read: the end, or an error
+  long blockBytes_ = 0;              // bytes read since SeekLength
+  bool fileEnded_ = false;           // nothing more to read: the end, or an error
   Damage endDamage_ = Damage::None;  // what a word running past the data then is
   int length_ = 0;
 };

@@ -16,8 +16,7 @@ namespace lom {
 FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::milliseconds wait) {
   if (path.empty()) return;
   const LinkTarget target = FollowLinks(path);
-  const int fd = ::open(FolderOf(target.error == 0 ? target.path : path).c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(target.error == 0 ? target.path : path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // Polled rather than waited for in flock itself, which could wait for ever.
   const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!alphabet.Contains(c)) __builtin_trap();
       letters += alphabet.IsLetter(c);
     }
-    if (letters < 1 || letters > qdx::kMaxWordLetters || bytes.size() > static_cast<std::size_t>(qdx::kMaxDisplayBytes)) {
+    if (letters < 1 || letters > qdx::kMaxWordLetters ||
+        bytes.size() > static_cast<std::size_t>(qdx::kMaxDisplayBytes)) {
       __builtin_trap();
     }
     expected[letters].push_back(bytes);

@@ -147,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Nothing reported. Past the checksum only on purpose: a record rewritten
   // for the new bytes, or removed along with the mark that points at it.
   if (checksum == ChecksumState::Correct && U32At(bytes, bytes.size() - 4) != base.checksum) return 0;
-  if (checksum == ChecksumState::None && (bytes.size() < qdx::BlockOffsetsAt() + 4 ||
-                                          U32At(bytes, qdx::BlockOffsetsAt()) != base.recordMark)) {
+  if (checksum == ChecksumState::None &&
+      (bytes.size() < qdx::BlockOffsetsAt() + 4 || U32At(bytes, qdx::BlockOffsetsAt()) != base.recordMark)) {
     return 0;
   }
   if (checksum == ChecksumState::None) __builtin_trap();  // the record vanished, its mark did not

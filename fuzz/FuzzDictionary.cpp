@@ -55,8 +55,7 @@ struct Reading {
 };
 
 // Reads one length to the end of its block with the engine's current pattern.
-Reading ReadLength(const Dictionary& dictionary, WordReader& reader, MatchEngine& matcher, int length,
-                   long callCap) {
+Reading ReadLength(const Dictionary& dictionary, WordReader& reader, MatchEngine& matcher, int length, long callCap) {
   Reading reading;
   matcher.SetLength(length);
   reading.seeked = reader.SeekLength(length);

@@ -208,8 +208,8 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   }
   if (referenced) {
     const std::vector<unsigned char> codes(word.get(), word.get() + length);
-    const test::ReferenceResult meant = test::ReferenceMatch(pattern, TheReferenceAlphabet(), codes,
-                                                             engine.MinimumLetters(), engine.MaximumLetters());
+    const test::ReferenceResult meant =
+        test::ReferenceMatch(pattern, TheReferenceAlphabet(), codes, engine.MinimumLetters(), engine.MaximumLetters());
     // A pattern the compiler takes is one the language allows.
     if (meant == test::ReferenceResult::Unsupported) __builtin_trap();
     if (viaEngine != (meant == test::ReferenceResult::Match)) __builtin_trap();
@@ -270,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::size_t at = (static_cast<std::size_t>(w) * length + i) % wordBytes.size();
           letters[i] = static_cast<LetterCode>(static_cast<unsigned char>(wordBytes[at]) % kLetters);
         }
-        CheckWord(*engine, compared, pattern, letters, length, mostSteps, cheap, referenced && length <= kReferenceLetters);
+        CheckWord(*engine, compared, pattern, letters, length, mostSteps, cheap,
+                  referenced && length <= kReferenceLetters);
       }
     }
     for (int i = 0; i < length; ++i) {

@@ -49,18 +49,12 @@ struct Setting {
 std::vector<Setting> MakeSettings() {
   using namespace keys;
   std::vector<Setting> settings = {
-      {kRange, kShortest, Kind::Int, "", kDefaultShortest},
-      {kRange, kLongest, Kind::Int, "", kDefaultLongest},
-      {kExpansions, kAt, Kind::Text, kDefaultExpansion, 0},
-      {kExpansions, kHash, Kind::Text, kDefaultExpansion, 0},
-      {kFonts, kPattern, Kind::Font, kDefaultPatternFont, 0},
-      {kFonts, kOutput, Kind::Font, kDefaultOutputFont, 0},
-      {kView, kSorted, Kind::Int, "", kDefaultSorted},
-      {kView, kWindowX, Kind::Int, "", kDefaultWindowPlace},
-      {kView, kWindowY, Kind::Int, "", kDefaultWindowPlace},
-      {kView, kWindowW, Kind::Int, "", kDefaultWindowPlace},
-      {kView, kWindowH, Kind::Int, "", kDefaultWindowPlace},
-      {kFiles, kDictionary, Kind::Text, "", 0},
+      {kRange, kShortest, Kind::Int, "", kDefaultShortest},   {kRange, kLongest, Kind::Int, "", kDefaultLongest},
+      {kExpansions, kAt, Kind::Text, kDefaultExpansion, 0},   {kExpansions, kHash, Kind::Text, kDefaultExpansion, 0},
+      {kFonts, kPattern, Kind::Font, kDefaultPatternFont, 0}, {kFonts, kOutput, Kind::Font, kDefaultOutputFont, 0},
+      {kView, kSorted, Kind::Int, "", kDefaultSorted},        {kView, kWindowX, Kind::Int, "", kDefaultWindowPlace},
+      {kView, kWindowY, Kind::Int, "", kDefaultWindowPlace},  {kView, kWindowW, Kind::Int, "", kDefaultWindowPlace},
+      {kView, kWindowH, Kind::Int, "", kDefaultWindowPlace},  {kFiles, kDictionary, Kind::Text, "", 0},
   };
   for (int n = 1; n <= kLookupCount; ++n) {
     settings.push_back({kLookup, LookupKey(kBusService, n), Kind::Text, kDefaultLookupText, 0});
@@ -107,12 +101,8 @@ void ReadAsTheProgramDoes(const std::string& file) {
         if (read.length != read.text.size() || read.length > keys::kTextCapacity - 1) __builtin_trap();
         break;
       }
-      case Kind::Int:
-        ReadSettingInt(file, s.section, s.key, s.defaultInt);
-        break;
-      case Kind::Font:
-        ReadSettingFont(file, s.section, s.key, s.defaultText);
-        break;
+      case Kind::Int: ReadSettingInt(file, s.section, s.key, s.defaultInt); break;
+      case Kind::Font: ReadSettingFont(file, s.section, s.key, s.defaultText); break;
     }
   }
 }
@@ -195,7 +185,7 @@ class Writer {
 
   const std::string& file_;
   std::vector<std::string> texts_;  // every setting's text as the file now holds it
-  SettingsUpdate update_;            // every write made so far
+  SettingsUpdate update_;           // every write made so far
 };
 
 // ParseLeadingInt as its comment puts it: blanks, an optional sign, digits,

@@ -64,8 +64,8 @@ std::string Build(const std::vector<std::string>& utf8Words, const fs::path& pat
 void WriteDictionaries(const fs::path& dir) {
   WriteSeed(dir / "worked-example.qdx", EncodeQdx(WorkedExample()));
 
-  Build({"cat", "act", "Café", "o'clock", "rock 'n' roll", "naïve", "straße", "Æsop", "smörgåsbord", "Œuvre",
-         "€uro", "a", "I", "dichlorodiphenyltrichloroethane", "jack-in-the-box", "CAFE", "cafe"},
+  Build({"cat", "act", "Café", "o'clock", "rock 'n' roll", "naïve", "straße", "Æsop", "smörgåsbord", "Œuvre", "€uro",
+         "a", "I", "dichlorodiphenyltrichloroethane", "jack-in-the-box", "CAFE", "cafe"},
         dir / "built-small.qdx");
 
   // More than one batch of 500 words, and a long block.
@@ -190,23 +190,77 @@ void WritePatterns(const fs::path& dir) {
     return out;
   };
   const std::vector<PatternSeed> seeds = {
-      {"c.t", "cat"}, {"c?t", "cut"}, {"c t", "cot"}, {"c@t", "cat"}, {"c[aeiou]t", "cot"}, {"c[^a]t", "cut"},
-      {"*ing", "swing"}, {"c*t", "caret"}, {";tac", "act"}, {";tac.", "taco"}, {";act*", "catch"},
-      {"*;tac", "at"}, {"c*;tac", "cat"}, {"....;ca", "arch"}, {"(;tca)*", "tacit"}, {"..;act", "at"},
-      {";toot", "otto"}, {"", "a"}, {"[]", "a"}, {"[^]", "q"}, {"a*b*c", "axbyc"}, {";[ab]c", "ca"},
-      {";[^ab]c", "cx"}, {".;ab", "b"}, {";a(b*c)", "bxca"}, {";x(;ab*)", "xbza"}, {"\\c\\.t", "cat"},
-      {"[\\a\\b]", "b"}, {"(a*)b*", "abxy"}, {"(a*)(b*)", "axbx"}, {"a*(b*)", "axbx"}, {"*(ab*)", "xabx"},
-      {"(;ab*)c", "bxac"}, {"....;(a*z).", "abzq"}, {".....;(a*z).", "qabcz"}, {"(ab)*", "abab"},
-      {";[ab]c.", "cbq"}, {"(a*;bc)(d*;ef)", "cbfe"}, {"a(b(c)d);e", "abcde"}, {"(c*)(;tac)", "cxact"},
-      {".*;ab", "ba"}, {"();ab", "ba"}, {"abc;..", "abcxy"}, {"ab[cd]", "abd"}, {";ab\\c", "cab"},
-      {"(;a\\b)[xy]", "bax"}, {"[ab\\]c", "ac"}, {"[]x[^]", "xx"}, {"c?t @#", "cat"}, {"CaT", "cat"},
-      {"c\\*t", "cat"}, {"caf\xE9", "cafe"}, {";\xDF\xFC", "us"},
+      {"c.t", "cat"},
+      {"c?t", "cut"},
+      {"c t", "cot"},
+      {"c@t", "cat"},
+      {"c[aeiou]t", "cot"},
+      {"c[^a]t", "cut"},
+      {"*ing", "swing"},
+      {"c*t", "caret"},
+      {";tac", "act"},
+      {";tac.", "taco"},
+      {";act*", "catch"},
+      {"*;tac", "at"},
+      {"c*;tac", "cat"},
+      {"....;ca", "arch"},
+      {"(;tca)*", "tacit"},
+      {"..;act", "at"},
+      {";toot", "otto"},
+      {"", "a"},
+      {"[]", "a"},
+      {"[^]", "q"},
+      {"a*b*c", "axbyc"},
+      {";[ab]c", "ca"},
+      {";[^ab]c", "cx"},
+      {".;ab", "b"},
+      {";a(b*c)", "bxca"},
+      {";x(;ab*)", "xbza"},
+      {"\\c\\.t", "cat"},
+      {"[\\a\\b]", "b"},
+      {"(a*)b*", "abxy"},
+      {"(a*)(b*)", "axbx"},
+      {"a*(b*)", "axbx"},
+      {"*(ab*)", "xabx"},
+      {"(;ab*)c", "bxac"},
+      {"....;(a*z).", "abzq"},
+      {".....;(a*z).", "qabcz"},
+      {"(ab)*", "abab"},
+      {";[ab]c.", "cbq"},
+      {"(a*;bc)(d*;ef)", "cbfe"},
+      {"a(b(c)d);e", "abcde"},
+      {"(c*)(;tac)", "cxact"},
+      {".*;ab", "ba"},
+      {"();ab", "ba"},
+      {"abc;..", "abcxy"},
+      {"ab[cd]", "abd"},
+      {";ab\\c", "cab"},
+      {"(;a\\b)[xy]", "bax"},
+      {"[ab\\]c", "ac"},
+      {"[]x[^]", "xx"},
+      {"c?t @#", "cat"},
+      {"CaT", "cat"},
+      {"c\\*t", "cat"},
+      {"caf\xE9", "cafe"},
+      {";\xDF\xFC", "us"},
       // Limits and errors, which still exercise the compiler.
-      {std::string(240, 'a'), "a"}, {std::string(241, 'a'), "a"}, {std::string(300, '.'), "a"},
-      {"[" + std::string(239, 'a') + "]", "a"}, {";" + std::string(239, 'a'), "a"},
-      {"*;" + repeat("[ab]", 240), "ab"}, {repeat("(", 99) + repeat(")", 99), "a"}, {repeat("a*", 99), "aa"},
-      {repeat(";(", 100), "a"}, {"a)b", "ab"}, {"a(b", "ab"}, {"a]b", "ab"}, {"a[bc", "ab"}, {"[a.]", "a"},
-      {";a;b", "ab"}, {"ab\\", "ab"}, {";[a?](b", "ab"},
+      {std::string(240, 'a'), "a"},
+      {std::string(241, 'a'), "a"},
+      {std::string(300, '.'), "a"},
+      {"[" + std::string(239, 'a') + "]", "a"},
+      {";" + std::string(239, 'a'), "a"},
+      {"*;" + repeat("[ab]", 240), "ab"},
+      {repeat("(", 99) + repeat(")", 99), "a"},
+      {repeat("a*", 99), "aa"},
+      {repeat(";(", 100), "a"},
+      {"a)b", "ab"},
+      {"a(b", "ab"},
+      {"a]b", "ab"},
+      {"a[bc", "ab"},
+      {"[a.]", "a"},
+      {";a;b", "ab"},
+      {"ab\\", "ab"},
+      {";[a?](b", "ab"},
   };
   int n = 0;
   for (const PatternSeed& seed : seeds) {
@@ -251,19 +305,20 @@ void WriteSettingsFiles(const fs::path& dir) {
 void WriteWordLists(const fs::path& dir) {
   WriteSeed(dir / "accents.txt", "Café\ncafé\nCAFE\nnaïve\nsmörgåsbord\nstraße\nÆsop\nŒuvre\nÞór\nÉLAN\n€uro\n");
   WriteSeed(dir / "apostrophes.txt", "o'clock\nrock 'n' roll\njack-in-the-box\nSt. Ives\nAl's\n'tis\n");
-  WriteSeed(dir / "description-and-crlf.txt", "#Seed list — with a dash\r\n\xEF\xBB\xBFword\r\nanother\r\n\r\n  \r\nlast");
-  WriteSeed(dir / "bom.txt", "\xEF\xBB\xBF" "first\nsecond\n");
+  WriteSeed(dir / "description-and-crlf.txt",
+            "#Seed list — with a dash\r\n\xEF\xBB\xBFword\r\nanother\r\n\r\n  \r\nlast");
+  WriteSeed(dir / "bom.txt",
+            "\xEF\xBB\xBF"
+            "first\nsecond\n");
   WriteSeed(dir / "long-words.txt",
             "dichlorodiphenyltrichloroethane\n"
             "pneumonoultramicroscopicsilicovolcanoconiosis\n" +
-                std::string(248, '-') + "a\n" + std::string(249, '-') + "a\n" + "a" + std::string(200, ' ') +
-                "b\n");
+                std::string(248, '-') + "a\n" + std::string(249, '-') + "a\n" + "a" + std::string(200, ' ') + "b\n");
   WriteSeed(dir / "invalid-utf8.txt",
             "good\n\xC3\n\xC0\xAF\nab\x80\x80\n\xED\xA0\x80\n\xF4\x90\x80\x80\nok\xE2\x82\n"
             "\xCE\xB1\xCE\xB2\n\xF0\x9F\x98\x80\nends\n");
   WriteSeed(dir / "no-letters.txt", "123\n--\n\t\n \n'\nx\ttab\nbell\x07\n\x7F\nfine\n");
-  WriteSeed(dir / "bad-description.txt",
-            "#" + std::string(90, 'd') + "\nword\n");
+  WriteSeed(dir / "bad-description.txt", "#" + std::string(90, 'd') + "\nword\n");
 }
 
 // ---- Word store caches
@@ -308,8 +363,8 @@ class SeedData {
 
 // The target's sections: the word, then the noun and verb files.
 std::string WordNetSeed(const std::string& word, const std::string& indexNoun, const std::string& dataNoun,
-                        const std::string& nounExc, const std::string& indexVerb = "",
-                        const std::string& dataVerb = "", const std::string& verbExc = "") {
+                        const std::string& nounExc, const std::string& indexVerb = "", const std::string& dataVerb = "",
+                        const std::string& verbExc = "") {
   return word + "\f" + indexNoun + "\f" + dataNoun + "\f" + nounExc + "\f" + indexVerb + "\f" + dataVerb + "\f" +
          verbExc;
 }
@@ -317,8 +372,9 @@ std::string WordNetSeed(const std::string& word, const std::string& indexNoun, c
 void WriteWordNet(const fs::path& dir) {
   const std::string licence = "  1 This software and database is being provided to you, the LICENSEE\n";
   SeedData nouns;
-  const std::string cat = nouns.Add(" 05 n 02 cat 0 true_cat 0 001 @ 02121620 n 0000 | feline mammal; "
-                                    "\"the cat sat\" - Anon; \"a; b\"");
+  const std::string cat = nouns.Add(
+      " 05 n 02 cat 0 true_cat 0 001 @ 02121620 n 0000 | feline mammal; "
+      "\"the cat sat\" - Anon; \"a; b\"");
   const std::string mouse = nouns.Add(" 05 n 01 mouse 0 000 | small rodent");
   const std::string cake = nouns.Add(" 04 n 03 piece_of_cake 0 cinch 0 breeze 0 000 | an easy task");
   SeedData verbs;
@@ -327,16 +383,15 @@ void WriteWordNet(const fs::path& dir) {
   const std::string indexNoun = licence + "cat n 1 1 @ 1 0 " + cat + "\nmouse n 1 0 1 0 " + mouse +
                                 "\npiece_of_cake n 1 0 1 0 " + cake + "\ntrue_cat n 1 0 1 0 " + cat + "\n";
   const std::string indexVerb = licence + "cat v 1 0 1 0 " + whip + "\nlook v 1 0 1 1 " + look + "\n";
-  WriteSeed(dir / "regular-plural", WordNetSeed("cats", indexNoun, nouns.Text(), "mice mouse\n", indexVerb,
-                                                verbs.Text(), "looked look\n"));
+  WriteSeed(dir / "regular-plural",
+            WordNetSeed("cats", indexNoun, nouns.Text(), "mice mouse\n", indexVerb, verbs.Text(), "looked look\n"));
   WriteSeed(dir / "exception", WordNetSeed("mice", indexNoun, nouns.Text(), "geese goose\nmice mouse\nmice cat\n",
                                            indexVerb, verbs.Text(), "ran run\n"));
   WriteSeed(dir / "collocation", WordNetSeed("pieces of cake", indexNoun, nouns.Text(), "", indexVerb, verbs.Text()));
   WriteSeed(dir / "inflected-verb", WordNetSeed("looking", indexNoun, nouns.Text(), "", indexVerb, verbs.Text()));
   WriteSeed(dir / "synset-named-twice",
             WordNetSeed("cat", licence + "cat n 2 0 2 0 " + cat + " " + cat + "\n", nouns.Text(), ""));
-  WriteSeed(dir / "offset-inside-a-synset",
-            WordNetSeed("cat", licence + "cat n 1 0 1 0 00000075\n", nouns.Text(), ""));
+  WriteSeed(dir / "offset-inside-a-synset", WordNetSeed("cat", licence + "cat n 1 0 1 0 00000075\n", nouns.Text(), ""));
   WriteSeed(dir / "offset-past-the-end",
             WordNetSeed("mouse", licence + "mouse n 1 0 1 0 99999999\n", nouns.Text(), ""));
   std::string manyBases = "mice";
@@ -365,12 +420,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     void (*write)(const fs::path&);
-  } targets[] = {{"dictionary", WriteDictionaries},
-                 {"pattern", WritePatterns},
-                 {"settings", WriteSettingsFiles},
-                 {"builder", WriteWordLists},
-                 {"store_cache", WriteStoreCaches},
-                 {"wordnet", WriteWordNet}};
+  } targets[] = {{"dictionary", WriteDictionaries}, {"pattern", WritePatterns},        {"settings", WriteSettingsFiles},
+                 {"builder", WriteWordLists},       {"store_cache", WriteStoreCaches}, {"wordnet", WriteWordNet}};
   for (const auto& target : targets) {
     fs::create_directories(root / target.name);
     target.write(root / target.name);

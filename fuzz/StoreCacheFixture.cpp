@@ -21,9 +21,31 @@ namespace {
 StoreCacheFixture MakeStoreCacheFixture(const std::string& path) {
   // Several lengths, texts kept as exceptions, and letters beyond a to z.
   DictionaryBuilder builder;
-  for (const char* word : {"a", "I", "at", "it", "cat", "Cat", "act", "tac", "cot", "dog", "coat", "taco", "café",
-                           "Café", "o'clock", "ice cream", "naïve", "straße", "Æsop", "elephant", "antelope",
-                           "rock 'n' roll", "jack-in-the-box", "smörgåsbord", "dichlorodiphenyltrichloroethane"}) {
+  for (const char* word : {"a",
+                           "I",
+                           "at",
+                           "it",
+                           "cat",
+                           "Cat",
+                           "act",
+                           "tac",
+                           "cot",
+                           "dog",
+                           "coat",
+                           "taco",
+                           "café",
+                           "Café",
+                           "o'clock",
+                           "ice cream",
+                           "naïve",
+                           "straße",
+                           "Æsop",
+                           "elephant",
+                           "antelope",
+                           "rock 'n' roll",
+                           "jack-in-the-box",
+                           "smörgåsbord",
+                           "dichlorodiphenyltrichloroethane"}) {
     builder.AddUtf8Word(word);
   }
   const WriteResult written = builder.Write(path, "store cache fixture");

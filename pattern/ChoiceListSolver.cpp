@@ -83,7 +83,8 @@ class ListMatching {
     FindPresent();
     // Only letters present are ever used.
     for (int word = 0; word < 2; ++word) {
-      for (std::uint64_t bits = present_.bits[word]; bits; bits &= bits - 1) used_[word * 64 + __builtin_ctzll(bits)] = 0;
+      for (std::uint64_t bits = present_.bits[word]; bits; bits &= bits - 1)
+        used_[word * 64 + __builtin_ctzll(bits)] = 0;
     }
     std::fill(assigned_, assigned_ + listCount_, kNone);
     int unmatched = 0;

@@ -12,8 +12,8 @@ namespace {
 // Words of each length in the default dictionary, 286,159 in all: the shape
 // of a typical word list, by which the steps at each length are weighed.
 constexpr double kTypicalWords[kLongestWord + 1] = {
-    0,     52,    690,   2460,  7221, 15288, 25891, 36597, 43051, 41352, 35189, 26997, 19228, 12866, 8190, 4967,
-    2866,  1580,  850,   448,   204,  84,    39,    20,    14,    5,     1,     3,     2,     2,     1,    1};
+    0,    52,   690, 2460, 7221, 15288, 25891, 36597, 43051, 41352, 35189, 26997, 19228, 12866, 8190, 4967,
+    2866, 1580, 850, 448,  204,  84,    39,    20,    14,    5,     1,     3,     2,     2,     1,    1};
 
 // How often the commonest letters stand at a given place of a word (e, the
 // commonest, at about one in nine): the estimate of a typical word takes
@@ -32,7 +32,6 @@ constexpr int kWidestStretch = qdx::kMaxSlots;
 constexpr double kHuge = 1e30;
 
 double Capped(double steps) { return std::min(steps, kHuge); }
-
 
 // Positions of a set, over `starts` starts: at most `most` from each, and
 // from the start k places from the word's end, at most k + 1.
@@ -81,9 +80,7 @@ void StretchTries(const CostedGroup& part, int length, double& worst, double& ty
     for (int size = group.fixed; size <= group.fixed + std::max(mostExtra, 0) && size <= free; ++size) {
       const double starts = free - size + 1;
       blocks += starts;
-      matches += starts * (!group.needsALetter     ? 1
-                           : group.letterAtAPlace ? kCommonLetter
-                                                  : HoldsALetter(size));
+      matches += starts * (!group.needsALetter ? 1 : group.letterAtAPlace ? kCommonLetter : HoldsALetter(size));
     }
     blocks /= identical;
     matches /= identical;
@@ -307,9 +304,7 @@ MatchCost MatchCost::OfCode(const PatternByte* code, const std::vector<std::pair
   return cost;
 }
 
-double MatchCost::TypicalWords(int length) {
-  return length >= 1 && length <= kLongestWord ? kTypicalWords[length] : 0;
-}
+double MatchCost::TypicalWords(int length) { return length >= 1 && length <= kLongestWord ? kTypicalWords[length] : 0; }
 
 // Each sub-pattern's starts, times the steps of each: its ordered part, and
 // its anagram part on each stretch from that start.
@@ -331,18 +326,12 @@ void MatchCost::WordSteps(int length, double& worst, double& typical) const {
     ends[g] = whole ? 1 : std::max(longest - group.fixed + 1, 1);
     longests[g] = longest;
     switch (whole ? Starts::kWithOwner : group.starts) {
-      case Starts::kWithOwner:
-        starts[g] = whole ? 1 : starts[owner];
-        break;
-      case Starts::kBeforeAnEnd:
-        starts[g] = std::min<double>(positions, starts[owner] * ends[owner]);
-        break;
+      case Starts::kWithOwner: starts[g] = whole ? 1 : starts[owner]; break;
+      case Starts::kBeforeAnEnd: starts[g] = std::min<double>(positions, starts[owner] * ends[owner]); break;
       case Starts::kInOwnersStretch:
         starts[g] = std::min<double>(positions, starts[owner] * std::max(longests[owner] - group.fixed + 1, 1));
         break;
-      case Starts::kAnywhere:
-        starts[g] = positions;
-        break;
+      case Starts::kAnywhere: starts[g] = positions; break;
     }
     double worstSteps = starts[g] * (whole ? 0 : kStepsToWorkOutAStart);
     double typicalSteps = worstSteps;

@@ -39,11 +39,11 @@ namespace lom {
 // A sub-pattern of an anagram part, as far as its placements go.
 struct PlacedGroup {
   int fixed = 0;
-  int mostExtra = 0;              // the most letters beyond `fixed`; 0 when fixed
-  bool needsALetter = false;      // its code holds a letter or a letter test
-  bool letterAtAPlace = false;    // one of them at a fixed place from the block's start or end
-  bool matchesAnyBlock = false;   // its code tests no letter at all: every block of its sizes matches
-  bool sameAsPrevious = false;    // the one before it has the same code
+  int mostExtra = 0;             // the most letters beyond `fixed`; 0 when fixed
+  bool needsALetter = false;     // its code holds a letter or a letter test
+  bool letterAtAPlace = false;   // one of them at a fixed place from the block's start or end
+  bool matchesAnyBlock = false;  // its code tests no letter at all: every block of its sizes matches
+  bool sameAsPrevious = false;   // the one before it has the same code
 };
 
 // What an anagram part tests once its sub-patterns are placed.
@@ -61,23 +61,23 @@ enum class AnagramWork {
 
 // Where a sub-pattern may start, for each start of the one it stands in.
 enum class Starts {
-  kWithOwner,      // at its owner's start, or a fixed length after: one
-  kBeforeAnEnd,    // after its owner's last `*`, a fixed length before an end it may take
+  kWithOwner,        // at its owner's start, or a fixed length after: one
+  kBeforeAnEnd,      // after its owner's last `*`, a fixed length before an end it may take
   kInOwnersStretch,  // after a variable sub-pattern, or in an anagram part: anywhere in its owner's stretch
-  kAnywhere,       // after another `*`: every start from there to the end of the word, at once
+  kAnywhere,         // after another `*`: every start from there to the end of the word, at once
 };
 
 // A sub-pattern, or the whole pattern, as the estimate sees it.
 struct CostedGroup {
-  int owner = -1;                 // the sub-pattern it stands in; -1 for the whole pattern
+  int owner = -1;  // the sub-pattern it stands in; -1 for the whole pattern
   Starts starts = Starts::kWithOwner;
   int fixed = 0;
-  int mostExtra = 0;              // the most letters beyond `fixed` (at most a stretch's); 0 when fixed
-  int steps = 0;                  // steps of its ordered part for each start
-  int spreadSteps = 0;            // steps for each position of its stretch, for each start
-  int endSteps = 0;               // steps for each end its stretch may have, for each start
+  int mostExtra = 0;    // the most letters beyond `fixed` (at most a stretch's); 0 when fixed
+  int steps = 0;        // steps of its ordered part for each start
+  int spreadSteps = 0;  // steps for each position of its stretch, for each start
+  int endSteps = 0;     // steps for each end its stretch may have, for each start
   AnagramWork anagram = AnagramWork::kNone;
-  int elements = 0;               // of its anagram part
+  int elements = 0;  // of its anagram part
   std::vector<PlacedGroup> placed;
   PartTests tests;
 };

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "dictionary/LetterCode.h"
+#include "pattern/MatchCost.h"
 #include "pattern/MatchMemo.h"
 #include "pattern/PatternCode.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternMatcher.h"
 #include "pattern/RequiredLetters.h"
-#include "pattern/MatchCost.h"
 #include "pattern/StarSegments.h"
 
 namespace lom {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "pattern/MatchCost.h"
 #include "pattern/PatternErrors.h"
 #include "pattern/PatternSimplifier.h"
-#include "pattern/MatchCost.h"
 
 namespace lom {
 namespace {
@@ -66,8 +66,8 @@ class Compiler {
     if (ParseGroupAtDepth(extra, fixed) && pos_ != appendedClose_) error_ = errors::kUnmatchedClose;
     if (!error_ && !Emit(OP_STOP)) error_ = errors::kPatternTooLong;
     // Only the word lengths both the pattern and the search allow are read.
-    const int highest = std::min(extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord),
-                                 searched_.longest);
+    const int highest =
+        std::min(extra >= kLongestWord ? kLongestWord : std::min(fixed + extra, kLongestWord), searched_.longest);
     const int lowest = std::max(fixed, searched_.shortest);
     if (!error_) {
       result.cost = MatchCost::OfCode(code_, variableGroups_);
@@ -202,9 +202,9 @@ bool Compiler::ParseRest(int& extra, Level& level, int& fixed) {
 // writes its own END before this one.
 bool Compiler::ParseSequence(int& extra, Level& level, int& fixed) {
   fixed = 0;
-  int runAt = -1;         // code position of the current run's opcode
-  int position = 0;       // in the stretch of fixed positions since the last `*` or sub-pattern
-  int runStart = 0;       // the position where the current run starts
+  int runAt = -1;    // code position of the current run's opcode
+  int position = 0;  // in the stretch of fixed positions since the last `*` or sub-pattern
+  int runStart = 0;  // the position where the current run starts
   auto closeRun = [&] {
     if (runAt < 0) return;
     code_[runAt + 1] = static_cast<PatternByte>(position - runStart);
@@ -456,7 +456,8 @@ bool Compiler::ParseAnagramPart(int& elements, int& extra, std::vector<NestedGro
   if (most > 1) {
     if (!EmitCounted(OP_LETTER_COUNTS)) return false;
     for (int code = 0; code < alphabet_.anagramBound; ++code) {
-      if (counts[code] > 0 && (!Emit(static_cast<PatternByte>(counts[code])) || !Emit(static_cast<PatternByte>(code)))) {
+      if (counts[code] > 0 &&
+          (!Emit(static_cast<PatternByte>(counts[code])) || !Emit(static_cast<PatternByte>(code)))) {
         return false;
       }
     }

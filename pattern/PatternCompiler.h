@@ -15,8 +15,8 @@
 
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
-#include "pattern/PatternCode.h"
 #include "pattern/MatchCost.h"
+#include "pattern/PatternCode.h"
 
 namespace lom {
 

@@ -5,9 +5,9 @@
 namespace lom {
 namespace {
 
-constexpr std::array<const char*, 14> kOpcodeNames = {
-    "RUN", "MIXED_RUN", "STAR", "LAST_STAR", "ANAGRAM", "LETTERS", "LETTER_COUNTS",
-    "CHOICE", "NOT_CHOICE", "GROUP", "VAR_GROUP", "STAR_GROUP", "END", "STOP"};
+constexpr std::array<const char*, 14> kOpcodeNames = {"RUN",       "MIXED_RUN",     "STAR",   "LAST_STAR",  "ANAGRAM",
+                                                      "LETTERS",   "LETTER_COUNTS", "CHOICE", "NOT_CHOICE", "GROUP",
+                                                      "VAR_GROUP", "STAR_GROUP",    "END",    "STOP"};
 static_assert(kOpcodeNames.size() == OP_STOP - kFirstOpcode + 1, "one name per opcode");
 
 class Reader {
@@ -86,9 +86,7 @@ std::string DisassemblePattern(const PatternByte* code, int size) {
         out += ' ';
         AppendList(out, in);
         break;
-      case OP_LETTER_COUNTS:
-        AppendPairs(out, in, "x");
-        break;
+      case OP_LETTER_COUNTS: AppendPairs(out, in, "x"); break;
       case OP_CHOICE:
       case OP_NOT_CHOICE:
         out += ' ';
@@ -99,13 +97,9 @@ std::string DisassemblePattern(const PatternByte* code, int size) {
       case OP_ANAGRAM:
       case OP_GROUP:
       case OP_VAR_GROUP:
-      case OP_STAR_GROUP:
-        AppendNumber(out, in.Next());
-        break;
-      case OP_STOP:
-        return out;
-      default:
-        break;
+      case OP_STAR_GROUP: AppendNumber(out, in.Next()); break;
+      case OP_STOP: return out;
+      default: break;
     }
   }
   return out;

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "pattern/PatternCompiler.h"
 #include "pattern/MatchCost.h"
+#include "pattern/PatternCompiler.h"
 
 namespace lom::errors {
 

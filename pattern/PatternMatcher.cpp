@@ -105,11 +105,13 @@ CodePosition TestLetterCountsBy(CodePosition at, const Count& count, int spare) 
 }
 
 CodePosition TestLetters(CodePosition at, LetterCounts& counts, int spare, int) {
-  return TestLettersBy(at, [&](PatternByte letter) { return static_cast<int>(counts[letter]); }, spare);
+  return TestLettersBy(
+      at, [&](PatternByte letter) { return static_cast<int>(counts[letter]); }, spare);
 }
 
 CodePosition TestLetterCounts(CodePosition at, LetterCounts& counts, int spare, int) {
-  return TestLetterCountsBy(at, [&](PatternByte letter) { return static_cast<int>(counts[letter]); }, spare);
+  return TestLetterCountsBy(
+      at, [&](PatternByte letter) { return static_cast<int>(counts[letter]); }, spare);
 }
 
 // The first choice list answers for all the lists after it and the letter
@@ -183,25 +185,19 @@ CodePosition SkipSequence(CodePosition at) {
         if (--ends == 0) return at;
         break;
       case OP_RUN:
-      case OP_MIXED_RUN:
-        at = SkipRun(at);
-        break;
+      case OP_MIXED_RUN: at = SkipRun(at); break;
       case OP_STAR:
       case OP_LAST_STAR:
         at += 2;
         ++ends;
         break;
-      case OP_GROUP:
-        at = SkipGroup(at);
-        break;
+      case OP_GROUP: at = SkipGroup(at); break;
       case OP_VAR_GROUP:
       case OP_STAR_GROUP:
         at = SkipGroup(at);
         ++ends;
         break;
-      default:
-        assert(false && "not an opcode of an ordered part");
-        return at + 1;
+      default: assert(false && "not an opcode of an ordered part"); return at + 1;
     }
   }
 }
@@ -383,9 +379,7 @@ CodePosition WordMatcher::Ordered(CodePosition at, Positions from, int lowestEnd
         ++rests;
         variable = true;
         break;
-      default:
-        assert(false && "not an opcode of an ordered part");
-        return nullptr;
+      default: assert(false && "not an opcode of an ordered part"); return nullptr;
     }
     Step();
     if (!positions) return nullptr;
@@ -585,18 +579,13 @@ CodePosition WordMatcher::AnagramMatches(CodePosition anagram, int start, int en
 // null.
 CodePosition WordMatcher::PlaceElements(CodePosition at, Layout& layout, int spare, int limit) {
   switch (*at) {
-    case OP_END:
-      return at;
+    case OP_END: return at;
     case OP_GROUP:
     case OP_VAR_GROUP:
-    case OP_STAR_GROUP:
-      return PlaceNestedGroup(at, layout, spare, limit);
+    case OP_STAR_GROUP: return PlaceNestedGroup(at, layout, spare, limit);
     case OP_CHOICE:
-    case OP_NOT_CHOICE:
-      Step(kChoiceListSteps);
-      return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
-    default:
-      return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
+    case OP_NOT_CHOICE: Step(kChoiceListSteps); return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
+    default: return RunLetterTest(at, layout.counts, spare, context_.alphabetSize);
   }
 }
 
@@ -663,7 +652,9 @@ CodePosition MatchGroupBody(CodePosition body, const LetterCode* word, int lengt
   return at + 1;
 }
 
-CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int, int, const MatchContext&) { return MatchRun(body, word); }
+CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int, int, const MatchContext&) {
+  return MatchRun(body, word);
+}
 
 namespace {
 
@@ -683,7 +674,8 @@ CodePosition QuickLetters(CodePosition body, const LetterCode* word, int length,
   return TestLetters(body + 3, counts, length - body[1], context.alphabetSize);
 }
 
-CodePosition QuickLetterCounts(CodePosition body, const LetterCode* word, int length, int, const MatchContext& context) {
+CodePosition QuickLetterCounts(CodePosition body, const LetterCode* word, int length, int,
+                               const MatchContext& context) {
   LetterCounts counts;
   CountLetters(word, counts);
   return TestLetterCounts(body + 3, counts, length - body[1], context.alphabetSize);

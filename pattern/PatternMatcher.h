@@ -111,8 +111,10 @@ CodePosition MatchGroupBody(CodePosition body, const LetterCode* word, int lengt
                             const MatchContext& context);
 
 // The quick entries.
-CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int length, int slack, const MatchContext& context);
-CodePosition QuickLetters(CodePosition body, const LetterCode* word, int length, int slack, const MatchContext& context);
+CodePosition MatchRunEntry(CodePosition body, const LetterCode* word, int length, int slack,
+                           const MatchContext& context);
+CodePosition QuickLetters(CodePosition body, const LetterCode* word, int length, int slack,
+                          const MatchContext& context);
 CodePosition QuickLetterCounts(CodePosition body, const LetterCode* word, int length, int slack,
                                const MatchContext& context);
 

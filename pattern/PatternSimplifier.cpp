@@ -35,9 +35,7 @@ struct Group {
   bool mayLeaveElementsOut = false;
 
   // `(*)`, folded: it matches any stretch.
-  bool IsStarOnly() const {
-    return !hasAnagram && ordered.size() == 1 && ordered[0].kind == Element::Kind::kStar;
-  }
+  bool IsStarOnly() const { return !hasAnagram && ordered.size() == 1 && ordered[0].kind == Element::Kind::kStar; }
   bool AnagramHasElements() const {
     for (const Element& e : anagram) {
       if (e.kind != Element::Kind::kStar) return true;
@@ -93,8 +91,7 @@ bool Simplifier::Parse() {
         if (!SkipChoiceList(i)) return false;
         Add({Element::Kind::kText, text_.substr(start, i - start)});
         break;
-      case ']':
-        return false;
+      case ']': return false;
       case '(':
         open_.push_back(groups_.size());
         groups_.emplace_back();

@@ -57,8 +57,7 @@ class CodeWalk {
   void Sequence(LetterSet& required) {
     while (!failed_) {
       switch (Take()) {
-        case OP_END:
-          return;
+        case OP_END: return;
         case OP_RUN:
           Take();
           while (!failed_ && !IsOpcode(Peek())) {
@@ -98,9 +97,7 @@ class CodeWalk {
           Sequence(required);
           break;
         }
-        default:
-          failed_ = true;
-          return;
+        default: failed_ = true; return;
       }
     }
   }
@@ -147,9 +144,7 @@ class CodeWalk {
             if (letters) letters->Add(letter);
           }
           break;
-        default:
-          failed_ = true;
-          return;
+        default: failed_ = true; return;
       }
     }
   }

@@ -29,7 +29,9 @@ bool SplitCommandLine(std::string_view line, std::vector<std::string>& words) {
       for (++i;; ++i) {
         if (i >= line.size()) return false;
         if (line[i] == '"') break;
-        if (line[i] == '\\' && i + 1 < line.size() && std::string_view("\\\"$`").find(line[i + 1]) != std::string_view::npos) ++i;
+        if (line[i] == '\\' && i + 1 < line.size() &&
+            std::string_view("\\\"$`").find(line[i + 1]) != std::string_view::npos)
+          ++i;
         word += line[i];
       }
     } else if (c == '\\') {

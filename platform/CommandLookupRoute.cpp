@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "platform/QtText.h"
 #include "platform/CommandLineWords.h"
+#include "platform/QtText.h"
 
 namespace lom {
 

@@ -13,7 +13,9 @@ bool DesktopLookupRoutes::SendToService(const std::string& service, const std::s
   return bus_.Send(FromUtf8Bytes(service), FromUtf8Bytes(topic), FromWindows1252(word));
 }
 
-std::uint32_t DesktopLookupRoutes::FindWindow(const std::string& title) { return windows_.FindWindow(FromUtf8Bytes(title)); }
+std::uint32_t DesktopLookupRoutes::FindWindow(const std::string& title) {
+  return windows_.FindWindow(FromUtf8Bytes(title));
+}
 
 void DesktopLookupRoutes::SendCommand(std::uint32_t window, int command, std::uint32_t requester) {
   windows_.SendCommand(window, command, requester);

@@ -7,8 +7,8 @@
 
 #include "platform/CommandLookupRoute.h"
 #include "platform/DBusLookupRoute.h"
-#include "services/DesktopServices.h"
 #include "platform/X11WindowRoute.h"
+#include "services/DesktopServices.h"
 
 namespace lom {
 

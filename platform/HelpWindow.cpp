@@ -4,8 +4,6 @@
 // text from the extension.
 #include "platform/HelpWindow.h"
 
-#include "platform/QtText.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,8 +15,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
-
 #include <optional>
+
+#include "platform/QtText.h"
 
 namespace lom {
 namespace {
@@ -51,12 +50,9 @@ bool HasAnchor(const QTextDocument& document, const QString& name) {
 
 QString AnchorFor(HelpCommand command, int data) {
   switch (command) {
-    case HelpCommand::Context:
-      return QStringLiteral("topic-%1").arg(data);
-    case HelpCommand::HelpOnHelp:
-      return kUsingHelpAnchor;
-    case HelpCommand::Contents:
-      break;
+    case HelpCommand::Context: return QStringLiteral("topic-%1").arg(data);
+    case HelpCommand::HelpOnHelp: return kUsingHelpAnchor;
+    case HelpCommand::Contents: break;
   }
   return kContentsAnchor;
 }

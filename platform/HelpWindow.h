@@ -5,11 +5,11 @@
 #ifndef LOM_PLATFORM_HELPWINDOW_H
 #define LOM_PLATFORM_HELPWINDOW_H
 
-#include "services/DesktopServices.h"
-
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+
+#include "services/DesktopServices.h"
 
 class QPushButton;
 class QTextBrowser;

@@ -1,10 +1,10 @@
 // Puts text on QGuiApplication::clipboard() and checks that it took.
 #include "platform/QtClipboard.h"
 
-#include "platform/QtText.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include "platform/QtText.h"
 
 namespace lom {
 

@@ -3,11 +3,11 @@
 // and must never be read as markup, whatever characters they hold.
 #include "platform/QtMessageBoxes.h"
 
-#include "platform/QtText.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+
+#include "platform/QtText.h"
 
 namespace lom {
 

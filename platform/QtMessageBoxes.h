@@ -13,8 +13,7 @@ class QtMessageBoxes : public MessageBoxes {
   // Blocks in the box's own event loop until the user closes it. An owner
   // that is a QWidget parents the box and is the only window it blocks; with
   // no owner, or one that is not a widget, the box blocks the whole program.
-  void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption,
-            MessageIcon icon) override;
+  void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
 };
 
 }  // namespace lom

@@ -1,8 +1,8 @@
 #include "platform/QtPrinter.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>

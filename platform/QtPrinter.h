@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <functional>
 
-#include "services/DesktopServices.h"
 #include "search/MatchPrintout.h"
+#include "services/DesktopServices.h"
 
 class QDialog;
 class QWidget;

@@ -3,9 +3,9 @@
 // byte means (including the five bytes the set leaves undefined).
 #include "platform/QtText.h"
 
-#include "dictionary/Windows1252.h"
-
 #include <QList>
+
+#include "dictionary/Windows1252.h"
 
 namespace lom {
 

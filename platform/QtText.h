@@ -6,7 +6,6 @@
 #define LOM_PLATFORM_QTTEXT_H
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 

@@ -155,8 +155,8 @@ void X11WindowRoute::SendCommand(std::uint32_t window, int command, std::uint32_
   event.data.data32[1] = requester;
   // With an empty event mask the server hands the message to the client that
   // created the window.
-  const auto cookie = xcb_send_event_checked(c, false, window, XCB_EVENT_MASK_NO_EVENT,
-                                             reinterpret_cast<const char*>(&event));
+  const auto cookie =
+      xcb_send_event_checked(c, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
   // Flushes, and waits until the server has taken the message.
   std::free(xcb_request_check(c, cookie));
 }

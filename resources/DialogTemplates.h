@@ -26,10 +26,10 @@ enum class ControlKind {
   DefaultButton,  // the push button Enter presses
   OwnerDrawn,     // a button the window draws itself
   GroupBox,
-  ListBox,        // multiple selection, notifying, vertical scroll bar
+  ListBox,  // multiple selection, notifying, vertical scroll bar
   Edit,
   ReadOnlyEdit,
-  Arrows,         // a vertical scroll bar reduced to its two arrows
+  Arrows,  // a vertical scroll bar reduced to its two arrows
   CheckBox,
 };
 
@@ -46,7 +46,7 @@ struct DialogTemplate {
   const char* caption;  // null for a child window without caption or border
   const char* fontFace;
   int pointSize;
-  int width, height;    // dialog units
+  int width, height;  // dialog units
   std::vector<ControlTemplate> controls;
 };
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "services/DesktopServices.h"
 #include "search/MatchList.h"
+#include "services/DesktopServices.h"
 
 namespace lom {
 

@@ -58,7 +58,8 @@ void MatchCollection::Reset(std::shared_ptr<const WordStore> store) {
 void MatchCollection::Add(const WordId* ids, std::size_t count, bool sorted) {
   std::vector<Entry>& pending = sorted ? pendingSorted_ : pendingUnsorted_;
   // Room for the whole batch first: out of memory, none of it is taken.
-  if (pending.capacity() - pending.size() < count) pending.reserve(std::max(pending.size() + count, 2 * pending.capacity()));
+  if (pending.capacity() - pending.size() < count)
+    pending.reserve(std::max(pending.size() + count, 2 * pending.capacity()));
   // Batches come in store order: the length changes seldom.
   int length = 0;
   WordId first = 0;

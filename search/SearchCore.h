@@ -98,8 +98,8 @@ class SearchCore {
     int length = 0;
     std::uint32_t begin = 0;  // rows of the length
     std::uint32_t end = 0;
-    std::uint32_t next = 0;   // the first row not yet scanned
-    bool taken = false;       // a worker is at it
+    std::uint32_t next = 0;  // the first row not yet scanned
+    bool taken = false;      // a worker is at it
     std::vector<WordId> found;
     std::size_t delivered = 0;
     bool lastOfLength = false;

@@ -50,9 +50,9 @@ inline std::uint32_t LetterBit(LetterCode code) { return std::uint32_t{1} << (co
 // the block takes: the same in memory and in the cache file. Every array
 // starts at a multiple of 8.
 struct BlockLayout {
-  std::size_t codes = 0;       // rows × (length + 1) letter codes
-  std::size_t masks = 0;       // rows × uint32
-  std::size_t ranks = 0;       // rows × uint32
+  std::size_t codes = 0;             // rows × (length + 1) letter codes
+  std::size_t masks = 0;             // rows × uint32
+  std::size_t ranks = 0;             // rows × uint32
   std::size_t exceptionRows = 0;     // exceptions × uint32, ascending
   std::size_t exceptionOffsets = 0;  // (exceptions + 1) × uint32, into the texts
   std::size_t exceptionTexts = 0;    // the texts, without NULs

@@ -60,8 +60,8 @@ inline int RunOnThreads(int threads, const std::function<void(int)>& work) {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   for (int worker = 1; worker < threads; ++worker) {
     detail::WorkerStart start{&work, worker, nullptr, kWorkerStackBytes + page};
-    start.stack = mmap(nullptr, start.stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-                       -1, 0);
+    start.stack =
+        mmap(nullptr, start.stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (start.stack == MAP_FAILED) break;
     mprotect(start.stack, page, PROT_NONE);
     pthread_attr_t attributes;

@@ -32,7 +32,7 @@ bool PlacementIsUsable(const Placement& placement, int screenWidth, int screenHe
 }
 
 AppServices::AppServices(std::string helpPath, std::string settingsPath, std::string programDirectory,
-                                 const DesktopServices& desktop)
+                         const DesktopServices& desktop)
     : helpPath_(std::move(helpPath)),
       settingsPath_(std::move(settingsPath)),
       programDirectory_(std::move(programDirectory)),
@@ -56,8 +56,8 @@ Placement AppServices::ReadSettings(const OwnerWindow* ownerView) {
   // Any key of target 1 in the file, even an empty one, makes it the
   // user's: `Command1=` alone turns the default off.
   bool ownFirstTarget = false;
-  for (const char* key : {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kMessageCommand,
-                          keys::kCommand}) {
+  for (const char* key :
+       {keys::kBusService, keys::kBusObject, keys::kMessageWindow, keys::kMessageCommand, keys::kCommand}) {
     ownFirstTarget = ownFirstTarget || reader.FindValue(keys::kLookup, keys::LookupKey(key, 1)).has_value();
   }
   if (!ownFirstTarget && !programDirectory_.empty()) targets_[0] = DefaultLookupTarget(programDirectory_);

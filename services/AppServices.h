@@ -46,7 +46,7 @@ struct LookupTarget {
   std::string busObject;      // at "/" + busObject that serves the lookup interface
   std::string messageWindow;  // window route, with a command number other than 0
   int messageCommand = 0;
-  std::string command;        // command route: a program and its arguments, %s for the word
+  std::string command;  // command route: a program and its arguments, %s for the word
 };
 
 // Target 1 of a settings file that names none of its keys: lom-define, the
@@ -63,7 +63,7 @@ class AppServices {
 
   // The desktop's services are held by reference; they must outlive this object.
   AppServices(std::string helpPath, std::string settingsPath, std::string programDirectory,
-                  const DesktopServices& desktop);
+              const DesktopServices& desktop);
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 

@@ -40,7 +40,8 @@ std::string_view Family(const InstalledDictionary& dictionary) {
 
 }  // namespace
 
-std::vector<std::string> DictionaryFolders(const std::string& programDirectory, const SettingsEnvironment& environment) {
+std::vector<std::string> DictionaryFolders(const std::string& programDirectory,
+                                           const SettingsEnvironment& environment) {
   std::vector<std::string> folders;
   const std::string user = UserDataFolder(environment);
   if (!user.empty()) folders.push_back(user + kUserFolderName);
@@ -59,8 +60,8 @@ std::vector<InstalledDictionary> FindInstalledDictionaries(const std::vector<std
     for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
          entry.increment(failure)) {
       const std::string file = entry->path().filename().string();
-      if (file.size() <= kExtension.size() || file.compare(file.size() - kExtension.size(), kExtension.size(),
-                                                           kExtension) != 0) {
+      if (file.size() <= kExtension.size() ||
+          file.compare(file.size() - kExtension.size(), kExtension.size(), kExtension) != 0) {
         continue;
       }
       std::error_code ignored;

@@ -79,7 +79,7 @@ bool SettingsFile::SetValue(std::string_view section, std::string_view key, std:
 }
 
 void SettingsFile::InsertLineAfter(const std::optional<SettingsLine>& after, const std::string& text,
-                                  std::string_view ending) {
+                                   std::string_view ending) {
   std::size_t at = BodyStart();
   std::string inserted;
   if (after) {

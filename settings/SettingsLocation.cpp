@@ -52,7 +52,6 @@ bool MakeFolders(const std::string& folder) {
   return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-
 // The program's folder in a base folder of the user's: the variable's, or
 // the home's `fallback` below it; ends with '/', empty when there is none.
 std::string UserFolder(const std::string& variable, const std::string& home, const char* fallback) {
@@ -111,8 +110,7 @@ std::string LocateSettingsFile(const std::string& programDirectory, const Settin
       return beside;
     case SettingsRead::Missing:
     case SettingsRead::NotAFile:
-    case SettingsRead::Failed:
-      return user;
+    case SettingsRead::Failed: return user;
   }
   return user;
 }

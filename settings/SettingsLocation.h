@@ -16,8 +16,8 @@
 namespace lom {
 
 struct SettingsEnvironment {
-  std::string configHome;  // $XDG_CONFIG_HOME; taken only when it is an absolute path
-  std::string home;        // $HOME
+  std::string configHome;     // $XDG_CONFIG_HOME; taken only when it is an absolute path
+  std::string home;           // $HOME
   std::string dataHome = {};  // $XDG_DATA_HOME; taken only when it is an absolute path
 };
 

@@ -50,7 +50,7 @@ std::optional<std::string_view> SettingsReader::FindValue(std::string_view secti
 }
 
 SettingText SettingsReader::ReadText(std::string_view section, std::string_view key, std::string_view defaultText,
-                                    std::size_t capacity) const {
+                                     std::size_t capacity) const {
   if (capacity == 0) return {};
   const std::optional<std::string_view> value = FindValue(section, key);
   std::string_view text = value ? *value : defaultText.substr(0, defaultText.find('\0'));
@@ -65,7 +65,7 @@ int SettingsReader::ReadInt(std::string_view section, std::string_view key, int 
 }
 
 FontSetting SettingsReader::ReadFont(std::string_view section, std::string_view key,
-                                    std::string_view defaultLine) const {
+                                     std::string_view defaultLine) const {
   return ParseFontLine(ReadText(section, key, defaultLine, kFontLineCapacity).text);
 }
 

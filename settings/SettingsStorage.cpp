@@ -83,10 +83,8 @@ SettingsBytes ReadSettingsBytes(const std::string& path) {
 std::string SettingsReadWarning(const std::string& path, const SettingsBytes& read) {
   switch (read.status) {
     case SettingsRead::Read:
-    case SettingsRead::Missing:
-      return {};
-    case SettingsRead::NotAFile:
-      return path + " is not a regular file: no settings are read from it or saved to it";
+    case SettingsRead::Missing: return {};
+    case SettingsRead::NotAFile: return path + " is not a regular file: no settings are read from it or saved to it";
     case SettingsRead::TooLarge:
       return path + " is larger than 1 MB: only its first 1 MB is read, and no settings are saved to it";
     case SettingsRead::Failed:
@@ -97,20 +95,13 @@ std::string SettingsReadWarning(const std::string& path, const SettingsBytes& re
 
 std::string DescribeWriteFailure(const SettingsWriteResult& result) {
   switch (result.error) {
-    case SettingsWriteError::None:
-      return {};
-    case SettingsWriteError::BadName:
-      return "a setting's name cannot be written";
-    case SettingsWriteError::NotAFile:
-      return "it is not a regular file";
-    case SettingsWriteError::TooLarge:
-      return "it is larger than 1 MB";
-    case SettingsWriteError::ReadOnly:
-      return "the file is read-only";
-    case SettingsWriteError::Busy:
-      return "another program is writing to it";
-    case SettingsWriteError::System:
-      return std::strerror(result.systemError);
+    case SettingsWriteError::None: return {};
+    case SettingsWriteError::BadName: return "a setting's name cannot be written";
+    case SettingsWriteError::NotAFile: return "it is not a regular file";
+    case SettingsWriteError::TooLarge: return "it is larger than 1 MB";
+    case SettingsWriteError::ReadOnly: return "the file is read-only";
+    case SettingsWriteError::Busy: return "another program is writing to it";
+    case SettingsWriteError::System: return std::strerror(result.systemError);
   }
   return {};
 }
@@ -118,17 +109,13 @@ std::string DescribeWriteFailure(const SettingsWriteResult& result) {
 SettingsWriteResult WriteSettingsBytes(const std::string& path, std::string_view bytes) {
   const AtomicWriteResult result = WriteFileAtomically(path, bytes);
   switch (result.error) {
-    case AtomicWriteError::None:
-      return {};
-    case AtomicWriteError::NotAFile:
-      return {SettingsWriteError::NotAFile, 0};
-    case AtomicWriteError::ReadOnly:
-      return {SettingsWriteError::ReadOnly, 0};
+    case AtomicWriteError::None: return {};
+    case AtomicWriteError::NotAFile: return {SettingsWriteError::NotAFile, 0};
+    case AtomicWriteError::ReadOnly: return {SettingsWriteError::ReadOnly, 0};
     case AtomicWriteError::LinkNotFollowed:
     case AtomicWriteError::NoTemporaryFile:
     case AtomicWriteError::OpenFailed:
-    case AtomicWriteError::WriteFailed:
-      break;
+    case AtomicWriteError::WriteFailed: break;
   }
   return {SettingsWriteError::System, result.systemError};
 }

@@ -27,10 +27,8 @@ SettingsWriteResult SettingsUpdate::Write() const {
   const SettingsBytes read = ReadSettingsBytes(file_);
   switch (read.status) {
     case SettingsRead::Read:
-    case SettingsRead::Missing:
-      break;
-    case SettingsRead::NotAFile:
-      return {SettingsWriteError::NotAFile, 0};
+    case SettingsRead::Missing: break;
+    case SettingsRead::NotAFile: return {SettingsWriteError::NotAFile, 0};
     case SettingsRead::TooLarge:
       // Written back, the part that was not read would be lost.
       return {SettingsWriteError::TooLarge, 0};

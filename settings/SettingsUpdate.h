@@ -34,8 +34,7 @@ class SettingsUpdate {
  public:
   // `lockWait` is how long the write waits for another program's update of
   // the file to end.
-  explicit SettingsUpdate(std::string file,
-                          std::chrono::milliseconds lockWait = FileUpdateLock::kDefaultWait)
+  explicit SettingsUpdate(std::string file, std::chrono::milliseconds lockWait = FileUpdateLock::kDefaultWait)
       : file_(std::move(file)), lockWait_(lockWait) {}
 
   void SetText(std::string_view section, std::string_view key, std::string_view text);

@@ -52,7 +52,7 @@ Application::Application() : Application(ExecutableDirectory(), std::make_unique
 
 Application::Application(std::string programDirectory, std::unique_ptr<ProgramDesktop> desktop)
     : Application(std::move(programDirectory),
-                    DesktopServices{desktop->messages, desktop->clipboard, desktop->help, desktop->lookup}) {
+                  DesktopServices{desktop->messages, desktop->clipboard, desktop->help, desktop->lookup}) {
   programDesktop_ = std::move(desktop);
 }
 

@@ -135,7 +135,8 @@ void MainWindow::FillDictionaryMenu() {
     const std::string path = dictionary.path;
     connect(action, &QAction::triggered, this, [this, path] { SwitchDictionary(path); });
   }
-  if (dictionaries.empty()) dictionaryMenu_->addAction(QStringLiteral("(No dictionaries installed)"))->setEnabled(false);
+  if (dictionaries.empty())
+    dictionaryMenu_->addAction(QStringLiteral("(No dictionaries installed)"))->setEnabled(false);
 }
 
 void MainWindow::SwitchDictionary(const std::string& path) {
@@ -145,41 +146,18 @@ void MainWindow::SwitchDictionary(const std::string& path) {
 
 void MainWindow::RunCommand(int id) {
   switch (id) {
-    case command::kSetup:
-      view_->EditProperties();
-      break;
-    case command::kExit:
-      close();
-      break;
-    case command::kToClipboard:
-      view_->CopyMatches();
-      break;
-    case command::kToPrinter:
-      view_->PrintMatches();
-      break;
-    case command::kPrinterSetup:
-      view_->PrinterSetup();
-      break;
-    case command::kLookup:
-      view_->LookupMatch();
-      break;
-    case command::kSelectAll:
-      view_->SelectAllMatches();
-      break;
-    case command::kHelpOnWindow:
-      services_.ShowHelpTopic(kMainWindowHelpContext);
-      break;
-    case command::kHelpContents:
-      services_.ShowHelp(HelpCommand::Contents, 0);
-      break;
-    case command::kHelpOnHelp:
-      services_.ShowHelp(HelpCommand::HelpOnHelp, 0);
-      break;
-    case command::kAbout:
-      ShowAbout();
-      break;
-    default:
-      break;
+    case command::kSetup: view_->EditProperties(); break;
+    case command::kExit: close(); break;
+    case command::kToClipboard: view_->CopyMatches(); break;
+    case command::kToPrinter: view_->PrintMatches(); break;
+    case command::kPrinterSetup: view_->PrinterSetup(); break;
+    case command::kLookup: view_->LookupMatch(); break;
+    case command::kSelectAll: view_->SelectAllMatches(); break;
+    case command::kHelpOnWindow: services_.ShowHelpTopic(kMainWindowHelpContext); break;
+    case command::kHelpContents: services_.ShowHelp(HelpCommand::Contents, 0); break;
+    case command::kHelpOnHelp: services_.ShowHelp(HelpCommand::HelpOnHelp, 0); break;
+    case command::kAbout: ShowAbout(); break;
+    default: break;
   }
 }
 

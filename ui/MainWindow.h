@@ -85,7 +85,7 @@ class MainWindow : public QMainWindow {
   void FitOuterSize();
 
   AppServices& services_;
-  SearchView* view_;  // the central widget, owned by Qt as the frame's child
+  SearchView* view_;        // the central widget, owned by Qt as the frame's child
   StatusLine* statusLine_;  // owned by Qt, in the frame's status bar
   HelpKeyFilter helpKeys_;
   std::map<int, QAction*> actions_;  // owned by their menus

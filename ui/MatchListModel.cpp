@@ -15,9 +15,7 @@ MatchListModel::MatchListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void MatchListModel::Add(const WordId* ids, std::size_t count, bool sorted) { matches_.Add(ids, count, sorted); }
 
-std::string_view MatchListModel::TextView(int row) const {
-  return matches_.Text(static_cast<std::size_t>(row), text_);
-}
+std::string_view MatchListModel::TextView(int row) const { return matches_.Text(static_cast<std::size_t>(row), text_); }
 
 void MatchListModel::Flush(QItemSelectionModel* selection) {
   if (!selection || selection->model() != this || !matches_.HasPendingSorted() || !selection->hasSelection()) {
@@ -77,8 +75,7 @@ void MatchListModel::FlushRows() {
   // covers the whole list, so the selection is saved row by row and comes back
   // exactly. Rows added at the end never split or widen a range either.
   const std::size_t first = matches_.Count();
-  beginInsertRows(QModelIndex(), static_cast<int>(first),
-                  static_cast<int>(first + matches_.PendingCount()) - 1);
+  beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + matches_.PendingCount()) - 1);
   const MatchCollection::FlushSteps steps = matches_.AppendPending();
   endInsertRows();
   if (steps.total <= steps.base) return;

@@ -13,7 +13,6 @@
 
 #include <QAbstractListModel>
 #include <QItemSelection>
-
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -65,8 +65,7 @@ QWidget* PropertiesDialog::CreateControl(const ControlTemplate& control) {
       return new TemplateFontButton(*this, control.id, Control<QLabel>(kPatternLabel), kPatternSample);
     case kMatchesFontButton:
       return new TemplateFontButton(*this, control.id, Control<QLabel>(kMatchesLabel), kMatchesSample);
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -154,28 +153,21 @@ void PropertiesDialog::FitFontButtons() {
   const int patternGrowth = std::max(0, patternNeeds.height() - patternButton.height());
   const int matchesGrowth = std::max(0, matchesNeeds.height() - matchesButton.height());
   const int taller = patternGrowth + matchesGrowth;
-  const int wider = std::max({0, patternNeeds.width() - patternButton.width(), matchesNeeds.width() - matchesButton.width()});
+  const int wider =
+      std::max({0, patternNeeds.width() - patternButton.width(), matchesNeeds.width() - matchesButton.width()});
 
   for (const ControlTemplate& control : Template().controls) {
     QWidget* widget = control.id == kNoId ? nullptr : ControlWidget(control.id);
     if (!widget) continue;
     QRect rect = DialogRect(control);
     switch (control.id) {
-      case kFontsGroup:
-        rect.adjust(0, 0, wider, taller);
-        break;
+      case kFontsGroup: rect.adjust(0, 0, wider, taller); break;
       case kPatternLabel:  // each label stays level with the middle of its button
         rect.translate(0, patternGrowth / 2);
         break;
-      case kPatternFontButton:
-        rect.adjust(0, 0, wider, patternGrowth);
-        break;
-      case kMatchesLabel:
-        rect.translate(0, patternGrowth + matchesGrowth / 2);
-        break;
-      case kMatchesFontButton:
-        rect.adjust(0, patternGrowth, wider, taller);
-        break;
+      case kPatternFontButton: rect.adjust(0, 0, wider, patternGrowth); break;
+      case kMatchesLabel: rect.translate(0, patternGrowth + matchesGrowth / 2); break;
+      case kMatchesFontButton: rect.adjust(0, patternGrowth, wider, taller); break;
       default: {
         const bool besideFonts = rect.left() > fonts.right() && rect.top() >= fonts.top();
         const int right = besideFonts || rect.left() >= rightColumn.left() ? wider : 0;
@@ -192,12 +184,8 @@ void PropertiesDialog::FitFontButtons() {
 
 void PropertiesDialog::ControlCommand(QWidget*, int id) {
   switch (id) {
-    case kChangeButton:
-      ChangeDictionary();
-      break;
-    case kSaveDefaultsButton:
-      SaveAsDefaults();
-      break;
+    case kChangeButton: ChangeDictionary(); break;
+    case kSaveDefaultsButton: SaveAsDefaults(); break;
     default:
       // The Sorted box keeps its own tick until OK reads it.
       break;
@@ -206,8 +194,8 @@ void PropertiesDialog::ControlCommand(QWidget*, int id) {
 
 void PropertiesDialog::ChangeDictionary() {
   QString path;
-  if (Chooser()(path, QString::fromUtf8(kFileChooserTitle), QDir::currentPath(),
-                QString::fromUtf8(kFileChooserFilters), this)) {
+  if (Chooser()(path, QString::fromUtf8(kFileChooserTitle), QDir::currentPath(), QString::fromUtf8(kFileChooserFilters),
+                this)) {
     Services().OpenDictionary(ToUtf8Bytes(path).c_str());
   }
   // Even a cancelled choice refreshes: what the fields show is always the

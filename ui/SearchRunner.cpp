@@ -2,7 +2,6 @@
 #include "ui/SearchRunner.h"
 
 #include <QMetaObject>
-
 #include <system_error>
 
 #include "search/WorkerThreads.h"
@@ -20,7 +19,8 @@ class SearchRunner::Sink : public SearchSink {
     SearchRunner* runner = &runner_;
     const unsigned run = run_;
     QMetaObject::invokeMethod(
-        runner, [runner, run, batch = std::move(batch)] {
+        runner,
+        [runner, run, batch = std::move(batch)] {
           if (runner->Counts(run)) emit runner->MatchesFound(batch);
         },
         Qt::QueuedConnection);
@@ -46,7 +46,8 @@ class SearchRunner::Sink : public SearchSink {
     const unsigned run = run_;
     const QString message = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     QMetaObject::invokeMethod(
-        runner, [runner, run, length, message] {
+        runner,
+        [runner, run, length, message] {
           if (runner->Counts(run)) emit runner->DamageFound(length, message);
         },
         Qt::QueuedConnection);
@@ -101,7 +102,8 @@ void SearchRunner::Run(std::shared_ptr<SearchCore> core, int threads) {
     Sink* sink = held.get();
     const bool complete = core->Run(*sink, threads);
     QMetaObject::invokeMethod(
-        this, [this, run, complete] {
+        this,
+        [this, run, complete] {
           sinks_.erase(run);
           if (!Latest(run)) return;
           ended_ = true;

@@ -67,7 +67,7 @@ SearchView::SearchView(AppServices& services, std::string profilePath, std::stri
 // controls' signals must not reach a view whose search is already gone.
 SearchView::~SearchView() {
   for (QObject* sender : std::initializer_list<QObject*>{patternBox_, patternBox_ ? patternBox_->lineEdit() : nullptr,
-                                                        matchList_ ? matchList_->selectionModel() : nullptr}) {
+                                                         matchList_ ? matchList_->selectionModel() : nullptr}) {
     if (sender) sender->disconnect(this);
   }
   // The search's threads end before the session and the store they read.
@@ -107,15 +107,13 @@ void SearchView::UseSettings(const SearchSettings& settings) {
 
 QWidget* SearchView::CreateControl(const ControlTemplate& control) {
   switch (control.id) {
-    case view::kProgressBar:
-      return progressBar_ = new LengthProgressBar(this);
+    case view::kProgressBar: return progressBar_ = new LengthProgressBar(this);
     case view::kMatchList: {
       matchList_ = new TemplateListView(*this, control.id);
       matchList_->setModel(matches_);
       return matchList_;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -130,8 +128,7 @@ void SearchView::SetUpControls() {
 
   connect(patternBox_, &QComboBox::editTextChanged, this, &SearchView::PatternEdited);
   connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &SearchView::PatternPicked);
-  connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &SearchView::UpdateMatchButtons);
+  connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchView::UpdateMatchButtons);
   // Enter in the pattern box needs no handler of its own: the line edit leaves
   // the key to the dialog, which presses the default button, Start, once.
   for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -189,20 +186,11 @@ void SearchView::PatternPicked(int index) {
 
 void SearchView::ControlCommand(QWidget*, int id) {
   switch (id) {
-    case view::kStartButton:
-      StartCommand();
-      break;
-    case view::kPrintButton:
-      PrintMatches();
-      break;
-    case view::kCopyButton:
-      CopyMatches();
-      break;
-    case view::kLookupButton:
-      LookupMatch();
-      break;
-    default:
-      break;
+    case view::kStartButton: StartCommand(); break;
+    case view::kPrintButton: PrintMatches(); break;
+    case view::kCopyButton: CopyMatches(); break;
+    case view::kLookupButton: LookupMatch(); break;
+    default: break;
   }
 }
 
@@ -222,8 +210,7 @@ void SearchView::StartCommand() {
   // step); what it found before it ended still arrives, in its place.
   if (session_.State() == SearchState::Stopped) runner_->Wait();
   switch (session_.StartCommand()) {
-    case SearchSession::Step::Nothing:
-      return;
+    case SearchSession::Step::Nothing: return;
     case SearchSession::Step::Stop:
       runner_->Stop();
       ListFoundMatches();
@@ -513,7 +500,7 @@ void SearchView::ShowState() {
   // A live search shows nothing of itself until it has to wait for Enter:
   // the user is still typing.
   const bool searching = state == SearchState::Searching && !liveSearch_;
-  const char* caption = searching ? kStopCaption
+  const char* caption = searching                                                        ? kStopCaption
                         : state == SearchState::Stopped || state == SearchState::Closing ? kContinueCaption
                                                                                          : kStartCaption;
   startButton_->setText(QString::fromUtf8(caption));
@@ -713,7 +700,8 @@ void SearchView::ReportDamage(int length, const QString& text) {
 
 QString SearchView::DamageNote() const {
   if (moreDamage_ == 0) return damage_;
-  return damage_ + QStringLiteral(" (and %1 more damaged %2)").arg(moreDamage_).arg(moreDamage_ == 1 ? "length" : "lengths");
+  return damage_ +
+         QStringLiteral(" (and %1 more damaged %2)").arg(moreDamage_).arg(moreDamage_ == 1 ? "length" : "lengths");
 }
 
 void SearchView::FocusPatternBox() {

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "services/DesktopServices.h"
 #include "platform/QtPrinter.h"
 #include "search/MatchList.h"
 #include "search/SearchSession.h"
 #include "search/WordStore.h"
+#include "services/DesktopServices.h"
 #include "settings/FontSetting.h"
 #include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
@@ -202,7 +202,7 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   std::string dictionaryPath_;
   SearchSession session_;
   std::shared_ptr<const WordStore> store_;
-  std::string storeFailure_;  // why the dictionary's words could not be read, if they could not
+  std::string storeFailure_;        // why the dictionary's words could not be read, if they could not
   SearchRunner* runner_ = nullptr;  // owned by the view as a QObject child
   bool liveResults_ = true;
   // The search running or stopped was started by a pause in typing, not by

@@ -172,8 +172,8 @@ SortedLineFile::Status SortedLineFile::ForEachLine(
     at += length;
     held += length;
     std::size_t start = 0;
-    for (const char* newline; (newline = static_cast<const char*>(
-                                   std::memchr(buffer.data() + start, '\n', held - start))) != nullptr;) {
+    for (const char* newline;
+         (newline = static_cast<const char*>(std::memchr(buffer.data() + start, '\n', held - start))) != nullptr;) {
       const std::size_t end = static_cast<std::size_t>(newline - buffer.data());
       if (end - start > kMaxLineLength) return Status::Damaged;
       if (!take(std::string_view(buffer.data() + start, end - start), heldOffset + start)) return Status::Found;

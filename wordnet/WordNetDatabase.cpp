@@ -10,8 +10,8 @@
 #include "wordnet/WordNetDatabase.h"
 
 #include <array>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -157,13 +157,11 @@ class OpenDatabase {
   bool FindForm(PartFiles& files, PartOfSpeech partOfSpeech, const std::string& form, LookupResult& result) {
     std::string line;
     switch (files.index.FindFirst(form, line)) {
-      case SortedLineFile::Status::NotFound:
-        return true;
+      case SortedLineFile::Status::NotFound: return true;
       case SortedLineFile::Status::Damaged:
         return Fail(result, LookupStatus::DatabaseDamaged,
                     files.indexName + " cannot be searched: a line is too long or cannot be read");
-      case SortedLineFile::Status::Found:
-        break;
+      case SortedLineFile::Status::Found: break;
     }
     IndexRecord record;
     if (!ParseIndexLine(line, partOfSpeech, record)) {

@@ -15,9 +15,9 @@ struct Rule {
   std::string_view replacement;
 };
 
-constexpr Rule kNounRules[] = {{"s", ""},     {"ses", "s"},   {"xes", "x"}, {"zes", "z"},
+constexpr Rule kNounRules[] = {{"s", ""},      {"ses", "s"},   {"xes", "x"},   {"zes", "z"},
                                {"ches", "ch"}, {"shes", "sh"}, {"men", "man"}, {"ies", "y"}};
-constexpr Rule kVerbRules[] = {{"s", ""},   {"ies", "y"}, {"es", "e"}, {"es", ""},
+constexpr Rule kVerbRules[] = {{"s", ""},   {"ies", "y"}, {"es", "e"},  {"es", ""},
                                {"ed", "e"}, {"ed", ""},   {"ing", "e"}, {"ing", ""}};
 constexpr Rule kAdjectiveRules[] = {{"er", ""}, {"est", ""}, {"er", "e"}, {"est", "e"}};
 
@@ -28,14 +28,10 @@ struct RuleTable {
 
 RuleTable RulesOf(PartOfSpeech partOfSpeech) {
   switch (partOfSpeech) {
-    case PartOfSpeech::Noun:
-      return {std::begin(kNounRules), std::end(kNounRules)};
-    case PartOfSpeech::Verb:
-      return {std::begin(kVerbRules), std::end(kVerbRules)};
-    case PartOfSpeech::Adjective:
-      return {std::begin(kAdjectiveRules), std::end(kAdjectiveRules)};
-    case PartOfSpeech::Adverb:
-      break;
+    case PartOfSpeech::Noun: return {std::begin(kNounRules), std::end(kNounRules)};
+    case PartOfSpeech::Verb: return {std::begin(kVerbRules), std::end(kVerbRules)};
+    case PartOfSpeech::Adjective: return {std::begin(kAdjectiveRules), std::end(kAdjectiveRules)};
+    case PartOfSpeech::Adverb: break;
   }
   return {nullptr, nullptr};
 }

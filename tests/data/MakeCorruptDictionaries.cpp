@@ -73,9 +73,7 @@ std::string ReadFailed(int length, const std::string& damage, const std::vector<
   return outcome;
 }
 
-std::string Unread(int length, const std::string& damage) {
-  return "unread:" + std::to_string(length) + ":" + damage;
-}
+std::string Unread(int length, const std::string& damage) { return "unread:" + std::to_string(length) + ":" + damage; }
 
 // The worked example as lom-mkdict writes it, with its checksum record.
 std::string Checksummed() {
@@ -210,8 +208,7 @@ std::vector<CorruptFile> CorruptFiles() {
     block.PutWord(base, "ab");
     block.PutWord(base, "ba");
     block.PutText(base, "-");
-    files.push_back(
-        {"end-inside-word.qdx", WithBlocks(3, {{2, block, 3}}), ReadFailed(2, "CutShort", {"ab", "ba"})});
+    files.push_back({"end-inside-word.qdx", WithBlocks(3, {{2, block, 3}}), ReadFailed(2, "CutShort", {"ab", "ba"})});
   }
   {
     // Slot 2 lacks its ending word (10 + 6 bits, one unit), so its reading runs
@@ -284,8 +281,8 @@ std::vector<CorruptFile> CorruptFiles() {
   }
   {
     const std::string bytes = Checksummed();
-    files.push_back({"checksum-record-cut-off.qdx", bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize),
-                     "checksum:Missing"});
+    files.push_back(
+        {"checksum-record-cut-off.qdx", bytes.substr(0, bytes.size() - qdx::kChecksumRecordSize), "checksum:Missing"});
     files.push_back({"checksum-bytes-after-record.qdx", bytes + "more", "checksum:Wrong"});
     // A byte lost from the block's padding, or added after it, moves the record.
     const long block = qdx::HeaderSize(n);

@@ -143,8 +143,8 @@ void DefineProgramTest::theDefaultSettingsReachIt() {
   QTemporaryDir folder;
   FakeDesktop desktop;
   AppServices services("", folder.filePath(QStringLiteral("lom.ini")).toStdString(),
-                           QFileInfo(QString::fromUtf8(kProgram)).absolutePath().toStdString() + "/",
-                           DesktopServices{desktop, desktop, desktop, routes_});
+                       QFileInfo(QString::fromUtf8(kProgram)).absolutePath().toStdString() + "/",
+                       DesktopServices{desktop, desktop, desktop, routes_});
   services.ReadSettings(nullptr);
 
   services.LookupWord("cats");

@@ -2,14 +2,14 @@
 // Debian's WordNet database: the page it paints for a word, for a word
 // without an entry and for a missing or damaged database, and the ways a
 // word gets there (the search field, a synonym link, the bus service).
-#include <QLineEdit>
 #include <QGlyphRun>
+#include <QLineEdit>
 #include <QPainter>
-#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QtTest>
 
@@ -53,7 +53,7 @@ bool PaintsLine(QTextBrowser* page, const QString& text, QString& why) {
   inside.movePosition(QTextCursor::NextCharacter);
   const QTextCharFormat format = inside.charFormat();
   const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
-                                                                          : page->palette().color(QPalette::Text);
+                                                                         : page->palette().color(QPalette::Text);
   const QTextLayout* layout = start.block().layout();
 
   const QImage shown = page->viewport()->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
@@ -88,8 +88,8 @@ bool IsItalic(QTextBrowser* page, const QString& text) {
 // A database folder whose files are all there and empty but index.noun,
 // which holds `indexNoun`.
 void WriteDatabase(const QString& folder, const QByteArray& indexNoun) {
-  for (const char* file : {"index.noun", "data.noun", "index.verb", "data.verb", "index.adj", "data.adj", "index.adv",
-                           "data.adv"}) {
+  for (const char* file :
+       {"index.noun", "data.noun", "index.verb", "data.verb", "index.adj", "data.adj", "index.adv", "data.adv"}) {
     QFile out(folder + '/' + QLatin1String(file));
     QVERIFY(out.open(QIODevice::WriteOnly));
     if (out.fileName().endsWith(QLatin1String("index.noun"))) out.write(indexNoun);
@@ -131,9 +131,9 @@ class DefinitionWindowTest : public QObject {
     QVERIFY(!IsItalic(page_, QStringLiteral("an informal term for a youth or man")));
 
     QString why;
-    for (const QString& line : {QStringLiteral("cat"), QStringLiteral("Noun"),
-                                QStringLiteral("an informal term for a youth or man"),
-                                QStringLiteral("\u201Ca nice guy\u201D"), QStringLiteral("Verb")}) {
+    for (const QString& line :
+         {QStringLiteral("cat"), QStringLiteral("Noun"), QStringLiteral("an informal term for a youth or man"),
+          QStringLiteral("\u201Ca nice guy\u201D"), QStringLiteral("Verb")}) {
       QVERIFY2(PaintsLine(page_, line, why), qPrintable(why));
     }
   }
@@ -156,20 +156,22 @@ class DefinitionWindowTest : public QObject {
   }
 
   void explainsAMissingOrDamagedDatabase_data() {
-    QTest::addColumn<bool>("folder");        // false: there is no folder
-    QTest::addColumn<QString>("missing");    // a file not there
+    QTest::addColumn<bool>("folder");      // false: there is no folder
+    QTest::addColumn<QString>("missing");  // a file not there
     QTest::addColumn<QByteArray>("indexNoun");
     QTest::addColumn<LookupStatus>("status");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("problem");  // after the folder's name
 
     QTest::newRow("no folder") << false << QString() << QByteArray() << LookupStatus::DatabaseMissing
-                               << "No WordNet database" << ": the folder does not exist.";
+                               << "No WordNet database"
+                               << ": the folder does not exist.";
     QTest::newRow("no index.verb") << true << "index.verb" << QByteArray() << LookupStatus::DatabaseMissing
-                                   << "No WordNet database" << ": index.verb is missing or cannot be read.";
+                                   << "No WordNet database"
+                                   << ": index.verb is missing or cannot be read.";
     QTest::newRow("an index without line breaks")
-        << true << QString() << QByteArray(200000, 'x') << LookupStatus::DatabaseDamaged
-        << "Damaged WordNet database" << " is damaged: index.noun cannot be searched: a line is too long or cannot be read.";
+        << true << QString() << QByteArray(200000, 'x') << LookupStatus::DatabaseDamaged << "Damaged WordNet database"
+        << " is damaged: index.noun cannot be searched: a line is too long or cannot be read.";
   }
 
   void explainsAMissingOrDamagedDatabase() {

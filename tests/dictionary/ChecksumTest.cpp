@@ -1,9 +1,8 @@
 // The checksum record: CRC-32C itself, and that every single flipped bit and
 // every cut of a dictionary lom-mkdict wrote is reported, while files written
 // without a record read as they always did.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -52,14 +52,10 @@ bool ParseName(const std::pair<const char*, Value> (&names)[N], const std::strin
 
 bool ParseLoadResult(const std::string& name, LoadResult& result) {
   static const std::pair<const char*, LoadResult> kNames[] = {
-      {"NoFileName", LoadResult::NoFileName},
-      {"NoSuchFile", LoadResult::NoSuchFile},
-      {"CannotOpen", LoadResult::CannotOpen},
-      {"NotADictionary", LoadResult::NotADictionary},
-      {"ShortHeader", LoadResult::ShortHeader},
-      {"UnsupportedHeader", LoadResult::UnsupportedHeader},
-      {"BadSymbolTable", LoadResult::BadSymbolTable},
-      {"ControlCharacter", LoadResult::ControlCharacter},
+      {"NoFileName", LoadResult::NoFileName},         {"NoSuchFile", LoadResult::NoSuchFile},
+      {"CannotOpen", LoadResult::CannotOpen},         {"NotADictionary", LoadResult::NotADictionary},
+      {"ShortHeader", LoadResult::ShortHeader},       {"UnsupportedHeader", LoadResult::UnsupportedHeader},
+      {"BadSymbolTable", LoadResult::BadSymbolTable}, {"ControlCharacter", LoadResult::ControlCharacter},
   };
   return ParseName(kNames, name, result);
 }
@@ -75,9 +71,8 @@ bool ParseDamage(const std::string& name, WordReader::Damage& damage) {
 
 bool ParseChecksum(const std::string& name, ChecksumState& state) {
   static const std::pair<const char*, ChecksumState> kNames[] = {
-      {"None", ChecksumState::None},       {"Correct", ChecksumState::Correct},
-      {"Wrong", ChecksumState::Wrong},     {"Missing", ChecksumState::Missing},
-      {"Unreadable", ChecksumState::Unreadable},
+      {"None", ChecksumState::None},       {"Correct", ChecksumState::Correct},       {"Wrong", ChecksumState::Wrong},
+      {"Missing", ChecksumState::Missing}, {"Unreadable", ChecksumState::Unreadable},
   };
   return ParseName(kNames, name, state);
 }

@@ -1,8 +1,7 @@
 // LoadDictionary: what it keeps, how a loaded dictionary tells that its file
 // changed, and the outcome of every header it refuses.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,7 +171,8 @@ TEST(LoadDictionaryTest, AnUnreadableFileIsRefusedAsPermissionDenied) {
 TEST(LoadDictionaryTest, DescriptionsOfSeventyNineAndEightyCharacters) {
   QdxContents contents = WorkedExample();
   contents.description = std::string(79, 'd');
-  const std::shared_ptr<const Dictionary> seventyNine = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "79.qdx"));
+  const std::shared_ptr<const Dictionary> seventyNine =
+      LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "79.qdx"));
   ASSERT_NE(seventyNine, nullptr);
   EXPECT_EQ(std::strlen(seventyNine->description), 79u);
 
@@ -191,7 +191,8 @@ TEST(LoadDictionaryTest, SharedLetterCodesAndTheirDisplayCharacter) {
   contents.records['A'].character = 'a';
   contents.records['e'].character = 'x';
   contents.records['E'] = {'e', 0, 1, 0};
-  const std::shared_ptr<const Dictionary> loaded = LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "shared.qdx"));
+  const std::shared_ptr<const Dictionary> loaded =
+      LoadTestDictionary(WriteTemporary(EncodeQdx(contents), "shared.qdx"));
   ASSERT_NE(loaded, nullptr);
   const Dictionary& d = *loaded;
   EXPECT_EQ(d.LetterCodeOf('A'), d.LetterCodeOf('a'));

@@ -24,14 +24,14 @@ struct Conversion {
 
 TEST(Windows1252Test, ConvertsWhatTheCharacterSetHolds) {
   const Conversion cases[] = {
-      {"caf\xC3\xA9", "caf\xE9", "caf\xE9"},        // é
-      {"\xE2\x82\xAC", "\x80", "\x80"},              // €
-      {"\xC5\x93uvre", "\x9Cuvre", "\x9Cuvre"},      // œ
-      {"\xD0\xB6uk", nullptr, "?uk"},                // Cyrillic zhe: not in the set
-      {"a\xC3", nullptr, "a?"},                      // cut short
-      {"\xC0\xAF", nullptr, "??"},                   // overlong
-      {"\xED\xA0\x80", nullptr, "???"},              // a surrogate
-      {"\xC2\x85", nullptr, "?"},                    // U+0085, a C1 control 1252 replaces with …
+      {"caf\xC3\xA9", "caf\xE9", "caf\xE9"},     // é
+      {"\xE2\x82\xAC", "\x80", "\x80"},          // €
+      {"\xC5\x93uvre", "\x9Cuvre", "\x9Cuvre"},  // œ
+      {"\xD0\xB6uk", nullptr, "?uk"},            // Cyrillic zhe: not in the set
+      {"a\xC3", nullptr, "a?"},                  // cut short
+      {"\xC0\xAF", nullptr, "??"},               // overlong
+      {"\xED\xA0\x80", nullptr, "???"},          // a surrogate
+      {"\xC2\x85", nullptr, "?"},                // U+0085, a C1 control 1252 replaces with …
   };
   for (const Conversion& c : cases) {
     std::string out;

@@ -1,9 +1,8 @@
 // WordReader: decoding length blocks into words, batches, the end of a block,
 // and the defined outcome of every stream the reader cannot read on.
-#include <gtest/gtest.h>
-
-#include <sys/resource.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,9 +133,8 @@ TEST_F(WordReaderTest, ReturnsAfterEachBatchOf500Words) {
 }
 
 TEST_F(WordReaderTest, CharactersThatAreNotLettersShowButDoNotCount) {
-  QdxContents contents = CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'-', 3, 6, -1},
-                                          {'\'', 3, 7, -1}},
-                                         3);
+  QdxContents contents =
+      CraftDictionary({{0, 2, 0, -1}, {'a', 2, 1, 0}, {'b', 2, 2, 1}, {'-', 3, 6, -1}, {'\'', 3, 7, -1}}, 3);
   contents.words[2] = {"a-b", "'ab'", "ba"};
   Load(EncodeQdx(contents));
   ASSERT_TRUE(Seek(2));
@@ -209,7 +207,8 @@ TEST_F(WordReaderTest, RandomCodeTablesDecodeEveryWord) {
       for (int w = below(700); w > 0; --w) {
         std::string word;
         for (int k = 0; k < length; ++k) {
-          if (!others.empty() && below(6) == 0) word += static_cast<char>(others[below(static_cast<int>(others.size()))]);
+          if (!others.empty() && below(6) == 0)
+            word += static_cast<char>(others[below(static_cast<int>(others.size()))]);
           word += static_cast<char>(letters[below(static_cast<int>(letters.size()))]);
         }
         contents.words[length].push_back(word);
@@ -241,7 +240,8 @@ class DamagedBlockTest : public WordReaderTest, public ::testing::WithParamInter
 
 // a = 10, b = 110, - = 1110, end = 0; 1111 is no code.
 TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
-  QdxContents contents = CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'-', 4, 0b1110, -1}}, 3);
+  QdxContents contents =
+      CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'-', 4, 0b1110, -1}}, 3);
   std::string file = EncodeQdx(contents);
   BitStream block;
   GetParam().write(contents, block);
@@ -260,37 +260,37 @@ TEST_P(DamagedBlockTest, EndsTheLengthWithReadFailedKeepingWhatCameBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, DamagedBlockTest,
-    ::testing::Values(
-        DamagedBlock{"UnassignedBranch",
-                     [](const QdxContents& c, BitStream& s) {
-                       s.PutWord(c, "ab");
-                       s.Put(4, 0b1111);
-                     },
-                     {"ab"},
-                     WordReader::Damage::BadWord},
-        // The file's true end inside a word is in tests/data (end-inside-word.qdx).
-        DamagedBlock{"BlockEndsInsideAWord",
-                     [](const QdxContents& c, BitStream& s) {
-                       s.PutWord(c, "ab");
-                       s.PutWord(c, "ba");
-                       s.Put(15, 0b101010101010101);  // then the block ends mid-code; its padding reads on
-                     },
-                     {"ab", "ba"},
-                     WordReader::Damage::BadWord},
-        DamagedBlock{"NoEndingWordBeforeLongerWords",
-                     [](const QdxContents& c, BitStream& s) {
-                       s.PutWord(c, "ba");
-                       s.PutWord(c, "aab");
-                     },
-                     {"ba"},
-                     WordReader::Damage::BadWord},
-        DamagedBlock{"DisplayTextOf250Bytes",
-                     [](const QdxContents& c, BitStream& s) {
-                       s.PutWord(c, "ab" + std::string(247, '-'));
-                       s.PutWord(c, "ba" + std::string(248, '-'));
-                     },
-                     {"ab" + std::string(247, '-')},
-                     WordReader::Damage::BadWord}),
+    ::testing::Values(DamagedBlock{"UnassignedBranch",
+                                   [](const QdxContents& c, BitStream& s) {
+                                     s.PutWord(c, "ab");
+                                     s.Put(4, 0b1111);
+                                   },
+                                   {"ab"},
+                                   WordReader::Damage::BadWord},
+                      // The file's true end inside a word is in tests/data (end-inside-word.qdx).
+                      DamagedBlock{"BlockEndsInsideAWord",
+                                   [](const QdxContents& c, BitStream& s) {
+                                     s.PutWord(c, "ab");
+                                     s.PutWord(c, "ba");
+                                     s.Put(15,
+                                           0b101010101010101);  // then the block ends mid-code; its padding reads on
+                                   },
+                                   {"ab", "ba"},
+                                   WordReader::Damage::BadWord},
+                      DamagedBlock{"NoEndingWordBeforeLongerWords",
+                                   [](const QdxContents& c, BitStream& s) {
+                                     s.PutWord(c, "ba");
+                                     s.PutWord(c, "aab");
+                                   },
+                                   {"ba"},
+                                   WordReader::Damage::BadWord},
+                      DamagedBlock{"DisplayTextOf250Bytes",
+                                   [](const QdxContents& c, BitStream& s) {
+                                     s.PutWord(c, "ab" + std::string(247, '-'));
+                                     s.PutWord(c, "ba" + std::string(248, '-'));
+                                   },
+                                   {"ab" + std::string(247, '-')},
+                                   WordReader::Damage::BadWord}),
     [](const ::testing::TestParamInfo<DamagedBlock>& info) { return std::string(info.param.name); });
 
 // A block outside the file has nothing to read; where the header counts words
@@ -505,8 +505,10 @@ TEST_F(WordReaderTest, ReadersSharingADescriptorReadAsOneReaderAlone) {
             Result ending;
             std::vector<std::string> words = ReadWords(reader, ending);
             if (ending != Result::EndOfBlock) words.push_back("<" + reader.DescribeDamage() + ">");
-            if (pass == 0) read[r][at] = std::move(words);
-            else if (words != read[r][at]) read[r][at].push_back("<another pass differs>");
+            if (pass == 0)
+              read[r][at] = std::move(words);
+            else if (words != read[r][at])
+              read[r][at].push_back("<another pass differs>");
           }
         }
       });

@@ -247,10 +247,17 @@ TEST_F(AtomicFileTest, RemovesTheTemporaryFilesOfWritersThatDied) {
   const std::vector<std::string> stale = {"file." + dead + ".0.tmp", "file." + dead + ".12.tmp",
                                           "file.tmp-" + dead + "-3"};
   const std::vector<std::string> kept = {
-      "file." + parent + ".7.tmp", "file." + self + ".9.tmp", "file.tmp-" + parent + "-0",
-      "file.1.tmp",                "file.bak",                 "file.x.0.tmp",
-      "file." + dead + ".tmp",     "file." + dead + ".0.tmp~", "other." + dead + ".0.tmp",
-      "file." + dead + "x.0.tmp",  "file.tmp-" + dead,
+      "file." + parent + ".7.tmp",
+      "file." + self + ".9.tmp",
+      "file.tmp-" + parent + "-0",
+      "file.1.tmp",
+      "file.bak",
+      "file.x.0.tmp",
+      "file." + dead + ".tmp",
+      "file." + dead + ".0.tmp~",
+      "other." + dead + ".0.tmp",
+      "file." + dead + "x.0.tmp",
+      "file.tmp-" + dead,
   };
   for (const auto& name : stale) WriteBytes(dir_ + name, "");
   for (const auto& name : kept) WriteBytes(dir_ + name, "");
@@ -297,8 +304,8 @@ TEST_F(AtomicFileTest, TellsWhichPathsMayBeWritten) {
     bool folder;
     bool writable;
   } cases[] = {
-      {"file", 0644, false, true},   {"owner-only", 0200, false, true}, {"read-only", 0444, false, false},
-      {"folder", 0755, true, true},  {"closed", 0555, true, false},     {"missing", 0, false, false},
+      {"file", 0644, false, true},  {"owner-only", 0200, false, true}, {"read-only", 0444, false, false},
+      {"folder", 0755, true, true}, {"closed", 0555, true, false},     {"missing", 0, false, false},
   };
   for (const auto& c : cases) {
     const std::string path = dir_ + c.name;

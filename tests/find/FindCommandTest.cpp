@@ -1,6 +1,5 @@
 // lom-find: its options, its output and its exit statuses.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,9 +74,8 @@ class CacheInATemporaryFolder : public ::testing::Environment {
 class FindCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    path_ = new std::string(WriteTestDictionary({"cot", "cat", "Cut", "act", "café", "cafe", "coat", "taco",
-                                                 "it's", "a", "rococo"},
-                                                "Find test words"));
+    path_ = new std::string(WriteTestDictionary(
+        {"cot", "cat", "Cut", "act", "café", "cafe", "coat", "taco", "it's", "a", "rococo"}, "Find test words"));
   }
   static void TearDownTestSuite() { delete path_; }
   static std::string* path_;
@@ -234,7 +232,7 @@ TEST_F(FindCommandTest, TakesDefaultsFromTheProfileThatOptionsOverride) {
       {{"--sorted", "c@t"}, "cat\ncot\n"},
       {{"--at", "[u]", "c@t"}, "Cut\n"},
       {{"--at", "[\xC3\xA0]", "c@t"}, "cat\n"},  // typed in UTF-8
-      {{"-c", "*"}, "9\n"},  // 3 or 4 letters: not a, not rococo
+      {{"-c", "*"}, "9\n"},                      // 3 or 4 letters: not a, not rococo
       {{"-s", "1", "-l", "6", "-c", "*"}, "11\n"},
       {{"-l", "6", "r##o"}, "rococo\n"},
   };
@@ -323,8 +321,9 @@ TEST(FindArgumentsTest, ClampsLengthsOutOfRange) {
   const struct {
     const char* text;
     int value;  // 0: refused
-  } cases[] = {{"1001", 32}, {"33", 32}, {"0", 1}, {"-5", 1}, {"99999999999999999999999", 32},
-               {"-99999999999999999999999", 1}, {"7", 7}, {"7x", 0}, {"", 0}, {"seven", 0}};
+  } cases[] = {
+      {"1001", 32}, {"33", 32}, {"0", 1}, {"-5", 1},   {"99999999999999999999999", 32}, {"-99999999999999999999999", 1},
+      {"7", 7},     {"7x", 0},  {"", 0},  {"seven", 0}};
   for (const auto& c : cases) {
     for (const char* option : {"-s", "-l"}) {
       FindOptions options;

@@ -2,7 +2,6 @@
 // --version's output that cannot be written. Each is said in one line on
 // the error stream and ends with status 2, as every other failure does.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

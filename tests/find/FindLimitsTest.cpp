@@ -2,13 +2,12 @@
 // whatever threads it could start and whatever the state of its cache, it
 // prints what one thread prints without any limit, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +62,8 @@ TEST_P(FindLimitsTest, EveryThreadCountPrintsWhatOneThreadPrints) {
       std::filesystem::remove_all(cache_);
       for (int pass = 0; pass < 2; ++pass) {
         const ShellRun limited = Shell(Find(GetParam(), std::string("-j ") + jobs + " " + arguments));
-        EXPECT_EQ(limited.status, 0) << GetParam() << " -j " << jobs << " " << arguments << ": " << limited.out.substr(0, 200);
+        EXPECT_EQ(limited.status, 0) << GetParam() << " -j " << jobs << " " << arguments << ": "
+                                     << limited.out.substr(0, 200);
         EXPECT_TRUE(limited.out == one.out) << GetParam() << " -j " << jobs << " " << arguments << ", pass " << pass
                                             << ": " << limited.out.size() << " bytes against " << one.out.size();
       }
@@ -73,8 +73,7 @@ TEST_P(FindLimitsTest, EveryThreadCountPrintsWhatOneThreadPrints) {
 
 // Standard input, output and error, and one more file at a time; and 20 MB
 // of address space, less than the default stacks of a few threads would take.
-INSTANTIATE_TEST_SUITE_P(Limits, FindLimitsTest,
-                         ::testing::Values("prlimit --nofile=4 -- ", "ulimit -v 20000; "),
+INSTANTIATE_TEST_SUITE_P(Limits, FindLimitsTest, ::testing::Values("prlimit --nofile=4 -- ", "ulimit -v 20000; "),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return info.index == 0 ? std::string("FourOpenFiles") : std::string("TwentyMegabytes");
                          });

@@ -3,7 +3,6 @@
 // itself, then the program listing and loading a dictionary whose name holds
 // an ESC sequence.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -29,10 +28,14 @@ TEST(TerminalTextTest, EscapesWhatATerminalWouldObey) {
       {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
       {std::string("nul\0x", 5), "nul\\x00x"},
       {"del\x7F", "del\\x7f"},
-      {"csi\xC2\x9B" "2J", "csi\\xc2\\x9b2J"},  // U+009B, the C1 CSI, in UTF-8
-      {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},         // U+00A0, just past the C1 range
-      {"latin1 \xE9", "latin1 \\xe9"},          // bytes that are no UTF-8
-      {"\x9B" "2J", "\\x9b2J"},
+      {"csi\xC2\x9B"
+       "2J",
+       "csi\\xc2\\x9b2J"},               // U+009B, the C1 CSI, in UTF-8
+      {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},  // U+00A0, just past the C1 range
+      {"latin1 \xE9", "latin1 \\xe9"},   // bytes that are no UTF-8
+      {"\x9B"
+       "2J",
+       "\\x9b2J"},
       {"overlong \xC0\xAF \xE0\x80\xAF", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
       {"surrogate \xED\xA0\x80", "surrogate \\xed\\xa0\\x80"},
       {"cut \xE2\x82", "cut \\xe2\\x82"},
@@ -83,7 +86,8 @@ TEST(TerminalTextTest, TheProgramPrintsNamesAndPathsEscaped) {
   EXPECT_EQ(list.out,
             "  NAME                    WORDS  DESCRIPTION\n"
             "  bad\\x1b[2J                  -  cannot be read: not a QDX dictionary\n"
-            "  " + shown + "        2  Two words\n");
+            "  " +
+                shown + "        2  Two words\n");
 
   const std::string path = folder + name + ".qdx";
   const ProgramRun info = find("--info -d '" + path + "'");

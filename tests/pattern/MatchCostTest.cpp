@@ -62,20 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Anagram parts whose placements end as soon as they begin, or that few
 // words get far into, and the lengths searched.
-INSTANTIATE_TEST_SUITE_P(
-    Placements, MatchCostTest,
-    ::testing::Values(
-        CostCase{"TwoStretchesOfAnyLetters", ";(.*)(.*)", true}, CostCase{"TwoStarsThenALetter", ";(*.)(*.)", true},
-        CostCase{"ThreeAlike", ";(a*)(a*)(a*)", true}, CostCase{"EightOptionalLetters", ";" + Repeat("(*;.)", 8), true},
-        CostCase{"ThreeVariable", ";(a*)(b*)(c*)", false},
-        // No letter to test, but the last sub-pattern fits nowhere: every
-        // placement of the first two is tried.
-        CostCase{"LastFitsNowhere", ";(.*)(.*)(.;(..))", false},
-        CostCase{"ThreeVariableInWordsOfThree", ";(a*)(b*)(c*)", true, 3},
-        CostCase{"ThreeVariableInWordsOfEleven", ";(a*)(b*)(c*)", true, 11},
-        CostCase{"ThreeVariableInWordsOfTwelve", ";(a*)(b*)(c*)", false, 12},
-        CostCase{"ANestedPairOnEveryStretch", "*(;(a*)(b*))*", false}),
-    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, MatchCostTest,
+                         ::testing::Values(CostCase{"TwoStretchesOfAnyLetters", ";(.*)(.*)", true},
+                                           CostCase{"TwoStarsThenALetter", ";(*.)(*.)", true},
+                                           CostCase{"ThreeAlike", ";(a*)(a*)(a*)", true},
+                                           CostCase{"EightOptionalLetters", ";" + Repeat("(*;.)", 8), true},
+                                           CostCase{"ThreeVariable", ";(a*)(b*)(c*)", false},
+                                           // No letter to test, but the last sub-pattern fits nowhere: every
+                                           // placement of the first two is tried.
+                                           CostCase{"LastFitsNowhere", ";(.*)(.*)(.;(..))", false},
+                                           CostCase{"ThreeVariableInWordsOfThree", ";(a*)(b*)(c*)", true, 3},
+                                           CostCase{"ThreeVariableInWordsOfEleven", ";(a*)(b*)(c*)", true, 11},
+                                           CostCase{"ThreeVariableInWordsOfTwelve", ";(a*)(b*)(c*)", false, 12},
+                                           CostCase{"ANestedPairOnEveryStretch", "*(;(a*)(b*))*", false}),
+                         [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 
 // The matcher's count of its steps on a word, through MatchWord.
 long StepsOn(MatchEngine& engine, std::vector<LetterCode> word) {

@@ -13,10 +13,10 @@
 namespace lom::test {
 namespace {
 
-const std::vector<std::string> kWords = {
-    "a",    "at",   "act",  "cat",   "cot",   "cut",  "ing",   "dog",   "cast",  "coat",  "cart",
-    "scat", "tact", "acts", "taco",  "sing",  "ring", "wing",  "cats",  "caret", "swing", "bring",
-    "catch", "toot", "otto", "ttoo", "tote",  "tacit"};
+const std::vector<std::string> kWords = {"a",     "at",    "act",  "cat",  "cot",  "cut",   "ing",
+                                         "dog",   "cast",  "coat", "cart", "scat", "tact",  "acts",
+                                         "taco",  "sing",  "ring", "wing", "cats", "caret", "swing",
+                                         "bring", "catch", "toot", "otto", "ttoo", "tote",  "tacit"};
 
 struct ListCase {
   std::string pattern;
@@ -45,21 +45,21 @@ TEST_P(PatternListsTest, ListsExactlyTheseWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     LanguageExamples, PatternListsTest,
-    ::testing::Values(
-        ListCase{"c.t", {"cat", "cot", "cut"}}, ListCase{"c?t", {"cat", "cot", "cut"}},
-        ListCase{"c t", {"cat", "cot", "cut"}}, ListCase{"c@t", {"cat", "cot", "cut"}},
-        ListCase{"c[aeiou]t", {"cat", "cot", "cut"}}, ListCase{"c[^a]t", {"cot", "cut"}},
-        ListCase{"*ing", {"ing", "sing", "ring", "wing", "swing", "bring"}},
-        ListCase{"c*t", {"cat", "cot", "cut", "cast", "coat", "cart", "caret"}},
-        ListCase{";tac", {"act", "cat"}},
-        ListCase{";tac.", {"cast", "coat", "scat", "tact", "acts", "taco", "cart", "cats"}},
-        ListCase{";act*", {"act", "cat", "cast", "coat", "cart", "scat", "tact", "acts", "taco", "cats", "caret",
-                           "catch", "tacit"}},
-        ListCase{"*;tac", {"a", "at", "act", "cat"}}, ListCase{"c*;tac", {"cat"}},
-        ListCase{"....;ca", {"cast", "coat", "cart", "scat", "tact", "acts", "taco", "cats"}},
-        ListCase{"(;tca)*", {"act", "cat", "tact", "acts", "taco", "catch", "cats", "tacit"}},
-        ListCase{"..;act", {"at"}}, ListCase{";toot", {"toot", "otto", "ttoo"}},
-        ListCase{"", {}}, ListCase{"[]", {}}, ListCase{"[^]", {"a"}}));
+    ::testing::Values(ListCase{"c.t", {"cat", "cot", "cut"}}, ListCase{"c?t", {"cat", "cot", "cut"}},
+                      ListCase{"c t", {"cat", "cot", "cut"}}, ListCase{"c@t", {"cat", "cot", "cut"}},
+                      ListCase{"c[aeiou]t", {"cat", "cot", "cut"}}, ListCase{"c[^a]t", {"cot", "cut"}},
+                      ListCase{"*ing", {"ing", "sing", "ring", "wing", "swing", "bring"}},
+                      ListCase{"c*t", {"cat", "cot", "cut", "cast", "coat", "cart", "caret"}},
+                      ListCase{";tac", {"act", "cat"}},
+                      ListCase{";tac.", {"cast", "coat", "scat", "tact", "acts", "taco", "cart", "cats"}},
+                      ListCase{";act*",
+                               {"act", "cat", "cast", "coat", "cart", "scat", "tact", "acts", "taco", "cats", "caret",
+                                "catch", "tacit"}},
+                      ListCase{"*;tac", {"a", "at", "act", "cat"}}, ListCase{"c*;tac", {"cat"}},
+                      ListCase{"....;ca", {"cast", "coat", "cart", "scat", "tact", "acts", "taco", "cats"}},
+                      ListCase{"(;tca)*", {"act", "cat", "tact", "acts", "taco", "catch", "cats", "tacit"}},
+                      ListCase{"..;act", {"at"}}, ListCase{";toot", {"toot", "otto", "ttoo"}}, ListCase{"", {}},
+                      ListCase{"[]", {}}, ListCase{"[^]", {"a"}}));
 
 struct WordCase {
   const char* pattern;
@@ -81,45 +81,43 @@ TEST_P(PatternWordTest, MatchesOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     TrialOrder, PatternWordTest,
-    ::testing::Values(
-        WordCase{"a*b*c", "axbyc", true}, WordCase{"a*b*c", "abxyc", true}, WordCase{"a*b*c", "axbyd", false},
-        WordCase{";[ab]c", "ac", true}, WordCase{";[ab]c", "bc", true}, WordCase{";[ab]c", "ca", true},
-        WordCase{";[ab]c", "cc", false}, WordCase{";[ab]c", "ab", false},
-        WordCase{";[^ab]c", "xc", true}, WordCase{";[^ab]c", "cc", true}, WordCase{";[^ab]c", "cx", true},
-        WordCase{";[^ab]c", "ac", false},
-        WordCase{".;ab", "a", true}, WordCase{".;ab", "b", true}, WordCase{".;ab", "c", false},
-        WordCase{"*;tac", "aab", false}, WordCase{"*;tac", "abx", false}, WordCase{";toot", "tote", false},
-        WordCase{";a(b*c)", "abxc", true}, WordCase{";a(b*c)", "zzzz", false},
-        WordCase{";x(;ab*)", "xbza", true},
-        // Escapes: an escaped letter is that letter, an escaped wildcard is any letter.
-        WordCase{"\\c\\.t", "cat", true}, WordCase{"[\\a\\b]", "b", true}));
+    ::testing::Values(WordCase{"a*b*c", "axbyc", true}, WordCase{"a*b*c", "abxyc", true},
+                      WordCase{"a*b*c", "axbyd", false}, WordCase{";[ab]c", "ac", true}, WordCase{";[ab]c", "bc", true},
+                      WordCase{";[ab]c", "ca", true}, WordCase{";[ab]c", "cc", false}, WordCase{";[ab]c", "ab", false},
+                      WordCase{";[^ab]c", "xc", true}, WordCase{";[^ab]c", "cc", true}, WordCase{";[^ab]c", "cx", true},
+                      WordCase{";[^ab]c", "ac", false}, WordCase{".;ab", "a", true}, WordCase{".;ab", "b", true},
+                      WordCase{".;ab", "c", false}, WordCase{"*;tac", "aab", false}, WordCase{"*;tac", "abx", false},
+                      WordCase{";toot", "tote", false}, WordCase{";a(b*c)", "abxc", true},
+                      WordCase{";a(b*c)", "zzzz", false}, WordCase{";x(;ab*)", "xbza", true},
+                      // Escapes: an escaped letter is that letter, an escaped wildcard is any letter.
+                      WordCase{"\\c\\.t", "cat", true}, WordCase{"[\\a\\b]", "b", true}));
 
 // Where the level's variable elements must share the slack between them, every
 // share is tried; the rest of a level after a variable sub-pattern must use up
 // the letters left to it; and a variable sub-pattern of an anagram part leaves
 // a letter for every element it must leave one for.
-INSTANTIATE_TEST_SUITE_P(
-    SharingTheSlack, PatternWordTest,
-    ::testing::Values(
-        WordCase{"(a*)b*", "abxy", true}, WordCase{"(a*)(b*)", "axbx", true}, WordCase{"a*(b*)", "axbx", true},
-        WordCase{"*(ab*)", "xabx", true}, WordCase{"(a*)b*", "xbxy", false},
-        WordCase{"(;ab*)c", "abcx", false}, WordCase{"(;ab*)c", "bxac", true}, WordCase{"(;ab*)c", "abc", true},
-        WordCase{"....;(a*z).", "abcz", false}, WordCase{"....;(a*z).", "abzq", true},
-        WordCase{".....;(a*z).", "qabcz", true}));
+INSTANTIATE_TEST_SUITE_P(SharingTheSlack, PatternWordTest,
+                         ::testing::Values(WordCase{"(a*)b*", "abxy", true}, WordCase{"(a*)(b*)", "axbx", true},
+                                           WordCase{"a*(b*)", "axbx", true}, WordCase{"*(ab*)", "xabx", true},
+                                           WordCase{"(a*)b*", "xbxy", false}, WordCase{"(;ab*)c", "abcx", false},
+                                           WordCase{"(;ab*)c", "bxac", true}, WordCase{"(;ab*)c", "abc", true},
+                                           WordCase{"....;(a*z).", "abcz", false},
+                                           WordCase{"....;(a*z).", "abzq", true},
+                                           WordCase{".....;(a*z).", "qabcz", true}));
 
 // A sub-pattern whose anagram part bounds its length takes no more letters
 // than that bound wherever it stands: `(.*;ab)` is one or two letters from a
 // and b, so `(.*;ab)*` means the same as `[ab]*`.
-INSTANTIATE_TEST_SUITE_P(
-    BoundedSubPatterns, PatternWordTest,
-    ::testing::Values(WordCase{"(.*;ab)*", "bat", true}, WordCase{"(.*;ab)*", "cab", false},
-                      WordCase{"(.*;ab)*", "cxab", false}, WordCase{"*(.*;ab)", "cab", true},
-                      WordCase{"*(.*;ab)", "abc", false}, WordCase{"*(.*;ab)", "xxab", true},
-                      WordCase{"x(a*;bc)*", "xabcd", false}, WordCase{"x(.*;bc)*", "xcbq", true},
-                      WordCase{"x(.*;bc)*", "xabc", false}, WordCase{"((.*;ab))*", "cab", false},
-                      WordCase{";c(.*;ab)", "cab", true}, WordCase{";c(.*;ab)", "cbxa", false},
-                      WordCase{";c(.*;ab)*", "cbxa", true}, WordCase{"(.*;ab)(.*;ab)*", "acab", false},
-                      WordCase{"(.*;ab)(.*;ab)*", "aab", true}));
+INSTANTIATE_TEST_SUITE_P(BoundedSubPatterns, PatternWordTest,
+                         ::testing::Values(WordCase{"(.*;ab)*", "bat", true}, WordCase{"(.*;ab)*", "cab", false},
+                                           WordCase{"(.*;ab)*", "cxab", false}, WordCase{"*(.*;ab)", "cab", true},
+                                           WordCase{"*(.*;ab)", "abc", false}, WordCase{"*(.*;ab)", "xxab", true},
+                                           WordCase{"x(a*;bc)*", "xabcd", false}, WordCase{"x(.*;bc)*", "xcbq", true},
+                                           WordCase{"x(.*;bc)*", "xabc", false}, WordCase{"((.*;ab))*", "cab", false},
+                                           WordCase{";c(.*;ab)", "cab", true}, WordCase{";c(.*;ab)", "cbxa", false},
+                                           WordCase{";c(.*;ab)*", "cbxa", true},
+                                           WordCase{"(.*;ab)(.*;ab)*", "acab", false},
+                                           WordCase{"(.*;ab)(.*;ab)*", "aab", true}));
 
 }  // namespace
 }  // namespace lom::test

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include "pattern/MatchCost.h"
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternCompiler.h"
 #include "pattern/PatternErrors.h"
-#include "pattern/MatchCost.h"
 #include "tests/pattern/PatternTestSupport.h"
 
 namespace lom::test {
@@ -38,21 +38,19 @@ TEST_P(PatternErrorTest, CompilesOrGivesThisError) {
 
 INSTANTIATE_TEST_SUITE_P(
     SyntaxErrors, PatternErrorTest,
-    ::testing::Values(ErrorCase{"a)b", errors::kUnmatchedClose}, ErrorCase{"a(b", errors::kSubpatternNotTerminated},
-                      ErrorCase{"a]b", errors::kUnmatchedChoiceClose}, ErrorCase{"a[bc", errors::kChoiceNotTerminated},
-                      ErrorCase{"[a.]", errors::kInvalidChoiceCharacters},
-                      ErrorCase{"[ab)", errors::kInvalidChoiceCharacters},
-                      ErrorCase{";a;b", errors::kMoreThanOneSemicolon},
-                      ErrorCase{"ab\\", errors::kSubpatternNotTerminated},
-                      ErrorCase{";ab\\", errors::kSubpatternNotTerminated},
-                      ErrorCase{"[a\\", errors::kChoiceNotTerminated}, ErrorCase{";]", errors::kUnmatchedChoiceClose},
-                      ErrorCase{";[ab", errors::kChoiceNotTerminated}, ErrorCase{";[a?]", errors::kInvalidChoiceCharacters},
-                      // The anagram part's first pass (sub-patterns, a second `;`) reports before its choice lists.
-                      ErrorCase{";[a?](b", errors::kSubpatternNotTerminated},
-                      ErrorCase{";[a?]b;", errors::kMoreThanOneSemicolon},
-                      // Accepted: an escaped `]` closes a list; `[]` and `[^]` are lists; escapes in anagram parts.
-                      ErrorCase{"[ab\\]c", nullptr}, ErrorCase{"[]x[^]", nullptr}, ErrorCase{";ab\\c", nullptr},
-                      ErrorCase{"(;a\\b)[xy]", nullptr}, ErrorCase{"", nullptr}, ErrorCase{"c?t @#", nullptr}));
+    ::testing::Values(
+        ErrorCase{"a)b", errors::kUnmatchedClose}, ErrorCase{"a(b", errors::kSubpatternNotTerminated},
+        ErrorCase{"a]b", errors::kUnmatchedChoiceClose}, ErrorCase{"a[bc", errors::kChoiceNotTerminated},
+        ErrorCase{"[a.]", errors::kInvalidChoiceCharacters}, ErrorCase{"[ab)", errors::kInvalidChoiceCharacters},
+        ErrorCase{";a;b", errors::kMoreThanOneSemicolon}, ErrorCase{"ab\\", errors::kSubpatternNotTerminated},
+        ErrorCase{";ab\\", errors::kSubpatternNotTerminated}, ErrorCase{"[a\\", errors::kChoiceNotTerminated},
+        ErrorCase{";]", errors::kUnmatchedChoiceClose}, ErrorCase{";[ab", errors::kChoiceNotTerminated},
+        ErrorCase{";[a?]", errors::kInvalidChoiceCharacters},
+        // The anagram part's first pass (sub-patterns, a second `;`) reports before its choice lists.
+        ErrorCase{";[a?](b", errors::kSubpatternNotTerminated}, ErrorCase{";[a?]b;", errors::kMoreThanOneSemicolon},
+        // Accepted: an escaped `]` closes a list; `[]` and `[^]` are lists; escapes in anagram parts.
+        ErrorCase{"[ab\\]c", nullptr}, ErrorCase{"[]x[^]", nullptr}, ErrorCase{";ab\\c", nullptr},
+        ErrorCase{"(;a\\b)[xy]", nullptr}, ErrorCase{"", nullptr}, ErrorCase{"c?t @#", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, PatternErrorTest,
@@ -62,15 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         // holds is a data byte.
         ErrorCase{std::string(239, 'a'), nullptr}, ErrorCase{std::string(240, 'a'), errors::kTooManyLetters},
         ErrorCase{std::string(241, 'a'), errors::kTooManyCharacters},
-        ErrorCase{std::string(240, '.') + "a", errors::kTooManyCharacters},
-        ErrorCase{std::string(239, '.'), nullptr}, ErrorCase{std::string(300, '.'), errors::kTooManyLetters},
+        ErrorCase{std::string(240, '.') + "a", errors::kTooManyCharacters}, ErrorCase{std::string(239, '.'), nullptr},
+        ErrorCase{std::string(300, '.'), errors::kTooManyLetters},
         ErrorCase{"(" + std::string(240, '.') + ")*", errors::kTooManyLetters},
-        ErrorCase{"a*" + Repeat("[ab]", 239), errors::kTooManyLetters},
-        ErrorCase{Repeat("(a)", 239), nullptr}, ErrorCase{Repeat("(a)", 240), errors::kTooManyLetters},
+        ErrorCase{"a*" + Repeat("[ab]", 239), errors::kTooManyLetters}, ErrorCase{Repeat("(a)", 239), nullptr},
+        ErrorCase{Repeat("(a)", 240), errors::kTooManyLetters},
         // Counts kept in a data byte.
         ErrorCase{"[" + std::string(239, 'a') + "]", nullptr},
         ErrorCase{"[" + std::string(240, 'a') + "]", errors::kTooManyChoices},
-        ErrorCase{";" + std::string(239, 'a'), nullptr}, ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
+        ErrorCase{";" + std::string(239, 'a'), nullptr},
+        ErrorCase{"*;" + std::string(240, 'a'), errors::kTooManyElements},
         ErrorCase{"*;" + Repeat("[ab]", 240), errors::kTooManyElements},
         ErrorCase{".;(" + std::string(239, '.') + ").", errors::kTooManyElements},
         // Nesting: 100 levels below the whole pattern, sub-patterns and `*`s.
@@ -87,29 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
         // choice lists are too long, never wrapped round or dropped.
         ErrorCase{Repeat("(a)", 5000), errors::kPatternTooLong},
         ErrorCase{"[" + std::string(32100, 'a') + "]", errors::kPatternTooLong},
-        ErrorCase{Repeat("[ab]", 30000), errors::kPatternTooLong}, ErrorCase{Repeat("[a]", 12000), errors::kPatternTooLong},
+        ErrorCase{Repeat("[ab]", 30000), errors::kPatternTooLong},
+        ErrorCase{Repeat("[a]", 12000), errors::kPatternTooLong},
         // The text, with `@` and `#` replaced: a million characters.
         ErrorCase{std::string(1000000, '*'), nullptr}, ErrorCase{std::string(1000001, '*'), errors::kTextTooLong}));
 
 // Placing an anagram part's sub-patterns: the tries the matcher may make, for
 // the worst word and over a search of a typical dictionary, at the word
 // lengths the pattern allows.
-INSTANTIATE_TEST_SUITE_P(
-    Placements, PatternErrorTest,
-    ::testing::Values(
-        // Cheap enough, and nothing like the limits.
-        ErrorCase{"(;a(b*c))", nullptr}, ErrorCase{"x(;a(b*))", nullptr}, ErrorCase{"(;(a*)b)*", nullptr},
-        ErrorCase{";(a*)(b*)", nullptr}, ErrorCase{";(ab*)(cd*)", nullptr}, ErrorCase{";(a*)(bc)(de)", nullptr},
-        ErrorCase{";(a*)(b*)z", nullptr}, ErrorCase{"(x(;(.)(..)*z))", nullptr},
-        ErrorCase{";(ab)(cd)(ef)(gh)", nullptr}, ErrorCase{";(ab)(cd)(ef)*", nullptr},
-        ErrorCase{";" + Repeat("(.)", 5) + std::string(25, '.') + "z", nullptr},
-        // Three sub-patterns that may take any length cost a long word
-        // millions of tries, a nested pair tried on every stretch of every
-        // word costs a search billions.
-        ErrorCase{";(a*)(b*)(c*)", errors::kTooManySteps}, ErrorCase{";(.*)(.*)(.*)z", errors::kTooManySteps},
-        ErrorCase{"*(;(a*)(b*))*", errors::kTooManySteps},
-        // Only the lengths searched count: twelve letters are few enough.
-        ErrorCase{"............;(a*)(b*)(c*)", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Placements, PatternErrorTest,
+                         ::testing::Values(
+                             // Cheap enough, and nothing like the limits.
+                             ErrorCase{"(;a(b*c))", nullptr}, ErrorCase{"x(;a(b*))", nullptr},
+                             ErrorCase{"(;(a*)b)*", nullptr}, ErrorCase{";(a*)(b*)", nullptr},
+                             ErrorCase{";(ab*)(cd*)", nullptr}, ErrorCase{";(a*)(bc)(de)", nullptr},
+                             ErrorCase{";(a*)(b*)z", nullptr}, ErrorCase{"(x(;(.)(..)*z))", nullptr},
+                             ErrorCase{";(ab)(cd)(ef)(gh)", nullptr}, ErrorCase{";(ab)(cd)(ef)*", nullptr},
+                             ErrorCase{";" + Repeat("(.)", 5) + std::string(25, '.') + "z", nullptr},
+                             // Three sub-patterns that may take any length cost a long word
+                             // millions of tries, a nested pair tried on every stretch of every
+                             // word costs a search billions.
+                             ErrorCase{";(a*)(b*)(c*)", errors::kTooManySteps},
+                             ErrorCase{";(.*)(.*)(.*)z", errors::kTooManySteps},
+                             ErrorCase{"*(;(a*)(b*))*", errors::kTooManySteps},
+                             // Only the lengths searched count: twelve letters are few enough.
+                             ErrorCase{"............;(a*)(b*)(c*)", nullptr}));
 
 TEST(PatternErrorTextTest, TheStepLimitTextNamesTheLimits) {
   EXPECT_EQ(kMaxStepsPerWord, 50e6);

@@ -21,11 +21,10 @@ struct ExpansionCase {
 };
 
 TEST(PatternExpansionTest, ReplacesAtAndHashUnlessEscapedOrUnset) {
-  const ExpansionCase cases[] = {
-      {"c@t", "[aeiou]", "", "c[aeiou]t"},  {"c@t", "", "", "c@t"},
-      {"c\\@t", "[aeiou]", "", "c\\@t"},    {"ab\\", "x", "y", "ab\\"},
-      {"#@", "x", "(y*)", "(y*)x"},         {"@@", "(a*)", "", "(a*)(a*)"},
-      {"\\\\@", "v", "", "\\\\v"},          {"@", "@#", "#", "@#"}};
+  const ExpansionCase cases[] = {{"c@t", "[aeiou]", "", "c[aeiou]t"}, {"c@t", "", "", "c@t"},
+                                 {"c\\@t", "[aeiou]", "", "c\\@t"},   {"ab\\", "x", "y", "ab\\"},
+                                 {"#@", "x", "(y*)", "(y*)x"},        {"@@", "(a*)", "", "(a*)(a*)"},
+                                 {"\\\\@", "v", "", "\\\\v"},         {"@", "@#", "#", "@#"}};
   for (const ExpansionCase& c : cases) {
     EXPECT_EQ(ExpandPattern(c.pattern, c.at, c.hash), c.expanded) << c.pattern;
   }

@@ -37,8 +37,8 @@ int CodeBytes(const MatchEngine& engine) {
 struct LimitCase {
   const char* name;
   std::string pattern;
-  const char* error = nullptr;  // null: compiles
-  int codeBytes = 0;            // the compiled code's size; 0: not checked
+  const char* error = nullptr;   // null: compiles
+  int codeBytes = 0;             // the compiled code's size; 0: not checked
   bool searchesNothing = false;  // no word length can match: nothing is read
   std::vector<std::string> matches = {};
   std::vector<std::string> misses = {};
@@ -89,14 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
     CodeBuffer, PatternLimitTest,
     ::testing::Values(
         // 2 + 3 * 10662 + (4 + 5) + END END STOP = 32000, and it still searches.
-        LimitCase{"EmptySubPatternsFillTheBuffer", Repeat("()", 10662) + "[aeiou]", nullptr, 32000, false,
-                  {"e", "u"}, {"b", "z"}, true},
-        LimitCase{"EmptySubPatternsAndOneMoreListedLetter", Repeat("()", 10662) + "[aeiouy]",
-                  errors::kPatternTooLong, 0, false, {}, {}, true},
+        LimitCase{"EmptySubPatternsFillTheBuffer",
+                  Repeat("()", 10662) + "[aeiou]",
+                  nullptr,
+                  32000,
+                  false,
+                  {"e", "u"},
+                  {"b", "z"},
+                  true},
+        LimitCase{"EmptySubPatternsAndOneMoreListedLetter",
+                  Repeat("()", 10662) + "[aeiouy]",
+                  errors::kPatternTooLong,
+                  0,
+                  false,
+                  {},
+                  {},
+                  true},
         // Folded, they take no code at all: GROUP 1, MIXED_RUN 1, the list
         // entry, its count and letters, END, END, STOP.
-        LimitCase{"EmptySubPatternsFoldAway", Repeat("()", 20000) + "[aeiouy]", nullptr, 15, false, {"e", "y"},
-                  {"b", "z"}},
+        LimitCase{
+            "EmptySubPatternsFoldAway", Repeat("()", 20000) + "[aeiouy]", nullptr, 15, false, {"e", "y"}, {"b", "z"}},
         // Each "([...])" of 239 letters writes GROUP 1, MIXED_RUN 1, the
         // entry, the count, the letters, END, END: 247 bytes.
         // 2 + 247 * 129 + (4 + 128) + 3 = 32000.
@@ -108,11 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         // closing END and STOP), 132 lists of 2 + 239 bytes and one of 2 + 176:
         // 32000. No list holds z.
         LimitCase{"AnagramChoiceListsFillTheBuffer",
-                  "*;" + Repeat("[" + Cycle(239, 25) + "]", 132) + "[" + Cycle(176, 25) + "]", nullptr, 32000, false,
-                  {"yes", "abc"}, {"z", "zz"}},
+                  "*;" + Repeat("[" + Cycle(239, 25) + "]", 132) + "[" + Cycle(176, 25) + "]",
+                  nullptr,
+                  32000,
+                  false,
+                  {"yes", "abc"},
+                  {"z", "zz"}},
         LimitCase{"AnagramChoiceListsAndOneMoreListedLetter",
-                  "*;" + Repeat("[" + Cycle(239, 25) + "]", 132) + "[" + Cycle(177, 25) + "]",
-                  errors::kPatternTooLong},
+                  "*;" + Repeat("[" + Cycle(239, 25) + "]", 132) + "[" + Cycle(177, 25) + "]", errors::kPatternTooLong},
         // Wildcards write nothing: the code is the header, an empty run, two
         // ENDs and STOP. But their number is a length the code holds.
         LimitCase{"Wildcards239", std::string(239, '.'), nullptr, 7, true},
@@ -133,17 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"DeepestStars", Repeat("*a", 50) + Repeat("*b", 50), nullptr, 0, true},
         LimitCase{"StarsOneLevelMore", "*" + Repeat("*a", 50) + Repeat("*b", 50), nullptr, 0, true},
         LimitCase{"StarsOneLevelMoreApart", "*c" + Repeat("*a", 50) + Repeat("*b", 50), errors::kNestedTooDeeply},
-        LimitCase{"AThousandStarsInARow", Repeat("*", 1000) + "a", nullptr, 0, false, {"a", "ba", "cba"},
-                  {"b", "ab", "abc"}},
-        LimitCase{"DeepestAnagramSubPatterns", Repeat(";(", 100) + "a" + Repeat(")", 100), nullptr, 0, false, {"a"},
+        LimitCase{
+            "AThousandStarsInARow", Repeat("*", 1000) + "a", nullptr, 0, false, {"a", "ba", "cba"}, {"b", "ab", "abc"}},
+        LimitCase{"DeepestAnagramSubPatterns",
+                  Repeat(";(", 100) + "a" + Repeat(")", 100),
+                  nullptr,
+                  0,
+                  false,
+                  {"a"},
                   {"b", "ab"}},
         LimitCase{"AnagramSubPatternsOneLevelMore", Repeat(";(", 101) + "a" + Repeat(")", 101),
                   errors::kNestedTooDeeply},
         // Two stars take a level each; each "(;(" a sub-pattern and one in its anagram part.
-        LimitCase{"DeepestMixed", "*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), nullptr, 0, false,
-                  {"aa", "aba", "bacca"}, {"a", "ab", "baab"}},
-        LimitCase{"MixedOneLevelMore", "*a*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49),
-                  errors::kNestedTooDeeply}),
+        LimitCase{"DeepestMixed",
+                  "*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49),
+                  nullptr,
+                  0,
+                  false,
+                  {"aa", "aba", "bacca"},
+                  {"a", "ab", "baab"}},
+        LimitCase{"MixedOneLevelMore", "*a*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), errors::kNestedTooDeeply}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // The element count of an anagram part, kept in a data byte: letters,
@@ -156,8 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ChoiceLists239", "*;" + Repeat("[ab]", 239), nullptr, 0, false, {"a", "ab", "bba"}, {"c", "ca"}},
         LimitCase{"NegatedChoiceLists239", "*;" + Repeat("[^a]", 239), nullptr, 0, false, {"b", "bcd"}, {"a", "ba"}},
         // 3 + 100 + 100 + 36: words that hold the block "abc".
-        LimitCase{"EveryKind239", "*;(abc)" + Repeat("[ab]", 100) + std::string(100, '.') + Repeat("\\a", 36), nullptr,
-                  0, false, {"abc", "xxabcyy"}, {"ab", "acb"}},
+        LimitCase{"EveryKind239",
+                  "*;(abc)" + Repeat("[ab]", 100) + std::string(100, '.') + Repeat("\\a", 36),
+                  nullptr,
+                  0,
+                  false,
+                  {"abc", "xxabcyy"},
+                  {"ab", "acb"}},
         LimitCase{"EveryKind240", "*;(abc)" + Repeat("[ab]", 100) + std::string(101, '.') + Repeat("\\a", 36),
                   errors::kTooManyElements}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
@@ -166,18 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
 // letters: its length, like every length the code holds, is a data byte.
 INSTANTIATE_TEST_SUITE_P(
     Runs, PatternLimitTest,
-    ::testing::Values(
-        LimitCase{"RunOf239Letters", Cycle(239), nullptr, 0, true},
-        LimitCase{"RunOf240Letters", Cycle(240), errors::kTooManyLetters},
-        LimitCase{"ChoiceListAnd238Letters", "[ab]" + Cycle(238), nullptr, 0, true},
-        LimitCase{"ChoiceListAnd239Letters", "[ab]" + Cycle(239), errors::kTooManyLetters},
-        LimitCase{"ChoiceListAnd240Letters", "[ab]" + Cycle(240), errors::kTooManyCharacters},
-        // The same run inside an anagram part beside a `*`: the pattern is
-        // searched, and its sub-pattern of 239 letters fits no word, so it must
-        // be given up before any block of the word is considered for it (the
-        // sanitized run catches a block mask built wider than 64 bits).
-        LimitCase{"LongRunInASearchedAnagramPart", "*;([ab]" + Cycle(238) + ")", nullptr, 0, false, {},
-                  {"ab", "abc", kLongWord}}),
+    ::testing::Values(LimitCase{"RunOf239Letters", Cycle(239), nullptr, 0, true},
+                      LimitCase{"RunOf240Letters", Cycle(240), errors::kTooManyLetters},
+                      LimitCase{"ChoiceListAnd238Letters", "[ab]" + Cycle(238), nullptr, 0, true},
+                      LimitCase{"ChoiceListAnd239Letters", "[ab]" + Cycle(239), errors::kTooManyLetters},
+                      LimitCase{"ChoiceListAnd240Letters", "[ab]" + Cycle(240), errors::kTooManyCharacters},
+                      // The same run inside an anagram part beside a `*`: the pattern is
+                      // searched, and its sub-pattern of 239 letters fits no word, so it must
+                      // be given up before any block of the word is considered for it (the
+                      // sanitized run catches a block mask built wider than 64 bits).
+                      LimitCase{"LongRunInASearchedAnagramPart",
+                                "*;([ab]" + Cycle(238) + ")",
+                                nullptr,
+                                0,
+                                false,
+                                {},
+                                {"ab", "abc", kLongWord}}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // Large anagram parts whose answers are not plain at a glance, against the

@@ -47,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{"(;a(b*c))", ";a(b*c)"}, SimplifyCase{"((ab*;c))", "ab*;c"},
         // A `(*)` among elements that must all be used is a `*`.
         SimplifyCase{";[^]c()" + Repeat("(", 34) + "*" + Repeat(")", 34), ";[^]c*"},
-        SimplifyCase{";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), ";(*b)"},
-        SimplifyCase{"....;ab(*)", "....;ab*"},
+        SimplifyCase{";" + Repeat("(", 98) + "*)b" + Repeat(")", 97), ";(*b)"}, SimplifyCase{"....;ab(*)", "....;ab*"},
         // Stretches of up to so many letters, side by side, are one.
-        SimplifyCase{"a(*;.)(*;?.)b", "a(*;.?.)b"}, SimplifyCase{Repeat("(*;.)", 20) + "b", "(*;" + Repeat(".", 20) + ")b"},
+        SimplifyCase{"a(*;.)(*;?.)b", "a(*;.?.)b"},
+        SimplifyCase{Repeat("(*;.)", 20) + "b", "(*;" + Repeat(".", 20) + ")b"},
         // Deeper than any recursion could go.
         SimplifyCase{Repeat("(", 100000) + "*" + Repeat(")", 100000) + "s", "*s"}));
 
@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fixed sub-patterns, sub-patterns with an anagram part, and those of
         // an anagram part.
         SimplifyCase{"(ab)*", "(ab)*"}, SimplifyCase{"((ab))", "((ab))"}, SimplifyCase{"(;tca)", "(;tca)"},
-        SimplifyCase{"(.*;ab)*", "(.*;ab)*"},
-        SimplifyCase{";(a*)(b*)", ";(a*)(b*)"},
+        SimplifyCase{"(.*;ab)*", "(.*;ab)*"}, SimplifyCase{";(a*)(b*)", ";(a*)(b*)"},
         // Only wildcards under a lone `*`, and only neighbours, are joined.
         SimplifyCase{"(*;.)(*;a)", "(*;.)(*;a)"}, SimplifyCase{"(*;.)(.*;.)", "(*;.).*"},
         SimplifyCase{"(*;.)x(*;.)", "(*;.)x(*;.)"}, SimplifyCase{"(*;.)(*;\\.)", "(*;.)(*;\\.)"},

@@ -1,8 +1,8 @@
 #include "tests/pattern/PatternTestSupport.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "pattern/PatternDisassembler.h"
 

@@ -4,8 +4,8 @@
 namespace lom::test {
 namespace {
 
-const std::vector<std::string> kTokens = {"a", "b", "B", ".", "?", "*", "[ab]", "[^a]", "[]", "[^]",
-                                          "(", ")", ";", "\\a"};
+const std::vector<std::string> kTokens = {"a",    "b",  "B",   ".", "?", "*", "[ab]",
+                                          "[^a]", "[]", "[^]", "(", ")", ";", "\\a"};
 
 bool EnumeratePatterns(const std::string& prefix, int tokensLeft,
                        const std::function<bool(const std::string&)>& check) {

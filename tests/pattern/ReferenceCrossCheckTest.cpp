@@ -124,8 +124,8 @@ TEST(ReferenceCrossCheckTest, RandomNestedSubPatterns) {
 // sub-pattern, and sub-patterns bounded by their anagram parts, over six
 // letters: each compiles and answers as the reference does.
 TEST(ReferenceCrossCheckTest, VariableSubPatternsInAndAroundAnagramParts) {
-  const char* const patterns[] = {"(;a(b*c))", "f(;a(b*))", "(;(a*)b)*", ";(a*)(b*)",   ";(ab*)(cd*)",
-                                  ";(a*)(bc)(de)", ";(a*)(b*)f", "(.*;ab)*", "*(.*;ab)", "f(.*;bc)*"};
+  const char* const patterns[] = {"(;a(b*c))",     "f(;a(b*))",  "(;(a*)b)*", ";(a*)(b*)", ";(ab*)(cd*)",
+                                  ";(a*)(bc)(de)", ";(a*)(b*)f", "(.*;ab)*",  "*(.*;ab)",  "f(.*;bc)*"};
   CrossCheck check(6, 5);
   for (const char* pattern : patterns) {
     check.Check(pattern);

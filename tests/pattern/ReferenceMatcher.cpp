@@ -127,7 +127,7 @@ class Parser {
         e.kind = Element::Kind::Sub;
         e.sub = ParsePattern();
         if (!e.sub || pos_ == text_.size()) return false;  // never closed
-        ++pos_;                                             // the ')'
+        ++pos_;                                            // the ')'
         return true;
       case '[': return ParseList(e);
       case '.': e.accepts = allLetters_; return true;
@@ -194,8 +194,8 @@ struct AnagramSearch {
   int len;
   std::vector<const LetterSet*> singles;
   std::vector<const Pattern*> subs;
-  int needed = 0;              // singles plus the fixed lengths of the sub-patterns
-  std::vector<bool> taken;     // positions already given to a block or a single
+  int needed = 0;           // singles plus the fixed lengths of the sub-patterns
+  std::vector<bool> taken;  // positions already given to a block or a single
   std::vector<bool> usedSingle;
 
   // Long enough for every element: each single gets its own free position.
@@ -267,8 +267,7 @@ bool MatchesPattern(const Pattern& p, const unsigned char* s, int len) {
 }  // namespace
 
 ReferenceResult ReferenceMatch(std::string_view pattern, const ReferenceAlphabet& alphabet,
-                               const std::vector<unsigned char>& word, int minLetters,
-                               int maxLetters) {
+                               const std::vector<unsigned char>& word, int minLetters, int maxLetters) {
   std::unique_ptr<Pattern> p = Parser(pattern, alphabet).ParseWhole();
   if (!p) return ReferenceResult::Unsupported;
   int len = static_cast<int>(word.size());
@@ -281,8 +280,7 @@ ReferenceResult ReferenceMatch(std::string_view pattern, const ReferenceAlphabet
   return MatchesPattern(*p, word.data(), len) ? ReferenceResult::Match : ReferenceResult::NoMatch;
 }
 
-bool ReferenceLengths(std::string_view pattern, const ReferenceAlphabet& alphabet, int& minimum,
-                      int& maximum) {
+bool ReferenceLengths(std::string_view pattern, const ReferenceAlphabet& alphabet, int& minimum, int& maximum) {
   std::unique_ptr<Pattern> p = Parser(pattern, alphabet).ParseWhole();
   if (!p) return false;
   minimum = p->fixed;

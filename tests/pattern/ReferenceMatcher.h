@@ -21,12 +21,10 @@ enum class ReferenceResult { Match, NoMatch, Unsupported };
 // minLetters/maxLetters are the user's length settings. Unsupported means the
 // pattern is not valid syntax.
 ReferenceResult ReferenceMatch(std::string_view pattern, const ReferenceAlphabet& alphabet,
-                               const std::vector<unsigned char>& word, int minLetters = 1,
-                               int maxLetters = 32);
+                               const std::vector<unsigned char>& word, int minLetters = 1, int maxLetters = 32);
 
 // The whole pattern's shortest and longest length (longest capped at 32).
 // Returns false if the pattern is not valid syntax.
-bool ReferenceLengths(std::string_view pattern, const ReferenceAlphabet& alphabet, int& minimum,
-                      int& maximum);
+bool ReferenceLengths(std::string_view pattern, const ReferenceAlphabet& alphabet, int& minimum, int& maximum);
 
 }  // namespace lom::test

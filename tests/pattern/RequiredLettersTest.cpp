@@ -36,8 +36,7 @@ std::string Spell(const std::vector<LetterCode>& word) {
 class RequiredLettersCheck {
  public:
   // Every word of 1 to 5 letters over a, b and c.
-  RequiredLettersCheck()
-      : alphabet_(SmallAlphabet(3)), reference_(ToReference(alphabet_)), words_(AllWords(3, 5)) {}
+  RequiredLettersCheck() : alphabet_(SmallAlphabet(3)), reference_(ToReference(alphabet_)), words_(AllWords(3, 5)) {}
 
   // Every word the reference or the engine matches holds every letter
   // required at its length; and where the pattern tests no letter, the
@@ -92,8 +91,7 @@ TEST(RequiredLettersTest, HoldInEveryMatchOfEveryPatternOfUpToFourTokens) {
     check.Check(pattern);
     return !::testing::Test::HasFatalFailure();
   });
-  std::printf("checked %d: %d require letters, %d test none\n", check.checked(), check.requiring(),
-              check.letterFree());
+  std::printf("checked %d: %d require letters, %d test none\n", check.checked(), check.requiring(), check.letterFree());
   EXPECT_GT(check.requiring(), 5000);
   EXPECT_GT(check.letterFree(), 300);
 }
@@ -106,8 +104,7 @@ TEST(RequiredLettersTest, HoldInEveryMatchOfRandomPatterns) {
   for (int trial = 0; trial < 20000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(anagrams.Pattern());
   NestedPatterns nests(4711);
   for (int trial = 0; trial < 30000 && !::testing::Test::HasFatalFailure(); ++trial) check.Check(nests.Pattern());
-  std::printf("checked %d: %d require letters, %d test none\n", check.checked(), check.requiring(),
-              check.letterFree());
+  std::printf("checked %d: %d require letters, %d test none\n", check.checked(), check.requiring(), check.letterFree());
   EXPECT_GT(check.requiring(), 20000);
   EXPECT_GT(check.letterFree(), 1000);
 }

@@ -32,13 +32,15 @@ TEST(CommandLineWordsTest, SplitsAsAShellSplitsWordsAndNothingMore) {
     EXPECT_EQ(words, c.words) << c.line;
   }
   std::vector<std::string> words;
-  for (const char* unbalanced : {"a 'b", "a \"b", "a\\"}) EXPECT_FALSE(SplitCommandLine(unbalanced, words)) << unbalanced;
+  for (const char* unbalanced : {"a 'b", "a \"b", "a\\"})
+    EXPECT_FALSE(SplitCommandLine(unbalanced, words)) << unbalanced;
 }
 
 TEST(CommandLineWordsTest, TheWordStaysInsideItsArgument) {
   const std::vector<std::string> arguments = {"--define", "%s", "--title=%s%s", "100%"};
-  EXPECT_EQ(SubstituteWord(arguments, "it's a; $(x) %s"),
-            (std::vector<std::string>{"--define", "it's a; $(x) %s", "--title=it's a; $(x) %sit's a; $(x) %s", "100%"}));
+  EXPECT_EQ(
+      SubstituteWord(arguments, "it's a; $(x) %s"),
+      (std::vector<std::string>{"--define", "it's a; $(x) %s", "--title=it's a; $(x) %sit's a; $(x) %s", "100%"}));
 }
 
 // The program's folder goes into the command line whatever it holds.

@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -18,7 +18,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,8 +76,15 @@ SeenBox AnswerBox(Show show) {
       modal->close();
       return;
     }
-    seen = {true,          box->text(), box->windowTitle(), box->textFormat(), box->icon(), box->standardButtons(),
-            box->buttons().size(), box->windowModality(), box->parentWidget()};
+    seen = {true,
+            box->text(),
+            box->windowTitle(),
+            box->textFormat(),
+            box->icon(),
+            box->standardButtons(),
+            box->buttons().size(),
+            box->windowModality(),
+            box->parentWidget()};
     box->button(QMessageBox::Ok)->click();
   });
   poll.start();
@@ -192,7 +198,10 @@ void DesktopTest::unicodeToWindows1252_data() {
 
   QTest::newRow("euro sign") << QStringLiteral(u"\u20AC") << QByteArray("\x80");
   QTest::newRow("e acute") << QStringLiteral(u"\u00E9") << QByteArray("\xE9");
-  QTest::newRow("a word with both") << QStringLiteral(u"caf\u00E9 \u20AC5") << QByteArray("caf\xE9 \x80" "5");
+  QTest::newRow("a word with both") << QStringLiteral(u"caf\u00E9 \u20AC5")
+                                    << QByteArray(
+                                           "caf\xE9 \x80"
+                                           "5");
   QTest::newRow("Greek omega, outside the set") << QStringLiteral(u"\u03A9") << QByteArray("?");
   QTest::newRow("one '?' for a character beyond 16 bits") << QStringLiteral(u"a\U0001F600b") << QByteArray("a?b");
   QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
@@ -210,10 +219,10 @@ void DesktopTest::clipboardHoldsTheConvertedText_data() {
   QTest::addColumn<QByteArray>("windows1252");
   QTest::addColumn<QString>("expected");
 
-  QTest::newRow("accents and the euro sign") << QByteArray("caf\xE9\r\nco\xFBt \x80\r\n")
-                                             << QStringLiteral(u"caf\u00E9\r\nco\u00FBt \u20AC\r\n");
-  QTest::newRow("CR LF kept, bytes 1252 leaves undefined") << QByteArray("a\r\n\x81\x9D\r\n")
-                                                           << QStringLiteral(u"a\r\n\u0081\u009D\r\n");
+  QTest::newRow("accents and the euro sign")
+      << QByteArray("caf\xE9\r\nco\xFBt \x80\r\n") << QStringLiteral(u"caf\u00E9\r\nco\u00FBt \u20AC\r\n");
+  QTest::newRow("CR LF kept, bytes 1252 leaves undefined")
+      << QByteArray("a\r\n\x81\x9D\r\n") << QStringLiteral(u"a\r\n\u0081\u009D\r\n");
 }
 
 void DesktopTest::clipboardHoldsTheConvertedText() {
@@ -236,9 +245,9 @@ void DesktopTest::messageBoxShowsTheTextAsGiven_data() {
   QTest::addColumn<bool>("owned");
   QTest::addColumn<QMessageBox::Icon>("expectedIcon");
 
-  QTest::newRow("no dictionary, over its window") << QByteArray(kNoDictionaryText)
-                                                  << QByteArray("No Dictionary Available") << MessageIcon::Exclamation
-                                                  << true << QMessageBox::Warning;
+  QTest::newRow("no dictionary, over its window")
+      << QByteArray(kNoDictionaryText) << QByteArray("No Dictionary Available") << MessageIcon::Exclamation << true
+      << QMessageBox::Warning;
   QTest::newRow("lookup failure, without an owner")
       << QByteArray(kLookupFailureText) << QByteArray("Dictionary Lookup Failure") << MessageIcon::Information << false
       << QMessageBox::Information;
@@ -253,9 +262,8 @@ void DesktopTest::messageBoxShowsTheTextAsGiven() {
 
   WidgetOwner owner;
   QtMessageBoxes boxes;
-  const SeenBox seen = AnswerBox([&] {
-    boxes.Show(owned ? &owner : nullptr, text.toStdString(), caption.toStdString(), icon);
-  });
+  const SeenBox seen =
+      AnswerBox([&] { boxes.Show(owned ? &owner : nullptr, text.toStdString(), caption.toStdString(), icon); });
 
   QVERIFY(seen.found);
   QCOMPARE(ToWindows1252(seen.text), text.toStdString());

@@ -61,10 +61,8 @@ class LookupService : public QObject, protected QDBusContext {
   bool LookupWord(const QString& word) {
     AppendLine(wordsFile_, word);
     switch (answer_) {
-      case Answer::Accept:
-        return true;
-      case Answer::Refuse:
-        return false;
+      case Answer::Accept: return true;
+      case Answer::Refuse: return false;
       case Answer::Text:
         setDelayedReply(true);
         connection().send(message().createReply(QStringLiteral("true")));
@@ -72,9 +70,8 @@ class LookupService : public QObject, protected QDBusContext {
       case Answer::Slow:
         // A delayed reply keeps the peer serving other calls meanwhile.
         setDelayedReply(true);
-        QTimer::singleShot(kSlowReplyMs, this, [bus = connection(), reply = message().createReply(true)]() mutable {
-          bus.send(reply);
-        });
+        QTimer::singleShot(kSlowReplyMs, this,
+                           [bus = connection(), reply = message().createReply(true)]() mutable { bus.send(reply); });
         return false;
     }
     return false;
@@ -90,8 +87,8 @@ int ServeBus(const QString& busName, const QString& wordsFile) {
   const struct {
     const char* path;
     Answer answer;
-  } objects[] = {{"/Accept", Answer::Accept}, {"/Refuse", Answer::Refuse}, {"/Text", Answer::Text},
-                 {"/Slow", Answer::Slow}};
+  } objects[] = {
+      {"/Accept", Answer::Accept}, {"/Refuse", Answer::Refuse}, {"/Text", Answer::Text}, {"/Slow", Answer::Slow}};
   for (const auto& object : objects) {
     auto* service = new LookupService(object.answer, wordsFile);
     if (!bus.registerObject(QString::fromLatin1(object.path), service, QDBusConnection::ExportAllSlots)) return 1;
@@ -119,8 +116,8 @@ class CommandRecorder : public QObject, public QAbstractNativeEventFilter {
     QMetaObject::invokeMethod(
         this,
         [this, command, requester] {
-          AppendLine(recordFile_, QStringLiteral("%1 %2 %3").arg(command).arg(requester).arg(
-                                      QGuiApplication::clipboard()->text()));
+          AppendLine(recordFile_,
+                     QStringLiteral("%1 %2 %3").arg(command).arg(requester).arg(QGuiApplication::clipboard()->text()));
         },
         Qt::QueuedConnection);
     return true;

@@ -66,7 +66,9 @@ void StopPeer(QProcess& peer) {
   peer.waitForFinished(kWaitMs);
 }
 
-xcb_connection_t* QtXcbConnection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+xcb_connection_t* QtXcbConnection() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
 
 xcb_atom_t Atom(const char* name) {
   xcb_connection_t* c = QtXcbConnection();
@@ -306,7 +308,8 @@ void LookupRoutesTest::routesFailWithoutTheirDesktop() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QLatin1String(kNoDesktopVariable), QStringLiteral("1"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + dir_.filePath(QStringLiteral("no-bus")));
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     "unix:path=" + dir_.filePath(QStringLiteral("no-bus")));
   QProcess copy;
   copy.setProcessEnvironment(environment);
   copy.setProcessChannelMode(QProcess::MergedChannels);
@@ -333,7 +336,7 @@ void LookupRoutesTest::aSlowServiceDoesNotHoldUpTheClipboard() {
   lom::QtClipboard clipboard;
   lom::DesktopLookupRoutes routes(kSlowBusMs);
   lom::AppServices services("lom.hlp", profile.toStdString(), dir_.path().toStdString() + "/",
-                                {fakes, clipboard, fakes, routes});
+                            {fakes, clipboard, fakes, routes});
   services.ReadSettings(nullptr);
 
   const qint64 before = FileSize(RecordFile());

@@ -37,8 +37,8 @@ class PrintingTest : public QObject {
     device.setResolution(72);
     const QFontMetrics metrics(QApplication::font(), &device);
     const int line = metrics.height() + (metrics.leading() > 0 ? metrics.leading() : 0);
-    device.setPageSize(QPageSize(QSizeF(300, 60 * line + line / 2), QPageSize::Point, "sixty lines",
-                                 QPageSize::ExactMatch));
+    device.setPageSize(
+        QPageSize(QSizeF(300, 60 * line + line / 2), QPageSize::Point, "sixty lines", QPageSize::ExactMatch));
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
   }
 

@@ -19,8 +19,8 @@ namespace {
 // Texts that sort apart only by case, accents or the characters that are no
 // letters, and two thousand more.
 std::vector<std::string> CollectionWords() {
-  std::vector<std::string> words = {"cat", "Cat", "CAT", "café", "cafe", "Café", "ca-fe", "ca fe", "ca't",
-                                    "c-at", "cot", "o'clock", "zebra", "Zebra", "abc"};
+  std::vector<std::string> words = {"cat",  "Cat",  "CAT", "café",    "cafe",  "Café",  "ca-fe", "ca fe",
+                                    "ca't", "c-at", "cot", "o'clock", "zebra", "Zebra", "abc"};
   std::mt19937 random(7);
   for (int i = 0; i < 2000; ++i) {
     std::string word;

@@ -8,7 +8,8 @@ namespace {
 
 TEST(MatchOrderTest, IgnoresCaseAndAccentsFirst) {
   // Each text sorts before the next.
-  const char* ordered[] = {"a-b", "ab", "apple", "Banana", "cafe", "caf\xE9", "cafes", "Cat", "cat", "\xC9mile", "zebra"};
+  const char* ordered[] = {"a-b",   "ab",  "apple", "Banana",   "cafe", "caf\xE9",
+                           "cafes", "Cat", "cat",   "\xC9mile", "zebra"};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
     EXPECT_LT(CompareMatches(ordered[i], ordered[i + 1]), 0) << ordered[i] << " / " << ordered[i + 1];
     EXPECT_GT(CompareMatches(ordered[i + 1], ordered[i]), 0) << ordered[i + 1] << " / " << ordered[i];

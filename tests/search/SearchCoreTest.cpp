@@ -20,8 +20,8 @@ namespace {
 // Words of 3 to 6 letters; the 46,656 six-letter words over a, c, d, o, r, t
 // make several pieces of their length.
 std::vector<std::string> CoreWords() {
-  std::vector<std::string> words = {"cat", "cot", "dog", "Cut", "act", "o'clock", "coat", "cast", "taco", "cart",
-                                    "carrot", "Basket", "closet", "café"};
+  std::vector<std::string> words = {"cat",  "cot",  "dog",  "Cut",    "act",    "o'clock", "coat",
+                                    "cast", "taco", "cart", "carrot", "Basket", "closet",  "café"};
   const char letters[] = "acdort";
   for (int i = 0; i < 46656; ++i) {
     std::string word;
@@ -33,7 +33,9 @@ std::vector<std::string> CoreWords() {
 
 class SearchCoreTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { store_ = new std::shared_ptr<const WordStore>(StoreOf(WriteTestDictionary(CoreWords()))); }
+  static void SetUpTestSuite() {
+    store_ = new std::shared_ptr<const WordStore>(StoreOf(WriteTestDictionary(CoreWords())));
+  }
   static void TearDownTestSuite() { delete store_; }
 
   static SearchRequest Request(const std::string& pattern) {
@@ -76,8 +78,8 @@ TEST_P(SearchCoreThreadsTest, ListsWhatTheReaderFindsInItsOrder) {
 
 std::vector<ThreadsCase> ThreadsCases() {
   std::vector<ThreadsCase> cases;
-  for (const char* pattern : {"*", "c*t", "......", ";tac", "*a*c*", "c[ao]t", "(;ca)*", "d*o", "*zq", "[]", ";.",
-                              "*'*", "caf."}) {
+  for (const char* pattern :
+       {"*", "c*t", "......", ";tac", "*a*c*", "c[ao]t", "(;ca)*", "d*o", "*zq", "[]", ";.", "*'*", "caf."}) {
     for (int threads : {1, 2, 3, 8}) cases.push_back({pattern, threads});
   }
   return cases;
@@ -153,8 +155,7 @@ TEST_F(SearchCoreTest, APatternThatDoesNotCompileSaysWhy) {
 TEST(SearchCoreDamageTest, DamageIsToldAfterTheMatchesOfItsLength) {
   // x = 111 is written into slot 2's block, then dropped from the table, so
   // the block runs into a branch the code does not assign.
-  QdxContents contents =
-      CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'x', 3, 0b111, 2}}, 5);
+  QdxContents contents = CraftDictionary({{0, 1, 0, -1}, {'a', 2, 0b10, 0}, {'b', 3, 0b110, 1}, {'x', 3, 0b111, 2}}, 5);
   contents.words[2] = {"ab", "ax", "ba"};
   contents.words[3] = {"aab", "bba"};
   contents.words[4] = {"abab"};

@@ -3,9 +3,8 @@
 // stopped a length), the ranks that stand for the alphabetical order, and
 // the cache file that keeps a store between runs, refused whenever it is not
 // exactly the store of the dictionary on disk.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,7 +158,8 @@ void ExpectSameStore(const WordStore& a, const WordStore& b) {
 bool SameStore(const WordStore& a, const WordStore& b) {
   if (a.WordCount() != b.WordCount()) return false;
   for (int length = 1; length < qdx::kMaxSlots; ++length) {
-    if (a.Rows(length) != b.Rows(length) || a.Damage(length) != b.Damage(length) || a.Holds(length) != b.Holds(length)) {
+    if (a.Rows(length) != b.Rows(length) || a.Damage(length) != b.Damage(length) ||
+        a.Holds(length) != b.Holds(length)) {
       return false;
     }
     if (a.Rows(length) == 0 || !a.Holds(length)) continue;
@@ -184,10 +184,29 @@ std::shared_ptr<const WordStore> Build(const std::shared_ptr<const Dictionary>& 
 // lengths from 1 to 31, and enough words of some lengths for many rows.
 std::vector<std::string> StoreWords() {
   std::vector<std::string> words = {
-      "cat",    "Cat",       "CAT",           "act",       "café",     "Café",        "o'clock",
-      "rock 'n' roll",       "ice cream",     "jack-in-the-box",       "St. Ives",    "naïve",
-      "smörgåsbord",         "Æsop",          "straße",    "Œuvre",    "Þór",         "a",
-      "I",      "àâäåãáçèêëéìîïíñòôöõóùûüúýÿøðþ", "dichlorodiphenyltrichloroethane", "ÉLAN", "élan",
+      "cat",
+      "Cat",
+      "CAT",
+      "act",
+      "café",
+      "Café",
+      "o'clock",
+      "rock 'n' roll",
+      "ice cream",
+      "jack-in-the-box",
+      "St. Ives",
+      "naïve",
+      "smörgåsbord",
+      "Æsop",
+      "straße",
+      "Œuvre",
+      "Þór",
+      "a",
+      "I",
+      "àâäåãáçèêëéìîïíñòôöõóùûüúýÿøðþ",
+      "dichlorodiphenyltrichloroethane",
+      "ÉLAN",
+      "élan",
   };
   const char letters[] = "aeinrstcdo";
   for (int i = 0; i < 3000; ++i) {
@@ -298,12 +317,13 @@ TEST(WordStoreRankTest, OrderEveryCharacterAsTheMatchOrderDoes) {
       if (w % 25 == 0) contents.words[length].push_back(word);  // the same text again
     }
   }
-  for (const char* family : {"abcdefghij", "ABCDEFGHIJ", "abcdefghiJ", "\xE0" "bcdefghij", "abcdefgh-ij",
-                             "abcdefghij", "abcdefgh", "ab'cdefghijk", "Abcdefghijkl"}) {
+  for (const char* family : {"abcdefghij", "ABCDEFGHIJ", "abcdefghiJ",
+                             "\xE0"
+                             "bcdefghij",
+                             "abcdefgh-ij", "abcdefghij", "abcdefgh", "ab'cdefghijk", "Abcdefghijkl"}) {
     std::string word = family;
-    const int length = static_cast<int>(std::count_if(word.begin(), word.end(), [](char c) {
-      return IsLetter1252(static_cast<unsigned char>(c));
-    }));
+    const int length = static_cast<int>(
+        std::count_if(word.begin(), word.end(), [](char c) { return IsLetter1252(static_cast<unsigned char>(c)); }));
     contents.words[length].push_back(word);
   }
   const std::shared_ptr<const Dictionary> dictionary =
@@ -439,14 +459,16 @@ class WordStoreCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const Saved& s : saved_) {
-      if (s.set) ::setenv(s.name, s.value.c_str(), 1);
-      else ::unsetenv(s.name);
+      if (s.set)
+        ::setenv(s.name, s.value.c_str(), 1);
+      else
+        ::unsetenv(s.name);
     }
   }
 
   // A fresh dictionary of a few words, its store built and cached.
-  void MakeCachedDictionary(const std::vector<std::string>& words = {"cat", "Cat", "act", "o'clock", "café",
-                                                                     "elephant", "rock 'n' roll"}) {
+  void MakeCachedDictionary(const std::vector<std::string>& words = {"cat", "Cat", "act", "o'clock", "café", "elephant",
+                                                                     "rock 'n' roll"}) {
     path_ = WriteTestDictionary(words);
     dictionary_ = LoadTestDictionary(path_);
     ASSERT_NE(dictionary_, nullptr);

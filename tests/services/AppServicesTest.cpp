@@ -20,7 +20,9 @@ class AppServicesTest : public ::testing::Test {
     std::ofstream out(settingsFile_, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  AppServices MakeServices() { return AppServices("/opt/lom/lom.hlp", settingsFile_, "/opt/lom/", desktop_.Services()); }
+  AppServices MakeServices() {
+    return AppServices("/opt/lom/lom.hlp", settingsFile_, "/opt/lom/", desktop_.Services());
+  }
 
   std::string settingsFile_ = MakeTempPath("lom.ini");
   FakeDesktop desktop_;
@@ -77,7 +79,7 @@ TEST(PlacementTest, IsUsedOnlyWithASizeAndACornerOnTheScreen) {
     Placement placement;
     bool usable;
   };
-  const Case cases[] = {{{0, 0, 0, 0}, false},       {{10, 10, 0, 300}, false},   {{10, 10, 300, 0}, false},
+  const Case cases[] = {{{0, 0, 0, 0}, false},         {{10, 10, 0, 300}, false},    {{10, 10, 300, 0}, false},
                         {{1024, 10, 300, 300}, false}, {{10, 768, 300, 300}, false}, {{-50, 10, 300, 300}, true},
                         {{1023, 767, 300, 300}, true}};
   for (const Case& c : cases) {
@@ -163,7 +165,7 @@ TEST_F(AppServicesTest, ALookupThatReachesNothingTellsTheUser) {
   services.ReadSettings(&owner_);
   services.LookupWord("cat");
   EXPECT_EQ(desktop_.calls, (std::vector<std::string>{"service io.github.lom.Define/Define cat",
-                                                       "start '/opt/lom/lom-define' -- %s cat"}));
+                                                      "start '/opt/lom/lom-define' -- %s cat"}));
   ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text,
             "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command "
@@ -219,14 +221,14 @@ TEST_F(AppServicesTest, TheDefaultTargetReachesTheDefinitionWindowOnce) {
     desktop_.acceptingServices["io.github.lom.Define/Define"] = true;
     services.LookupWord("dog");
   }
-  EXPECT_EQ(desktop_.calls, (std::vector<std::string>{"service io.github.lom.Define/Define cat",
-                                                       "start " + command + " cat",
-                                                       "service io.github.lom.Define/Define dog"}));
+  EXPECT_EQ(desktop_.calls,
+            (std::vector<std::string>{"service io.github.lom.Define/Define cat", "start " + command + " cat",
+                                      "service io.github.lom.Define/Define dog"}));
   EXPECT_TRUE(desktop_.boxes.empty());
 
   // Any key of target 1, even empty, makes it the user's.
   for (const char* file : {"[Lookup]\nCommand1=\n", "[lookup]\nmessagewindow1=Dictionary\n",
-                              "[Lookup]\nDDEService1=org.example.Dict\nDDETopic1=Define\n"}) {
+                           "[Lookup]\nDDEService1=org.example.Dict\nDDETopic1=Define\n"}) {
     SCOPED_TRACE(file);
     WriteSettingsFile(file);
     AppServices services = MakeServices();

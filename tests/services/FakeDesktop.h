@@ -29,8 +29,7 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
     int data;
   };
 
-  void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption,
-            MessageIcon icon) override {
+  void Show(const OwnerWindow* owner, const std::string& text, const std::string& caption, MessageIcon icon) override {
     boxes.push_back({owner, text, caption, icon});
     if (onBox) onBox(boxes.back());
   }
@@ -52,8 +51,8 @@ class FakeDesktop : public MessageBoxes, public Clipboard, public HelpViewer, pu
     return it == windows.end() ? 0 : it->second;
   }
   void SendCommand(std::uint32_t window, int command, std::uint32_t requester) override {
-    calls.push_back("send " + std::to_string(window) + " " + std::to_string(command) + " " +
-                    std::to_string(requester) + " clipboard=" + clipboard);
+    calls.push_back("send " + std::to_string(window) + " " + std::to_string(command) + " " + std::to_string(requester) +
+                    " clipboard=" + clipboard);
   }
   bool StartCommand(const std::string& commandLine, std::string_view word) override {
     calls.push_back("start " + commandLine + " " + std::string(word));

@@ -28,9 +28,7 @@ TEST(InstalledDictionariesTest, TheUsersFolderIsLookedInBeforeTheProgramsOwn) {
       {{"", "", ""}, "/opt/lom/", {"/opt/lom/"}},
       {{"", "/home/ann", ""}, "", {"/home/ann/.local/share/lom/dictionaries/"}},
       // The program kept in the user's folder is looked in once.
-      {{"", "/home/ann", ""},
-       "/home/ann/.local/share/lom/dictionaries/",
-       {"/home/ann/.local/share/lom/dictionaries/"}},
+      {{"", "/home/ann", ""}, "/home/ann/.local/share/lom/dictionaries/", {"/home/ann/.local/share/lom/dictionaries/"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment.home + " " + c.environment.dataHome + " " + c.program);
@@ -47,8 +45,7 @@ class InstalledDictionariesFolders : public ::testing::Test {
     std::filesystem::create_directories(program_);
   }
   // A dictionary of `count` words named NAME.qdx in the folder.
-  static void Install(const std::string& folder, const std::string& name, const std::string& description,
-                      int count) {
+  static void Install(const std::string& folder, const std::string& name, const std::string& description, int count) {
     std::vector<std::string> words;
     for (int i = 0; i < count; ++i) words.push_back("word" + std::string(1, static_cast<char>('a' + i)));
     std::filesystem::copy_file(WriteTestDictionary(words, description), folder + name + ".qdx");
@@ -76,9 +73,9 @@ TEST_F(InstalledDictionariesFolders, FindsEachNameOnceTheUsersFirst) {
   std::filesystem::create_directory(program_ + "folder.qdx");
 
   const std::vector<InstalledDictionary> found = FindInstalledDictionaries(Folders());
-  EXPECT_EQ(Described(found), (std::vector<std::string>{"british: British English, my own, 2",
-                                                        "broken: not a QDX dictionary", "caf\xC3\xA9: Caf\xE9 words, 1",
-                                                        "words: American English, huge, 5"}));
+  EXPECT_EQ(Described(found),
+            (std::vector<std::string>{"british: British English, my own, 2", "broken: not a QDX dictionary",
+                                      "caf\xC3\xA9: Caf\xE9 words, 1", "words: American English, huge, 5"}));
   EXPECT_EQ(found[0].path, user_ + "british.qdx");
 
   EXPECT_EQ(InstalledDictionaryPath("british", Folders()), user_ + "british.qdx");

@@ -356,8 +356,8 @@ TEST_F(SettingsFileTest, AWriteThatDiedLeavesNoTemporaryFileForLong) {
   WriteBytes(dir_ + stray, "[A]\nx=");
 
   const std::string running = "lom.ini." + std::to_string(::getppid()) + ".7.tmp";
-  const std::vector<std::string> others = {"lom.ini.1.tmp", "lom.ini.bak", "lom.ini.x.0.tmp", "other.ini." +
-                                           std::to_string(child) + ".0.tmp"};
+  const std::vector<std::string> others = {"lom.ini.1.tmp", "lom.ini.bak", "lom.ini.x.0.tmp",
+                                           "other.ini." + std::to_string(child) + ".0.tmp"};
   for (const std::string& name : others) WriteBytes(dir_ + name, "");
   WriteBytes(dir_ + running, "");
 
@@ -452,8 +452,8 @@ TEST_F(SettingsFileTest, AFileBeyondTheSizeLimitIsReadInPartAndNeverRewritten) {
 // Save As Defaults and the window's placement each write a group of
 // settings: read once, written once, and the same bytes as single writes.
 TEST_F(SettingsFileTest, AnUpdateWritesItsChangesAtOnceAsSingleWritesWould) {
-  const std::string starts[] = {"",          "\xEF\xBB\xBF[A]\r\nx=1\r\n", "; only a comment", "[A]\nx=1\r",
-                                "[B]\n[A]\ny=0", "abc\r"};
+  const std::string starts[] = {"",     "\xEF\xBB\xBF[A]\r\nx=1\r\n", "; only a comment", "[A]\nx=1\r", "[B]\n[A]\ny=0",
+                                "abc\r"};
   for (const std::string& start : starts) {
     const std::string single = dir_ + "single.ini";
     WriteBytes(single, start);
@@ -571,10 +571,10 @@ TEST(ExpansionSettingTest, ExpansionsAreStoredInUtf8AndOlderFilesStillRead) {
     const char* stored;
     const char* expansion;  // Windows-1252
   } reads[] = {
-      {"[\xC3\xA9\xC3\xA8]", "[\xE9\xE8]"},     // UTF-8 é, è
-      {"[\xE9\xE8]", "[\xE9\xE8]"},             // not UTF-8: Windows-1252, as older files hold
-      {"\xC5\x93\xE2\x82\xAC", "\x9C\x80"},       // œ and € are in Windows-1252 too
-      {"[a\xC4\x81]", "[a?]"},                   // ā is not
+      {"[\xC3\xA9\xC3\xA8]", "[\xE9\xE8]"},  // UTF-8 é, è
+      {"[\xE9\xE8]", "[\xE9\xE8]"},          // not UTF-8: Windows-1252, as older files hold
+      {"\xC5\x93\xE2\x82\xAC", "\x9C\x80"},  // œ and € are in Windows-1252 too
+      {"[a\xC4\x81]", "[a?]"},               // ā is not
       {"[aeiou]", "[aeiou]"},
       {"", ""},
   };

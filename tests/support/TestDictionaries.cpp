@@ -17,8 +17,7 @@ namespace lom::test {
 
 std::string MakeTempPath(const std::string& stem) {
   static int serial = 0;
-  return ::testing::TempDir() + "lom-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
-         stem;
+  return ::testing::TempDir() + "lom-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + stem;
 }
 
 std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8, const std::string& descriptionUtf8) {

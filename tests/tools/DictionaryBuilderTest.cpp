@@ -3,7 +3,6 @@
 // here is read back through the real reader (LoadDictionary, WordReader),
 // since being readable by it is the point of the builder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/Dictionary.h"
 #include "dictionary/DecodingTree.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
 #include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
@@ -30,9 +29,9 @@
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/HuffmanCode.h"
+#include "tools/mkdict/PackedWords.h"
 #include "tools/mkdict/QdxWriter.h"
 #include "tools/mkdict/SymbolTable.h"
-#include "tools/mkdict/PackedWords.h"
 
 namespace lom::test {
 namespace {
@@ -136,11 +135,25 @@ TEST(DictionaryBuilderTest, RoundTripKeepsEveryWordInOrderWithItsText) {
     int letters;
   };
   const Entry entries[] = {
-      {"Café", 4},          {"o'clock", 6},    {"rock 'n' roll", 9}, {"jack-in-the-box", 12},
-      {"St. Ives", 6},      {"CAFE", 4},       {"Æsop", 4},          {"smörgåsbord", 11},
-      {"straße", 6},        {"naïve", 5},      {"café", 4},          {"a", 1},
-      {"Œuvre", 5},         {"Café", 4},       {"I", 1},             {"€uro", 3},
-      {"dichlorodiphenyltrichloroethane", 31}, {"Þór", 3},           {"ÉLAN", 4},
+      {"Café", 4},
+      {"o'clock", 6},
+      {"rock 'n' roll", 9},
+      {"jack-in-the-box", 12},
+      {"St. Ives", 6},
+      {"CAFE", 4},
+      {"Æsop", 4},
+      {"smörgåsbord", 11},
+      {"straße", 6},
+      {"naïve", 5},
+      {"café", 4},
+      {"a", 1},
+      {"Œuvre", 5},
+      {"Café", 4},
+      {"I", 1},
+      {"€uro", 3},
+      {"dichlorodiphenyltrichloroethane", 31},
+      {"Þór", 3},
+      {"ÉLAN", 4},
   };
   std::vector<std::string> words;
   std::map<int, std::vector<std::string>> expected;
@@ -176,16 +189,38 @@ TEST(DictionaryBuilderTest, LettersShareCodesByBaseLetterAndCase) {
   };
   const Case cases[] = {
       // a-z, their capitals and their accented forms.
-      {"a", 0, "a"}, {"A", 0, "a"}, {"Å", 0, "a"}, {"e", 4, "e"}, {"E", 4, "e"}, {"é", 4, "e"},
-      {"È", 4, "e"}, {"ë", 4, "e"}, {"Ÿ", 24, "y"}, {"š", 18, "s"},
+      {"a", 0, "a"},
+      {"A", 0, "a"},
+      {"Å", 0, "a"},
+      {"e", 4, "e"},
+      {"E", 4, "e"},
+      {"é", 4, "e"},
+      {"È", 4, "e"},
+      {"ë", 4, "e"},
+      {"Ÿ", 24, "y"},
+      {"š", 18, "s"},
       // Letters not in the list still have their codes.
-      {"q", 16, "q"}, {"Q", 16, "q"}, {"z", 25, "z"},
+      {"q", 16, "q"},
+      {"Q", 16, "q"},
+      {"z", 25, "z"},
       // Letters without a base letter, in the order of their lower-case bytes.
-      {"ƒ", 26, "ƒ"}, {"Œ", 27, "œ"}, {"ª", 28, "ª"}, {"µ", 29, "µ"}, {"º", 30, "º"},
-      {"ß", 31, "ß"}, {"Æ", 32, "æ"}, {"ð", 33, "ð"}, {"Ø", 34, "ø"}, {"þ", 35, "þ"},
+      {"ƒ", 26, "ƒ"},
+      {"Œ", 27, "œ"},
+      {"ª", 28, "ª"},
+      {"µ", 29, "µ"},
+      {"º", 30, "º"},
+      {"ß", 31, "ß"},
+      {"Æ", 32, "æ"},
+      {"ð", 33, "ð"},
+      {"Ø", 34, "ø"},
+      {"þ", 35, "þ"},
       // Stored characters that are not letters.
-      {"'", kNotALetter, ""}, {"-", kNotALetter, ""}, {" ", kNotALetter, ""}, {".", kNotALetter, ""},
-      {"€", kNotALetter, ""}, {"1", kNotALetter, ""},
+      {"'", kNotALetter, ""},
+      {"-", kNotALetter, ""},
+      {" ", kNotALetter, ""},
+      {".", kNotALetter, ""},
+      {"€", kNotALetter, ""},
+      {"1", kNotALetter, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.character);
@@ -210,12 +245,12 @@ TEST(DictionaryBuilderTest, ClassifiesWords) {
       {letters31 + "f", WordResult::TooManyLetters},
       {Repeat("é", 31), WordResult::Added},  // 62 bytes of UTF-8, 31 stored
       {Repeat("é", 32), WordResult::TooManyLetters},
-      {letters31 + std::string(218, '-'), WordResult::Added},             // 249 bytes
-      {"a" + std::string(249, '-'), WordResult::TooLong},                  // 250 bytes, 1 letter
+      {letters31 + std::string(218, '-'), WordResult::Added},  // 249 bytes
+      {"a" + std::string(249, '-'), WordResult::TooLong},      // 250 bytes, 1 letter
       {"tab\there", WordResult::BadCharacter},
       {"del\x7f", WordResult::BadCharacter},
       {"c\xC2\x81t", WordResult::BadCharacter},  // U+0081, a C1 control
-      {"日本", WordResult::BadCharacter},         // not in Windows-1252
+      {"日本", WordResult::BadCharacter},        // not in Windows-1252
       {"caf\xE9", WordResult::BadCharacter},     // a Latin-1 byte: invalid UTF-8
       {"---", WordResult::NoLetters},
       {"€ 100", WordResult::NoLetters},
@@ -260,7 +295,8 @@ TEST(DictionaryBuilderTest, ReadsWordListsAndReportsSkips) {
   const Case cases[] = {
       {"ab\n", {"ab"}, "wrote 1 word to out.qdx"},
       {"ab", {"ab"}, "wrote 1 word to out.qdx"},  // no final line end
-      {"\xEF\xBB\xBF" "cat\r\ndog\r\n\r\n  \n-\nbird\ncaf\xE9\nabcdefghijklmnopqrstuvwxyzabcdef\n",
+      {"\xEF\xBB\xBF"
+       "cat\r\ndog\r\n\r\n  \n-\nbird\ncaf\xE9\nabcdefghijklmnopqrstuvwxyzabcdef\n",
        {"cat", "dog", "bird"},
        "wrote 3 words to out.qdx; skipped 1 longer than 31 letters, "
        "1 with a character a dictionary cannot hold, 1 without letters"},
@@ -328,11 +364,11 @@ TEST(HuffmanCodeTest, GivesTheCheapestCodeWithinTheLimit) {
     int maxLength;
   };
   const Case cases[] = {
-      {{5}, 4},                       // alone: still one bit
+      {{5}, 4},  // alone: still one bit
       {{0, 7, 0}, 4},
       {{1, 1}, 4},
-      {{1, 1, 2, 3, 5, 8}, 6},        // the limit does not bind
-      {{1, 1, 2, 3, 5, 8}, 3},        // it does
+      {{1, 1, 2, 3, 5, 8}, 6},  // the limit does not bind
+      {{1, 1, 2, 3, 5, 8}, 3},  // it does
       {{10, 1, 1, 1, 1, 1, 0}, 3},
       {{1, 2, 4, 8, 16, 32, 64}, 4},
       {{3, 3, 3, 3, 3}, 3},
@@ -370,9 +406,9 @@ TEST(HuffmanCodeTest, CanonicalCodesArePrefixFreeAndOrdered) {
 
 // Forty-one symbols with Fibonacci frequencies: a plain Huffman code would be
 // 40 bits deep. The most frequent is the end mark, the rarest the first listed.
-const char* const kSkewedCharacters[] = {
-    "ß", "'", "ø", "-", "q", "z", "æ", " ", "x", "j", "ñ", "é", "k", "v", ".", "ç", "ü", "b", "y", "w", "å",
-    "g", "è", "f", "p", "m", "h", "ö", "c", "u", "d", "l", "t", "o", "r", "n", "s", "i", "a", "e"};
+const char* const kSkewedCharacters[] = {"ß", "'", "ø", "-", "q", "z", "æ", " ", "x", "j", "ñ", "é", "k", "v",
+                                         ".", "ç", "ü", "b", "y", "w", "å", "g", "è", "f", "p", "m", "h", "ö",
+                                         "c", "u", "d", "l", "t", "o", "r", "n", "s", "i", "a", "e"};
 
 std::vector<std::uint64_t> SkewedFrequencies() {
   std::vector<std::uint64_t> f(256, 0);
@@ -565,8 +601,7 @@ TEST(LomMkdictTest, RunsFromTheCommandLine) {
     for (std::string* s : {&arguments, &expected}) {
       for (std::size_t at; (at = s->find("@OUT@")) != std::string::npos;) s->replace(at, 5, out);
     }
-    const std::string command = std::string(LOM_MKDICT) + " " + arguments + " <" + input + " >" + messages +
-                                " 2>&1";
+    const std::string command = std::string(LOM_MKDICT) + " " + arguments + " <" + input + " >" + messages + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
@@ -617,8 +652,8 @@ TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
   auto rebuild = [&](const std::string& limits, const std::string& error) {
     SCOPED_TRACE(limits);
     const std::string messages = MakeTempPath("messages.txt");
-    const std::string command = "bash -c '" + limits + "; exec " + LOM_MKDICT + " -o " + old + " " + big + "' >" +
-                                messages + " 2>&1";
+    const std::string command =
+        "bash -c '" + limits + "; exec " + LOM_MKDICT + " -o " + old + " " + big + "' >" + messages + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -652,8 +687,8 @@ TEST(LomMkdictTest, AFailedWriteLeavesTheOldDictionaryWhole) {
 
   // A pipe has nothing to keep and no folder to rename in: it is written as it is.
   const std::string piped = MakeTempPath("piped.qdx");
-  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o /dev/stdout " + small + " 2>/dev/null | cat >" + piped).c_str()),
-            0);
+  ASSERT_EQ(
+      std::system((std::string(LOM_MKDICT) + " -o /dev/stdout " + small + " 2>/dev/null | cat >" + piped).c_str()), 0);
   EXPECT_EQ(ReadFile(piped), oldBytes);
 }
 
@@ -706,7 +741,8 @@ TEST(LomMkdictTest, OutOfMemoryIsReportedAndLeavesTheOldDictionaryWhole) {
   const std::string big = MakeTempPath("big.txt");
   {
     std::ofstream list(big, std::ios::binary);
-    for (int i = 0; i < 1600000; ++i) list << char('a' + i % 26) << char('a' + i / 26 % 26) << "word" << i % 1000 << "\n";
+    for (int i = 0; i < 1600000; ++i)
+      list << char('a' + i % 26) << char('a' + i / 26 % 26) << "word" << i % 1000 << "\n";
   }
   const std::string messages = MakeTempPath("messages.txt");
   const int status = std::system(("bash -c 'ulimit -d 8192; exec " + std::string(LOM_MKDICT) + " -o " + old + " " +
@@ -716,8 +752,8 @@ TEST(LomMkdictTest, OutOfMemoryIsReportedAndLeavesTheOldDictionaryWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string message = ReadFile(messages);
   EXPECT_EQ(message.rfind("lom-mkdict: out of memory after ", 0), 0u) << message;
-  const std::string end = " MB of words (a build needs about twice the size of its word lists); " + old +
-                          " is left as it was\n";
+  const std::string end =
+      " MB of words (a build needs about twice the size of its word lists); " + old + " is left as it was\n";
   EXPECT_TRUE(message.size() > end.size() && message.substr(message.size() - end.size()) == end) << message;
   EXPECT_EQ(ReadFile(old), oldBytes);
   EXPECT_EQ(FolderEntries(folder), before);
@@ -729,8 +765,7 @@ TEST(LomMkdictTest, AFailedWriteOfTheHelpOrVersionFails) {
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
     const std::string messages = MakeTempPath("messages.txt");
-    const int status =
-        std::system((std::string(LOM_MKDICT) + " " + option + " >/dev/full 2>" + messages).c_str());
+    const int status = std::system((std::string(LOM_MKDICT) + " " + option + " >/dev/full 2>" + messages).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(ReadFile(messages), "lom-mkdict: cannot write the output: No space left on device\n");

@@ -3,7 +3,6 @@
 // the whole, and the program's --scowl and --phrases, on small folders made
 // here in the shape of Debian's.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -161,8 +160,9 @@ std::string WordNetFolder(const std::string& damagedVerbs = "") {
                      " 15 n 01 New_York 0 000 | a Mid-Atlantic state", " 05 n 01 black_death 0 000 | a plague",
                      " 05 n 01 Black_Death 0 000 | the plague of the 14th century"})},
           {"data.verb", damagedVerbs.empty() ? DataFile({" 40 v 02 give_up 0 quit 0 000 | stop"}) : damagedVerbs},
-          {"data.adj", DataFile({" 00 s 01 well-known(a) 0 000 | widely known", " 00 s 01 far_and_away(ip) 0 000 | "
-                                                                                    "by a wide margin"})},
+          {"data.adj", DataFile({" 00 s 01 well-known(a) 0 000 | widely known",
+                                 " 00 s 01 far_and_away(ip) 0 000 | "
+                                 "by a wide margin"})},
           {"data.adv", DataFile({" 02 r 01 of_course 0 000 | as might be expected"})},
           {"cntlist.rev",
            "new_york%1:15:00:: 1 2\nnew_york%1:15:01:: 2 1\ngive_up%2:40:00:: 1 9\ncinch%1:04:00:: 1 5\nbroken line\n"
@@ -218,7 +218,7 @@ TEST(GradedWordsTest, APhraseGoesAfterItsRarestWordAndItsFloor) {
     int grade;
   };
   const Case cases[] = {
-      {"piece of cake", 0, kPhraseLevel},     // common words, never tagged
+      {"piece of cake", 0, kPhraseLevel},  // common words, never tagged
       {"piece of cake", 2, kTaggedPhraseLevel},
       {"new york", 5, 50},                     // the rarest word decides; case does not matter
       {"piece-of-cit", 5, 95},                 // hyphens part words too
@@ -244,8 +244,15 @@ TEST(GradedWordsTest, OrdersByGradeWithWordsBeforePhrases) {
   const std::vector<Phrase> phrases = {{"piece of cake", 0}, {"Piece of Cake", 0}, {"of course", 3},
                                        {"as well", 7},       {"zebra", 1},         {"a priori", 0}};
   WordLevels levels(phrases);
-  levels.Add({{"piece", 10}, {"of", 10}, {"cake", 10}, {"as", 10}, {"well", 10}, {"course", 10}, {"a", 10},
-              {"priori", 60}, {"zebra", 10}});
+  levels.Add({{"piece", 10},
+              {"of", 10},
+              {"cake", 10},
+              {"as", 10},
+              {"well", 10},
+              {"course", 10},
+              {"a", 10},
+              {"priori", 60},
+              {"zebra", 10}});
   graded.AddPhrases(phrases, levels);
   std::vector<std::string> order;
   for (std::string_view text : graded.InOrder()) order.emplace_back(text);
@@ -307,16 +314,22 @@ TEST(LomMkdictTest, BuildsFromTheGradedSources) {
     std::string arguments;  // after -o OUT
     int status;
     std::string message;
-    int length;                       // of the words read back
+    int length;                      // of the words read back
     std::vector<std::string> words;  // in the dictionary's order
   };
   const Case cases[] = {
-      {"--scowl american --level 95" + folders, 0, "wrote 9 words to @OUT@; skipped 1 already added\n", 3,
+      {"--scowl american --level 95" + folders,
+       0,
+       "wrote 9 words to @OUT@; skipped 1 already added\n",
+       3,
        {"cut", "cat", "Cat", "cot", "cwt", "cit"}},
       // The lists named come first, and a graded word they hold is not added
       // again; stdin is not read.
-      {"--scowl american --level 35 --kinds words" + folders + " " + list, 0,
-       "wrote 6 words to @OUT@; skipped 1 already added\n", 3, {"dog", "cot", "cut", "cat"}},
+      {"--scowl american --level 35 --kinds words" + folders + " " + list,
+       0,
+       "wrote 6 words to @OUT@; skipped 1 already added\n",
+       3,
+       {"dog", "cot", "cut", "cat"}},
       // None of the phrases' words is in the lists: the more tagged first.
       {"--phrases" + folders, 0, "wrote 8 words to @OUT@\n", 10, {"Black Death", "black death", "far and away"}},
       {"--scowl american --level=10 --phrases" + folders, 0, "wrote 13 words", 3, {"cut", "cat", "Cat"}},
@@ -331,9 +344,8 @@ TEST(LomMkdictTest, BuildsFromTheGradedSources) {
     SCOPED_TRACE(c.arguments);
     const std::string out = MakeTempPath("graded.qdx");
     const std::string messages = MakeTempPath("messages.txt");
-    const int status = std::system((std::string(LOM_MKDICT) + " -o " + out + " " + c.arguments + " </dev/null >" +
-                                    messages + " 2>&1")
-                                       .c_str());
+    const int status = std::system(
+        (std::string(LOM_MKDICT) + " -o " + out + " " + c.arguments + " </dev/null >" + messages + " 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     std::string expected = c.message;

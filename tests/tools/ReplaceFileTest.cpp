@@ -1,7 +1,6 @@
 // ReplaceFile through symbolic links: a link stays a link and its target
 // takes the bytes, whether or not the target exists yet.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -21,9 +21,11 @@ TEST(UncaughtErrorsTest, MainReportsWhatItCaughtAndFails) {
   EXPECT_EQ(RunReportingUncaughtErrors("lom-test", []() -> int { throw std::bad_alloc(); }), 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "lom-test: out of memory\n");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunReportingUncaughtErrors(
-                "lom-test", []() -> int { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }),
-            2);
+  EXPECT_EQ(
+      RunReportingUncaughtErrors(
+          "lom-test",
+          []() -> int { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }),
+      2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "lom-test: Resource temporarily unavailable\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunReportingUncaughtErrors("lom-test", []() -> int { throw 42; }), 2);

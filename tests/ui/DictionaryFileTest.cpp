@@ -7,18 +7,16 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "tests/support/TestDictionaries.h"
-
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
@@ -172,7 +170,8 @@ void DictionaryFileTest::aRebuiltDictionaryIsReadAfreshAtStart() {
   gate.Open();
   QVERIFY(test::WaitForSearch(view));
   QCOMPARE(view.Session().State(), SearchState::Stopped);
-  if (Listed(view).size() == everyWord.size()) QSKIP("every length was searched before the Stop: more cores than lengths");
+  if (Listed(view).size() == everyWord.size())
+    QSKIP("every length was searched before the Stop: more cores than lengths");
 
   std::vector<std::string> rebuilt = {"at", "be", "go", "cat", "cut", "city", "cart"};
   for (const std::string& word : Words(400)) {

@@ -6,23 +6,21 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "dictionary/Dictionary.h"
-#include "tests/support/TestDictionaries.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "dictionary/Dictionary.h"
 #include "resources/MainMenu.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"

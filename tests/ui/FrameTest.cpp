@@ -12,9 +12,6 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "dictionary/Dictionary.h"
-#include "tests/support/TestDictionaries.h"
-
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,12 +32,12 @@
 #include <QToolBar>
 #include <QWindow>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "platform/HelpWindow.h"
 #include "resources/DialogTemplates.h"
 #include "resources/MainMenu.h"
@@ -48,6 +45,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
@@ -382,9 +380,8 @@ void FrameTest::usablePlacementIsKeptOnTheScreen_data() {
   QTest::newRow("on the screen") << Placement{30, 40, 420, 380} << QRect(30, 40, 420, 380);
   QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380} << QRect(area.left(), 40, 420, 380);
   QTest::newRow("negative y") << Placement{20, -30, 400, 450} << QRect(20, area.top(), 400, 450);
-  QTest::newRow("corner on the last pixel")
-      << Placement{area.right(), area.bottom(), 300, 260}
-      << QRect(area.right() + 1 - 300, area.bottom() + 1 - 260, 300, 260);
+  QTest::newRow("corner on the last pixel") << Placement{area.right(), area.bottom(), 300, 260}
+                                            << QRect(area.right() + 1 - 300, area.bottom() + 1 - 260, 300, 260);
   QTest::newRow("larger than the screen") << Placement{0, 0, 2000, 1500} << area;
   QTest::newRow("absurdly large") << Placement{0, 0, 99999, 99999} << area;
   QTest::newRow("wider than the screen, moved")
@@ -447,8 +444,8 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   QVERIFY2(patternWidth >= 8 * view.PatternBox()->fontMetrics().averageCharWidth(),
            qPrintable(QString::number(patternWidth)));
   QVERIFY(view.MatchListView()->viewport()->height() >= 3 * view.MatchListView()->sizeHintForRow(0));
-  const int controls[] = {view::kPatternBox, view::kStartButton, view::kProgressBar, view::kLengthDisplay,
-                          view::kMatchList, view::kLookupButton, view::kPrintButton, view::kCopyButton};
+  const int controls[] = {view::kPatternBox, view::kStartButton,  view::kProgressBar, view::kLengthDisplay,
+                          view::kMatchList,  view::kLookupButton, view::kPrintButton, view::kCopyButton};
   for (int a : controls) {
     const QRect rect = view.ControlWidget(a)->geometry();
     QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
@@ -780,9 +777,10 @@ void FrameTest::helpOpenedFromADialogIsUsable() {
   QVERIFY(program.Ready());
   QFile file(QString::fromStdString(program.app.HelpPath()));
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("<html><body><h1><a name=\"contents\"></a>Contents</h1>"
-             "<h2><a name=\"topic-4010\"></a>About</h2><h2><a name=\"topic-4310\"></a>Properties</h2>"
-             "</body></html>");
+  file.write(
+      "<html><body><h1><a name=\"contents\"></a>Contents</h1>"
+      "<h2><a name=\"topic-4010\"></a>About</h2><h2><a name=\"topic-4310\"></a>Properties</h2>"
+      "</body></html>");
   file.close();
   program.Start();
   QString shown;
@@ -915,11 +913,10 @@ void FrameTest::withoutADictionaryTheMessageStandsOverTheWindowOnce() {
 
   // Another file that fails is another cause.
   const QString notADictionary = program.Folder() + QStringLiteral("/lom.ini");
-  PropertiesDialog::SetFileChooser(
-      [&](QString& path, const QString&, const QString&, const QString&, QWidget*) {
-        path = notADictionary;
-        return true;
-      });
+  PropertiesDialog::SetFileChooser([&](QString& path, const QString&, const QString&, const QString&, QWidget*) {
+    path = notADictionary;
+    return true;
+  });
   WhileModal<PropertiesDialog>(
       [&](PropertiesDialog& dialog) {
         qobject_cast<QPushButton*>(dialog.ControlWidget(properties::kChangeButton))->click();

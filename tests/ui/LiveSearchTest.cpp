@@ -83,7 +83,8 @@ class LiveSearchTest : public QObject {
 
   QStringList Listed() const {
     QStringList texts;
-    for (int row = 0; row < view_->Matches().Count(); ++row) texts << QString::fromStdString(view_->Matches().Text(row));
+    for (int row = 0; row < view_->Matches().Count(); ++row)
+      texts << QString::fromStdString(view_->Matches().Text(row));
     return texts;
   }
 

@@ -10,16 +10,11 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "dictionary/Dictionary.h"
-#include "search/WordStoreBuilder.h"
-#include "tests/support/TestDictionaries.h"
-
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QListView>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -28,8 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "platform/QtText.h"
 #include "search/MatchOrder.h"
+#include "search/WordStoreBuilder.h"
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/TemporaryCache.h"
 #include "ui/MatchListModel.h"
 #include "ui/templates/RowListView.h"

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,8 +224,12 @@ void PropertiesDialogTest::setupShowsTheValues_data() {
   QTest::newRow("sorted, plain letters") << 3 << 12 << QByteArray("aeiou") << QByteArray("bcdfg") << true
                                          << QStringLiteral("aeiou") << QStringLiteral("bcdfg");
   // The expansions are Windows-1252 bytes: é is E9, the euro sign 80.
-  QTest::newRow("unsorted, Windows-1252") << 1 << 31 << QByteArray("\xe9\xe8" "e") << QByteArray("\x80")
-                                          << false << QString::fromUtf8("éèe") << QString::fromUtf8("€");
+  QTest::newRow("unsorted, Windows-1252")
+      << 1 << 31
+      << QByteArray(
+             "\xe9\xe8"
+             "e")
+      << QByteArray("\x80") << false << QString::fromUtf8("éèe") << QString::fromUtf8("€");
   QTest::newRow("empty expansions") << 7 << 7 << QByteArray() << QByteArray() << true << QString() << QString();
 }
 
@@ -277,8 +280,12 @@ void PropertiesDialogTest::dictionarySummary_data() {
 
   QStringList threeAndFifteen;
   for (const std::string& word : kThreeAndFifteen) threeAndFifteen << QString::fromStdString(word);
-  QTest::newRow("lengths 3 and 15") << threeAndFifteen << "5" << "3" << "15";
-  QTest::newRow("one length") << QStringList{"ab", "ox", "id"} << "3" << "2" << "2";
+  QTest::newRow("lengths 3 and 15") << threeAndFifteen << "5"
+                                    << "3"
+                                    << "15";
+  QTest::newRow("one length") << QStringList{"ab", "ox", "id"} << "3"
+                              << "2"
+                              << "2";
 }
 
 void PropertiesDialogTest::dictionarySummary() {
@@ -333,8 +340,14 @@ void PropertiesDialogTest::changeOpensTheChosenFile_data() {
   QTest::addColumn<QString>("shortest");
   QTest::addColumn<QString>("longest");
 
-  QTest::newRow("a dictionary") << true << "three and fifteen" << "5" << "3" << "15";
-  QTest::newRow("not a dictionary") << false << "-- CURRENT DICTIONARY INVALID --" << "0" << "0" << "0";
+  QTest::newRow("a dictionary") << true << "three and fifteen"
+                                << "5"
+                                << "3"
+                                << "15";
+  QTest::newRow("not a dictionary") << false << "-- CURRENT DICTIONARY INVALID --"
+                                    << "0"
+                                    << "0"
+                                    << "0";
 }
 
 void PropertiesDialogTest::changeOpensTheChosenFile() {
@@ -459,8 +472,10 @@ void PropertiesDialogTest::fieldLimits_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("expected");
 
-  QTest::newRow("minimum") << kMinimumEdit << "123" << "12";
-  QTest::newRow("maximum") << kMaximumEdit << "4567" << "45";
+  QTest::newRow("minimum") << kMinimumEdit << "123"
+                           << "12";
+  QTest::newRow("maximum") << kMaximumEdit << "4567"
+                           << "45";
   const QString longText = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(3);
   QTest::newRow("@ has no limit") << kAtEdit << longText << longText;
   QTest::newRow("# has no limit") << kHashEdit << longText << longText;
@@ -627,7 +642,8 @@ void PropertiesDialogTest::saveAsDefaultsThenCancel() {
         QCOMPARE(ReadSettingInt(profile, keys::kRange, keys::kLongest, -1), 9);
         // The file is UTF-8.
         QCOMPARE(Bytes(ReadSettingText(profile, keys::kExpansions, keys::kAt, "?", keys::kTextCapacity).text),
-                 QByteArray("\xc3\xa4" "b"));
+                 QByteArray("\xc3\xa4"
+                            "b"));
         QCOMPARE(Bytes(ReadSettingText(profile, keys::kExpansions, keys::kHash, "?", keys::kTextCapacity).text),
                  QByteArray("xy"));
         QCOMPARE(ReadSettingInt(profile, keys::kView, keys::kSorted, -1), sortedBefore ? 0 : 1);

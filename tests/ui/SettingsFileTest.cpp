@@ -6,8 +6,6 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "tests/support/TestDictionaries.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +16,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <string>
 
 #include "dictionary/Windows1252.h"
 #include "settings/SettingsStorage.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
@@ -153,10 +151,12 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
 void SettingsFileTest::aFileThatCannotBeReadWhole_data() {
   QTest::addColumn<bool>("pipe");
   QTest::addColumn<QString>("warning");
-  QTest::newRow("a pipe") << true << QStringLiteral(" is not a regular file: no settings are read from it or saved to it.");
+  QTest::newRow("a pipe") << true
+                          << QStringLiteral(" is not a regular file: no settings are read from it or saved to it.");
   QTest::newRow("a runaway file") << false
-                                  << QStringLiteral(" is larger than 1 MB: only its first 1 MB is read, "
-                                                    "and no settings are saved to it.");
+                                  << QStringLiteral(
+                                         " is larger than 1 MB: only its first 1 MB is read, "
+                                         "and no settings are saved to it.");
 }
 
 // A pipe in lom.ini's place, or a file of megabytes: the program starts at

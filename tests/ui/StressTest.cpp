@@ -17,9 +17,6 @@
 
 // The dictionary headers come before any Qt header: they name parameters
 // `slots`, which Qt defines as a keyword macro.
-#include "dictionary/Dictionary.h"
-#include "tests/support/TestDictionaries.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -38,12 +34,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "resources/MainMenu.h"
 #include "search/MatchOrder.h"
 #include "search/WorkerThreads.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
 #include "tests/services/FakeDesktop.h"
+#include "tests/support/TestDictionaries.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
@@ -146,29 +144,21 @@ std::vector<std::string> Listed(SearchView& view) {
 
 const char* StateName(SearchState state) {
   switch (state) {
-    case SearchState::NotReady:
-      return "NotReady";
-    case SearchState::Ready:
-      return "Ready";
-    case SearchState::Searching:
-      return "Searching";
-    case SearchState::Stopped:
-      return "Stopped";
-    case SearchState::Closing:
-      return "Closing";
+    case SearchState::NotReady: return "NotReady";
+    case SearchState::Ready: return "Ready";
+    case SearchState::Searching: return "Searching";
+    case SearchState::Stopped: return "Stopped";
+    case SearchState::Closing: return "Closing";
   }
   return "?";
 }
 
 const char* CaptionFor(SearchState state) {
   switch (state) {
-    case SearchState::Searching:
-      return kStopCaption;
+    case SearchState::Searching: return kStopCaption;
     case SearchState::Stopped:
-    case SearchState::Closing:
-      return kContinueCaption;
-    default:
-      return kStartCaption;
+    case SearchState::Closing: return kContinueCaption;
+    default: return kStartCaption;
   }
 }
 
@@ -310,8 +300,8 @@ class StressRun {
     if (state_ != SearchState::Searching && state_ != SearchState::Ready) {
       const int steps = gate_.Passed() - passedBefore;
       if (steps > CoreCount()) {
-        Fail("the stopped search went on for " + std::to_string(steps) + " steps on " +
-             std::to_string(CoreCount()) + " threads (" + why + ")");
+        Fail("the stopped search went on for " + std::to_string(steps) + " steps on " + std::to_string(CoreCount()) +
+             " threads (" + why + ")");
       }
     }
   }
@@ -419,8 +409,7 @@ class StressRun {
       if (idleCount_ < 0) idleCount_ = static_cast<int>(listed.size());
       if (static_cast<int>(listed.size()) != idleCount_) {
         Fail(std::to_string(static_cast<int>(listed.size()) - idleCount_) + " matches were listed in state " +
-             StateName(state_) + (RunGoing() ? " after the close request" : " with no run going") + " (" + where +
-             ")");
+             StateName(state_) + (RunGoing() ? " after the close request" : " with no run going") + " (" + where + ")");
         return;
       }
     } else {
@@ -578,30 +567,14 @@ class StressRun {
     ++actions_;
     ++g_coverage.actions;
     switch (Choose()) {
-      case Action::Click:
-        ClickStart();
-        break;
-      case Action::Enter:
-        Click("Enter in the pattern box", [this] { PressEnter(); });
-        break;
-      case Action::Escape:
-        Escape();
-        break;
-      case Action::Copy:
-        Copy();
-        break;
-      case Action::SelectAll:
-        SelectAll();
-        break;
-      case Action::Select:
-        Select();
-        break;
-      case Action::Type:
-        Type();
-        break;
-      case Action::Close:
-        Close("a close request");
-        break;
+      case Action::Click: ClickStart(); break;
+      case Action::Enter: Click("Enter in the pattern box", [this] { PressEnter(); }); break;
+      case Action::Escape: Escape(); break;
+      case Action::Copy: Copy(); break;
+      case Action::SelectAll: SelectAll(); break;
+      case Action::Select: Select(); break;
+      case Action::Type: Type(); break;
+      case Action::Close: Close("a close request"); break;
     }
   }
 
@@ -641,9 +614,7 @@ class StressRun {
         stoppedThisSearch_ = true;
         ++g_coverage.stops;
         break;
-      case SearchState::Stopped:
-        state_ = SearchState::Searching;
-        break;
+      case SearchState::Stopped: state_ = SearchState::Searching; break;
       case SearchState::Ready:
         state_ = SearchState::Searching;
         listedPattern_ = typed_;
@@ -835,21 +806,11 @@ class StressRun {
   void ActAfterCloseRequest() {
     ++g_coverage.actionsAfterACloseRequest;
     switch (Below(5)) {
-      case 0:
-        Click("Start button clicked", [this] { view_.StartButton()->click(); });
-        break;
-      case 1:
-        Click("Enter in the pattern box", [this] { PressEnter(); });
-        break;
-      case 2:
-        Escape();
-        break;
-      case 3:
-        Type();
-        break;
-      default:
-        Close("once more");
-        break;
+      case 0: Click("Start button clicked", [this] { view_.StartButton()->click(); }); break;
+      case 1: Click("Enter in the pattern box", [this] { PressEnter(); }); break;
+      case 2: Escape(); break;
+      case 3: Type(); break;
+      default: Close("once more"); break;
     }
     if (view_.Matches().Count() != countAtRequest_) Fail("matches were listed after the close request");
   }

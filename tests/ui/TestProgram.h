@@ -11,7 +11,6 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <string>
 
 #include "services/AppServices.h"

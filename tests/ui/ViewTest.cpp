@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
-
 #include <functional>
 
 #include "dictionary/Dictionary.h"
@@ -128,7 +127,7 @@ class ViewTest : public QObject {
     view_.reset();
     services_ = std::make_unique<AppServices>("lom.hlp", profile, "/", desktop_.Services());
     view_ = std::make_unique<SearchView>(*services_, profile,
-                                             (dictionary.isEmpty() ? dictionary_ : dictionary).toStdString());
+                                         (dictionary.isEmpty() ? dictionary_ : dictionary).toStdString());
     services_->ReadSettings(view_.get());
     view_->Create();
     view_->Show();
@@ -136,7 +135,8 @@ class ViewTest : public QObject {
 
   QStringList Listed() const {
     QStringList texts;
-    for (int row = 0; row < view_->Matches().Count(); ++row) texts << QString::fromStdString(view_->Matches().Text(row));
+    for (int row = 0; row < view_->Matches().Count(); ++row)
+      texts << QString::fromStdString(view_->Matches().Text(row));
     return texts;
   }
 
@@ -446,10 +446,14 @@ class ViewTest : public QObject {
   void theStatusLineCountsTheMatches_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("status");
-    QTest::newRow("none") << "zz" << "No matches";
-    QTest::newRow("one") << "dog" << "1 match";
-    QTest::newRow("three") << "c.t" << "3 matches";
-    QTest::newRow("thousands") << "*" << "46,664 matches";
+    QTest::newRow("none") << "zz"
+                          << "No matches";
+    QTest::newRow("one") << "dog"
+                         << "1 match";
+    QTest::newRow("three") << "c.t"
+                           << "3 matches";
+    QTest::newRow("thousands") << "*"
+                               << "46,664 matches";
   }
 
   void theStatusLineCountsTheMatches() {
@@ -491,10 +495,14 @@ class ViewTest : public QObject {
   void theStatusLineSaysWhyStartIsDisabled_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("status");
-    QTest::newRow("open group") << "c(a" << "Pattern Syntax Error: subpattern not terminated by )";
-    QTest::newRow("stray close") << "ab)" << "Pattern Syntax Error: subpattern terminator without matching (";
-    QTest::newRow("open choice") << "a[bc" << "Pattern Syntax Error: choice list not terminated by ]";
-    QTest::newRow("two anagrams") << "a;b;c" << "Pattern Syntax Error: more than one ; in pattern";
+    QTest::newRow("open group") << "c(a"
+                                << "Pattern Syntax Error: subpattern not terminated by )";
+    QTest::newRow("stray close") << "ab)"
+                                 << "Pattern Syntax Error: subpattern terminator without matching (";
+    QTest::newRow("open choice") << "a[bc"
+                                 << "Pattern Syntax Error: choice list not terminated by ]";
+    QTest::newRow("two anagrams") << "a;b;c"
+                                  << "Pattern Syntax Error: more than one ; in pattern";
   }
 
   void theStatusLineSaysWhyStartIsDisabled() {
@@ -612,9 +620,12 @@ class ViewTest : public QObject {
       QRect pattern, start, bar, length, list, group, lookup, print, copy;
     };
     auto take = [&] {
-      return Geometry{view_->PatternBox()->geometry(), view_->StartButton()->geometry(),
-                      view_->ProgressBar()->geometry(), view_->LengthDisplay()->geometry(),
-                      view_->MatchListView()->geometry(), view_->ControlWidget(view::kMatchesGroup)->geometry(),
+      return Geometry{view_->PatternBox()->geometry(),
+                      view_->StartButton()->geometry(),
+                      view_->ProgressBar()->geometry(),
+                      view_->LengthDisplay()->geometry(),
+                      view_->MatchListView()->geometry(),
+                      view_->ControlWidget(view::kMatchesGroup)->geometry(),
                       view_->ControlWidget(view::kLookupButton)->geometry(),
                       view_->ControlWidget(view::kPrintButton)->geometry(),
                       view_->ControlWidget(view::kCopyButton)->geometry()};

@@ -84,14 +84,14 @@ TEST_F(RealDatabaseTest, FindsTheBaseFormsOfInflectedWords) {
     const char* word;
     const char* outline;
   } cases[] = {
-      {"cats", "noun cat, verb cat"},                  // a regular plural and third person
-      {"churches", "noun church, verb church"},        // -ches
-      {"ran", "verb run"},                             // irregular, from the exception list
-      {"geese", "noun goose"},                         // irregular plural
-      {"happiest", "adj happy"},                       // irregular superlative
+      {"cats", "noun cat, verb cat"},                       // a regular plural and third person
+      {"churches", "noun church, verb church"},             // -ches
+      {"ran", "verb run"},                                  // irregular, from the exception list
+      {"geese", "noun goose"},                              // irregular plural
+      {"happiest", "adj happy"},                            // irregular superlative
       {"looking", "noun looking, verb look, adj looking"},  // the word itself comes before its base form
       {"better", "noun better, verb better, adj better, adj good, adj well, adv better, adv well"},
-      {"pieces of cake", "noun piece of cake"},        // the first word of a collocation
+      {"pieces of cake", "noun piece of cake"},  // the first word of a collocation
       {"ran out", "verb run out"},
   };
   for (const auto& c : cases) {
@@ -136,7 +136,8 @@ TEST_F(RealDatabaseTest, SplitsExamplesFromTheirSources) {
   const Sense& sense = result.entries[0].senses[0];
   EXPECT_EQ(sense.definition, "sparing in consumption of especially food and drink");
   ASSERT_EQ(sense.examples.size(), 1u);
-  EXPECT_EQ(sense.examples[0].text, "the pleasures of the table, never of much consequence to one naturally abstemious");
+  EXPECT_EQ(sense.examples[0].text,
+            "the pleasures of the table, never of much consequence to one naturally abstemious");
   EXPECT_EQ(sense.examples[0].source, "John Galsworthy");
 }
 
@@ -261,14 +262,15 @@ class FixtureDatabase {
     Part& part = parts_[partOfSpeech];
     const std::uint64_t offset = part.data.size();
     char head[32];
-    std::snprintf(head, sizeof head, "%08llu 05 %s %02x", static_cast<unsigned long long>(offset),
-                  partOfSpeech.c_str(), static_cast<unsigned>(words.size()));
+    std::snprintf(head, sizeof head, "%08llu 05 %s %02x", static_cast<unsigned long long>(offset), partOfSpeech.c_str(),
+                  static_cast<unsigned>(words.size()));
     part.data += head;
     for (const std::string& word : words) part.data += " " + word + " 0";
     part.data += " 000 | " + gloss + "  \n";
     for (const std::string& word : words) {
       std::string lemma;
-      for (char c : word.substr(0, word.find('('))) lemma += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char c : word.substr(0, word.find('(')))
+        lemma += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       part.index[lemma].push_back(offset);
     }
     return offset;
@@ -282,7 +284,8 @@ class FixtureDatabase {
       for (const auto& [lemma, offsets] : part.index) {
         std::ostringstream line;
         line << lemma << ' ' << letter << ' ' << offsets.size() << " 0 " << offsets.size() << " 0";
-        for (std::uint64_t offset : offsets) line << ' ' << std::string(8 - std::to_string(offset).size(), '0') << offset;
+        for (std::uint64_t offset : offsets)
+          line << ' ' << std::string(8 - std::to_string(offset).size(), '0') << offset;
         index += line.str() + "  \n";
       }
       const std::string suffix = Suffix(letter);
@@ -409,16 +412,15 @@ TEST_F(FixtureTest, ADamagedDatabaseIsReportedWithWhatIsWrong) {
        "index.noun cannot be searched: a line is too long or cannot be read"},
       {"synset with a word count that is not hexadecimal", "data.noun",
        licence + "00000012 05 n zz cat 0 000 | feline\n", "cat", "a malformed synset in data.noun at byte 12"},
-      {"synset with fewer words than its count", "data.noun", licence + "00000012 05 n 03 cat 0 000 | feline\n",
-       "cat", "a malformed synset in data.noun at byte 12"},
+      {"synset with fewer words than its count", "data.noun", licence + "00000012 05 n 03 cat 0 000 | feline\n", "cat",
+       "a malformed synset in data.noun at byte 12"},
       {"synset of another part of speech", "data.noun", licence + "00000012 05 v 01 cat 0 000 | feline\n", "cat",
        "a malformed synset in data.noun at byte 12"},
       {"synset with a word longer than a lookup takes", "data.noun",
        licence + "00000012 05 n 02 cat 0 " + std::string(250, 'x') + " 0 000 | feline\n", "cat",
        "a malformed synset in data.noun at byte 12"},
       {"data file cut short", "data.noun", licence.substr(0, 5), "cat", "no synset in data.noun at byte 12"},
-      {"exception list without line breaks", "noun.exc", std::string(200000, 'x'), "mice",
-       "noun.exc cannot be read"},
+      {"exception list without line breaks", "noun.exc", std::string(200000, 'x'), "mice", "noun.exc cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -491,8 +493,8 @@ TEST_F(FixtureTest, AFifoInPlaceOfAFileIsNeverWaitedOn) {
   fifos.push_back(fixture_.Folder() + "/index.verb");
   ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
   const WordNetDatabase database(fixture_.Folder());
-  for (const LookupResult& result : {withoutWaiting([&] { return database.Lookup("cat"); }),
-                                     withoutWaiting([&] { return database.Check(); })}) {
+  for (const LookupResult& result :
+       {withoutWaiting([&] { return database.Lookup("cat"); }), withoutWaiting([&] { return database.Check(); })}) {
     EXPECT_EQ(result.status, LookupStatus::DatabaseMissing);
     EXPECT_EQ(result.problem, "index.verb is missing or cannot be read");
   }
@@ -501,11 +503,12 @@ TEST_F(FixtureTest, AFifoInPlaceOfAFileIsNeverWaitedOn) {
 // A search stops where the caller has seen enough: of a thousand lines
 // with one key, the reader takes the first.
 TEST_F(FixtureTest, ASearchReadsNoMoreLinesThanItIsAskedFor) {
-  fixture_.Set("many", std::string("apple 0\n") + [] {
-    std::string lines;
-    for (int i = 1; i <= 1000; ++i) lines += "cat " + std::to_string(i) + "\n";
-    return lines;
-  }() + "dog 0\n");
+  fixture_.Set(
+      "many", std::string("apple 0\n") + [] {
+        std::string lines;
+        for (int i = 1; i <= 1000; ++i) lines += "cat " + std::to_string(i) + "\n";
+        return lines;
+      }() + "dog 0\n");
   SortedLineFile file;
   ASSERT_TRUE(file.Open(fixture_.Folder() + "/many"));
   std::string first;

@@ -84,14 +84,10 @@ QString DatabaseAdvice(LookupStatus status) {
 
 QString PartOfSpeechName(PartOfSpeech partOfSpeech) {
   switch (partOfSpeech) {
-    case PartOfSpeech::Noun:
-      return QStringLiteral("Noun");
-    case PartOfSpeech::Verb:
-      return QStringLiteral("Verb");
-    case PartOfSpeech::Adjective:
-      return QStringLiteral("Adjective");
-    case PartOfSpeech::Adverb:
-      return QStringLiteral("Adverb");
+    case PartOfSpeech::Noun: return QStringLiteral("Noun");
+    case PartOfSpeech::Verb: return QStringLiteral("Verb");
+    case PartOfSpeech::Adjective: return QStringLiteral("Adjective");
+    case PartOfSpeech::Adverb: return QStringLiteral("Adverb");
   }
   return {};
 }
@@ -118,37 +114,34 @@ QString DatabaseProblem(const LookupResult& result, const QString& folder) {
       return QStringLiteral("The WordNet database in %1 is damaged: %2.").arg(folder, problem);
     case LookupStatus::Found:
     case LookupStatus::NoEntry:
-    case LookupStatus::TooLong:
-      break;
+    case LookupStatus::TooLong: break;
   }
   return {};
 }
 
-QString DatabaseRemedy(LookupStatus status) {
-  return DatabaseAdvice(status) + u' ' + DatabaseCommand(status);
-}
+QString DatabaseRemedy(LookupStatus status) { return DatabaseAdvice(status) + u' ' + DatabaseCommand(status); }
 
 QString DefinitionPage(const QString& word, const LookupResult& result, const QString& folder) {
   switch (result.status) {
-    case LookupStatus::Found:
-      return EntriesPage(word, result);
+    case LookupStatus::Found: return EntriesPage(word, result);
     case LookupStatus::NoEntry:
-      return QStringLiteral("<h1>%1</h1><p>WordNet has no entry for %2.</p>"
-                            "<p class=\"note\">Check the spelling, or look up another form of the word.</p>")
+      return QStringLiteral(
+                 "<h1>%1</h1><p>WordNet has no entry for %2.</p>"
+                 "<p class=\"note\">Check the spelling, or look up another form of the word.</p>")
           .arg(word.trimmed().toHtmlEscaped(), Quoted(word.trimmed().toHtmlEscaped()));
     case LookupStatus::TooLong:
       // Only the word's start is shown: laying out a heading of a million
       // letters would hold the window for minutes.
-      return QStringLiteral("<h1>%1\u2026</h1><p>This word is too long to look up: a word has at most %2 "
-                            "characters.</p>")
+      return QStringLiteral(
+                 "<h1>%1\u2026</h1><p>This word is too long to look up: a word has at most %2 "
+                 "characters.</p>")
           .arg(word.trimmed().left(kTooLongShown).toHtmlEscaped())
           .arg(kMaxLookupCharacters);
     case LookupStatus::DatabaseMissing:
-    case LookupStatus::DatabaseDamaged:
-      break;
+    case LookupStatus::DatabaseDamaged: break;
   }
   const QString heading = result.status == LookupStatus::DatabaseMissing ? QStringLiteral("No WordNet database")
-                                                                           : QStringLiteral("Damaged WordNet database");
+                                                                         : QStringLiteral("Damaged WordNet database");
   return QStringLiteral("<h1>%1</h1><p>%2</p><p>%3</p><pre>%4</pre>")
       .arg(heading, DatabaseProblem(result, folder).toHtmlEscaped(), DatabaseAdvice(result.status),
            DatabaseCommand(result.status));

@@ -25,8 +25,7 @@ class DefinitionService : public QObject {
 
  public:
   // `window` is not owned and must outlive the service.
-  explicit DefinitionService(DefinitionWindow* window, QObject* parent = nullptr)
-      : QObject(parent), window_(window) {}
+  explicit DefinitionService(DefinitionWindow* window, QObject* parent = nullptr) : QObject(parent), window_(window) {}
 
  public slots:
   // Shows the word and brings the window to the front; an empty word only

@@ -23,9 +23,7 @@ bool ParseClamped(const std::string& text, long low, long high, int& value) {
 }
 
 // Lengths are clamped to those a search can ask for.
-bool ParseLength(const std::string& text, int& value) {
-  return ParseClamped(text, 1, MatchEngine::kMaxLength, value);
-}
+bool ParseLength(const std::string& text, int& value) { return ParseClamped(text, 1, MatchEngine::kMaxLength, value); }
 
 }  // namespace
 

@@ -64,8 +64,8 @@ int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
   out.Printf("Longest:     %d\n", summary.longest);
   const ChecksumState checksum = d.checksum;
   out.Printf("Checksum:    %s\n", checksum == ChecksumState::Correct ? "correct"
-                                   : checksum == ChecksumState::None  ? "none"
-                                                                      : DescribeChecksumState(checksum));
+                                  : checksum == ChecksumState::None  ? "none"
+                                                                     : DescribeChecksumState(checksum));
   out.Printf("Words by length:\n");
   for (int length = 1; length < d.slotCount; ++length) {
     out.Printf("  %2d  %d\n", length, d.wordCounts[length]);
@@ -77,11 +77,11 @@ int PrintCheck(const std::string& path, const Dictionary& d, FindOutput& out, Da
   const DictionaryCheckReport report = CheckDictionary(d);
   for (const DamagedLength& length : report.damaged) damage.Report(length.text);
   if (report.Sound()) {
-    out.Printf("%s: sound: %ld words in %d lengths; %s\n", EscapeForTerminal(path).c_str(), report.words, report.lengths,
-               DescribeChecksumState(report.checksum));
-  } else {
-    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", EscapeForTerminal(path).c_str(), report.damaged.size(),
+    out.Printf("%s: sound: %ld words in %d lengths; %s\n", EscapeForTerminal(path).c_str(), report.words,
                report.lengths, DescribeChecksumState(report.checksum));
+  } else {
+    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", EscapeForTerminal(path).c_str(),
+               report.damaged.size(), report.lengths, DescribeChecksumState(report.checksum));
   }
   return report.Sound() ? kFoundMatches : kFindFailed;
 }
@@ -160,8 +160,8 @@ int Search(const FindOptions& options, std::shared_ptr<const Dictionary> diction
   const FindSink::Mode mode = options.countOnly ? FindSink::Mode::Count
                               : options.sorted  ? FindSink::Mode::Sorted
                                                 : FindSink::Mode::Unsorted;
-  FindSink sink(store, mode, out, [&damage](const std::string& text) { damage.Report(text); },
-                [&core] { core.Stop(); });
+  FindSink sink(
+      store, mode, out, [&damage](const std::string& text) { damage.Report(text); }, [&core] { core.Stop(); });
   core.Run(sink, jobs);
   sink.Finish();
   if (core.OutOfMemory()) {
@@ -185,7 +185,8 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   const DictionaryLoad load = LoadDictionary(path, searching ? ChecksumCheck::RecordOnly : ChecksumCheck::Verify);
   if (!load.Loaded()) {
     const bool noName = !options.unknownName.empty() && load.result == LoadResult::NoSuchFile;
-    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", EscapeForTerminal(path).c_str(), load.Describe().c_str(),
+    std::fprintf(err, "lom-find: cannot load the dictionary %s: %s%s\n", EscapeForTerminal(path).c_str(),
+                 load.Describe().c_str(),
                  noName ? ", and no installed dictionary has that name (lom-find --list lists them)" : "");
     return kFindFailed;
   }
@@ -210,21 +211,23 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
 int PrintUsage(std::FILE* outFile, std::FILE* err) {
   FindOutput out(outFile);
   out.Write(FindUsage());
-  out.Write("\n"
-            "  -d, --dictionary NAME|FILE\n"
-            "                         an installed dictionary by name (see --list), or a file\n"
-            "                         (default: words.qdx beside lom-find)\n"
-            "  -s, --shortest N       the fewest letters a match may have (default 1)\n");
+  out.Write(
+      "\n"
+      "  -d, --dictionary NAME|FILE\n"
+      "                         an installed dictionary by name (see --list), or a file\n"
+      "                         (default: words.qdx beside lom-find)\n"
+      "  -s, --shortest N       the fewest letters a match may have (default 1)\n");
   out.Printf("  -l, --longest N        the most letters a match may have (default %d)\n", keys::kDefaultLongest);
-  out.Write("  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
-            "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
-            "  -c, --count            print only the number of matches\n"
-            "  -j, --jobs N           search on N threads (default: one per core); the output\n"
-            "                         is the same whatever N\n"
-            "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
-            "  --list                 list the installed dictionaries with their word counts\n"
-            "  --explain              print the pattern's compiled code instead of searching\n"
-            "  --version              show the version\n");
+  out.Write(
+      "  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
+      "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
+      "  -c, --count            print only the number of matches\n"
+      "  -j, --jobs N           search on N threads (default: one per core); the output\n"
+      "                         is the same whatever N\n"
+      "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"
+      "  --list                 list the installed dictionaries with their word counts\n"
+      "  --explain              print the pattern's compiled code instead of searching\n"
+      "  --version              show the version\n");
   return out.Finish(err, kFoundMatches);
 }
 

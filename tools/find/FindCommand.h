@@ -32,7 +32,7 @@ struct FindOptions {
   bool list = false;
   bool help = false;
   bool version = false;
-  std::string pattern;  // UTF-8, as given
+  std::string pattern;          // UTF-8, as given
   std::string settingsWarning;  // what reading lom.ini leaves the user to know, or nothing
 };
 
@@ -50,8 +50,8 @@ inline constexpr int kFindFailed = 2;
 bool ParseFindArguments(const std::vector<std::string>& arguments, FindOptions& options, std::string& error);
 // As above with the profile at `profilePath` (none when it is empty) and the
 // installed dictionaries in `options.folders`.
-bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath,
-                        FindOptions& options, std::string& error);
+bool ParseFindArguments(const std::vector<std::string>& arguments, const std::string& profilePath, FindOptions& options,
+                        std::string& error);
 const char* FindUsage();
 
 // Runs the search, the explanation, the summary, the check or the list the

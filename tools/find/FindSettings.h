@@ -1,7 +1,6 @@
 // lom-find's defaults from lom.ini, the desktop program's profile (beside the
-// program, or in the user's configuration folder: SettingsLocation.h), so that a search from the terminal runs with the lengths,
-// expansions, order and dictionary the window was last saved with. Options on
-// the command line override them.
+// program, or in the user's configuration folder: SettingsLocation.h), so that a search from the terminal runs with the
+// lengths, expansions, order and dictionary the window was last saved with. Options on the command line override them.
 #ifndef LOM_TOOLS_FIND_FINDSETTINGS_H
 #define LOM_TOOLS_FIND_FINDSETTINGS_H
 

@@ -37,11 +37,8 @@ FindSink::FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, Fin
 void FindSink::AddMatches(const WordId* ids, std::size_t count) {
   count_ += static_cast<long>(count);
   switch (mode_) {
-    case Mode::Count:
-      return;
-    case Mode::Sorted:
-      sorted_.Add(ids, count, true);
-      return;
+    case Mode::Count: return;
+    case Mode::Sorted: sorted_.Add(ids, count, true); return;
     case Mode::Unsorted:
       for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(ids[i]);
       Flush();

@@ -15,9 +15,7 @@
 namespace lom {
 namespace {
 
-bool IsBlank(std::string_view word) {
-  return word.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlank(std::string_view word) { return word.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
 
@@ -81,8 +79,7 @@ bool DictionaryBuilder::AddWordList(std::istream& in) {
 
 std::string DictionaryBuilder::ReportCounts(const std::string& output) const {
   const long added = CountWords(WordResult::Added);
-  std::string report =
-      "wrote " + std::to_string(added) + (added == 1 ? " word" : " words") + " to " + output;
+  std::string report = "wrote " + std::to_string(added) + (added == 1 ? " word" : " words") + " to " + output;
   struct Reason {
     WordResult result;
     std::string text;
@@ -107,8 +104,8 @@ std::string DictionaryBuilder::ReportCounts(const std::string& output) const {
 WriteResult DictionaryBuilder::Write(const std::string& path, std::string_view description) {
   WriteResult result;
   if (description.size() > qdx::kDescriptionSize - 1) {
-    result.error = "the description is " + std::to_string(description.size()) +
-                   " characters long in Windows-1252; at most 79 fit";
+    result.error =
+        "the description is " + std::to_string(description.size()) + " characters long in Windows-1252; at most 79 fit";
     return result;
   }
   for (unsigned char c : description) {

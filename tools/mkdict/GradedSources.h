@@ -15,7 +15,7 @@ inline constexpr char kDefaultPhraseFolder[] = "/usr/share/wordnet";
 inline constexpr char kDefaultPhraseVariety[] = "american";
 
 struct GradedSources {
-  bool scowl = false;       // the words of `selection`
+  bool scowl = false;        // the words of `selection`
   ScowlSelection selection;  // its folder and varieties also grade the phrases
   bool phrases = false;
   std::string wordnetFolder = kDefaultPhraseFolder;

@@ -15,8 +15,7 @@
 
 namespace lom {
 
-bool ComputeCodeLengths(const std::vector<std::uint64_t>& frequencies, int maxLength,
-                        std::vector<int>& lengths) {
+bool ComputeCodeLengths(const std::vector<std::uint64_t>& frequencies, int maxLength, std::vector<int>& lengths) {
   lengths.assign(frequencies.size(), 0);
   std::vector<std::size_t> symbols;  // the symbols that occur, rarest first
   for (std::size_t s = 0; s < frequencies.size(); ++s) {

@@ -18,8 +18,7 @@ namespace lom {
 // code with no code longer than `maxLength`: 0 for a symbol of frequency 0, and
 // 1 for a symbol that occurs alone. False when the symbols that occur are too
 // many for codes of `maxLength` bits (more than 2 to the `maxLength`).
-bool ComputeCodeLengths(const std::vector<std::uint64_t>& frequencies, int maxLength,
-                        std::vector<int>& lengths);
+bool ComputeCodeLengths(const std::vector<std::uint64_t>& frequencies, int maxLength, std::vector<int>& lengths);
 
 // The canonical code bits of the lengths (at most 32 each, satisfying the
 // Kraft inequality); 0 for an uncoded symbol. Each code is in the low

@@ -57,8 +57,7 @@ class BitWriter {
 
 // Appends one length's block: `forEach` calls its argument with each word.
 template <typename ForEachWord>
-void EncodeBlock(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const ForEachWord& forEach,
-                 std::string& out) {
+void EncodeBlock(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], const ForEachWord& forEach, std::string& out) {
   BitWriter writer(out);
   const qdx::SymbolRecord& end = records[qdx::kEndOfWordSymbol];
   forEach([&](std::string_view word) {

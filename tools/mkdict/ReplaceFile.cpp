@@ -13,18 +13,13 @@ std::string Message(const AtomicWriteResult& result, const std::string& path) {
   // A failure the system does not name is still a failure to write.
   const std::string reason = std::strerror(result.systemError != 0 ? result.systemError : EIO);
   switch (result.error) {
-    case AtomicWriteError::ReadOnly:
-      return "cannot write " + path + ": the file is read-only";
-    case AtomicWriteError::LinkNotFollowed:
-      return "cannot follow the link " + path + ": " + reason;
-    case AtomicWriteError::NoTemporaryFile:
-      return "cannot create a temporary file beside " + path + ": " + reason;
-    case AtomicWriteError::OpenFailed:
-      return "cannot open " + path + ": " + reason;
+    case AtomicWriteError::ReadOnly: return "cannot write " + path + ": the file is read-only";
+    case AtomicWriteError::LinkNotFollowed: return "cannot follow the link " + path + ": " + reason;
+    case AtomicWriteError::NoTemporaryFile: return "cannot create a temporary file beside " + path + ": " + reason;
+    case AtomicWriteError::OpenFailed: return "cannot open " + path + ": " + reason;
     case AtomicWriteError::None:
     case AtomicWriteError::NotAFile:
-    case AtomicWriteError::WriteFailed:
-      break;
+    case AtomicWriteError::WriteFailed: break;
   }
   return "cannot write " + path + ": " + reason;
 }

@@ -54,15 +54,12 @@ bool CheckSymbolTable(const qdx::SymbolRecord (&records)[qdx::kSymbolCount], std
   }
   auto tree = std::make_unique<DecodingTree>();
   switch (BuildDecodingTree(records, *tree)) {
-    case TreeResult::Built:
-      return true;
+    case TreeResult::Built: return true;
     case TreeResult::Overflow:
       error = "the code table needs more decoding-tree nodes than the reader has room for (" +
               std::to_string(DecodingTree::kNodeCount - DecodingTree::kRoot) + ")";
       return false;
-    case TreeResult::NotPrefixCode:
-      error = "the code table is not a prefix code";
-      return false;
+    case TreeResult::NotPrefixCode: error = "the code table is not a prefix code"; return false;
     case TreeResult::CodeTooLong:
       error = "the code table has a code longer than " + std::to_string(qdx::kMaxCodeLength) + " bits";
       return false;

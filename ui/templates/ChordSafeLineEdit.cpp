@@ -11,9 +11,9 @@ void ChordSafeLineEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
     return;
   }
-  QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                    event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
-                    static_cast<quint16>(event->count()), event->device());
+  QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                    event->nativeModifiers(), QString(), event->isAutoRepeat(), static_cast<quint16>(event->count()),
+                    event->device());
   QLineEdit::keyPressEvent(&command);
   event->setAccepted(command.isAccepted());
 }

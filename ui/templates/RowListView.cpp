@@ -5,8 +5,8 @@
 #include <QAccessible>
 #include <QCursor>
 #include <QItemSelectionModel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -58,7 +58,8 @@ void RowListView::RowsInView(int& first, int& last) const {
 }
 
 QRect RowListView::visualRect(const QModelIndex& index) const {
-  if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn() || index.row() >= RowCount()) {
+  if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn() ||
+      index.row() >= RowCount()) {
     return {};
   }
   return {0, RowTop(index.row()), viewport()->width(), RowHeight()};
@@ -87,15 +88,9 @@ void RowListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
         value = top + height - view;
       }
       break;
-    case PositionAtTop:
-      value = top;
-      break;
-    case PositionAtBottom:
-      value = top + height - view;
-      break;
-    case PositionAtCenter:
-      value = top - (view - height) / 2;
-      break;
+    case PositionAtTop: value = top; break;
+    case PositionAtBottom: value = top + height - view; break;
+    case PositionAtCenter: value = top - (view - height) / 2; break;
   }
   verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
 }
@@ -160,28 +155,15 @@ QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
   int row = current.row();
   switch (cursorAction) {
     case MoveUp:
-    case MovePrevious:
-      --row;
-      break;
+    case MovePrevious: --row; break;
     case MoveDown:
-    case MoveNext:
-      ++row;
-      break;
-    case MovePageUp:
-      row -= page;
-      break;
-    case MovePageDown:
-      row += page;
-      break;
-    case MoveHome:
-      row = 0;
-      break;
-    case MoveEnd:
-      row = count - 1;
-      break;
+    case MoveNext: ++row; break;
+    case MovePageUp: row -= page; break;
+    case MovePageDown: row += page; break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = count - 1; break;
     case MoveLeft:
-    case MoveRight:
-      break;
+    case MoveRight: break;
   }
   return RowIndex(std::clamp(row, 0, count - 1));
 }

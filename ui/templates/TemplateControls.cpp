@@ -82,7 +82,8 @@ void TemplateArrows::mouseReleaseEvent(QMouseEvent*) {
 
 void TemplateArrows::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect halves[2] = {QRect(0, 0, width(), height() / 2), QRect(0, height() / 2, width(), height() - height() / 2)};
+  const QRect halves[2] = {QRect(0, 0, width(), height() / 2),
+                           QRect(0, height() / 2, width(), height() - height() / 2)};
   for (int i = 0; i < 2; ++i) {
     QStyleOptionButton button;
     button.initFrom(this);

@@ -89,8 +89,7 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate&) { return nullptr;
 QWidget* TemplateDialog::MakeStandardControl(const ControlTemplate& control) {
   const QString text = QString::fromUtf8(control.text);
   switch (control.kind) {
-    case ControlKind::Label:
-      return new QLabel(text, this);
+    case ControlKind::Label: return new QLabel(text, this);
     case ControlKind::CenteredLabel: {
       auto* label = new QLabel(text, this);
       label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -132,23 +131,17 @@ QWidget* TemplateDialog::MakeStandardControl(const ControlTemplate& control) {
       button->setDefault(control.kind == ControlKind::DefaultButton || control.id == kIdOk);
       return button;
     }
-    case ControlKind::GroupBox:
-      return new TemplateGroupBox(text, this);
-    case ControlKind::ListBox:
-      return new TemplateListView(*this, control.id);
-    case ControlKind::Edit:
-      return new TemplateEdit(*this, control.id);
+    case ControlKind::GroupBox: return new TemplateGroupBox(text, this);
+    case ControlKind::ListBox: return new TemplateListView(*this, control.id);
+    case ControlKind::Edit: return new TemplateEdit(*this, control.id);
     case ControlKind::ReadOnlyEdit: {
       auto* edit = new TemplateEdit(*this, control.id);
       edit->setReadOnly(true);
       return edit;
     }
-    case ControlKind::Arrows:
-      return new TemplateArrows(*this, control.id);
-    case ControlKind::CheckBox:
-      return new TemplateCheckBox(*this, control.id, text);
-    case ControlKind::OwnerDrawn:
-      break;
+    case ControlKind::Arrows: return new TemplateArrows(*this, control.id);
+    case ControlKind::CheckBox: return new TemplateCheckBox(*this, control.id, text);
+    case ControlKind::OwnerDrawn: break;
   }
   return new QWidget(this);
 }
