@@ -114,12 +114,12 @@ const std::vector<LetterCode>* SampleWords() {
       byLength[length].insert(byLength[length].end(), word.begin(), word.end());
     }
     for (std::size_t length = 1; length <= static_cast<std::size_t>(kLongestWord); ++length) {
-      std::vector<LetterCode>& words = byLength[length];
-      for (std::size_t from = 0; words.size() < kFewestSampled * (length + 1) && from + length <= letters.size();
+      std::vector<LetterCode>& sampled = byLength[length];
+      for (std::size_t from = 0; sampled.size() < kFewestSampled * (length + 1) && from + length <= letters.size();
            from += length) {
-        words.insert(words.end(), letters.begin() + static_cast<std::ptrdiff_t>(from),
-                     letters.begin() + static_cast<std::ptrdiff_t>(from + length));
-        words.push_back(kCodeWordEnd);
+        sampled.insert(sampled.end(), letters.begin() + static_cast<std::ptrdiff_t>(from),
+                       letters.begin() + static_cast<std::ptrdiff_t>(from + length));
+        sampled.push_back(kCodeWordEnd);
       }
     }
     return byLength;

@@ -106,14 +106,14 @@ HelpWindow::HelpWindow(QWidget* parent)
   connect(helpKey, &QShortcut::activated, this, [this] { OpenAnchor(kUsingHelpAnchor); });
 }
 
-bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile, HelpCommand command, int data) {
+bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile, HelpCommand command, int topic) {
   const QString path = QFileInfo(FromUtf8Bytes(helpFile)).absoluteFilePath();
   const std::optional<QString> text = ReadHelpFile(path);
   if (!text) return false;
 
   QTextDocument document;
   document.setHtml(*text);
-  QString anchor = AnchorFor(command, data);
+  QString anchor = AnchorFor(command, topic);
   if (!HasAnchor(document, anchor)) anchor = kContentsAnchor;
 
   // Shown first: the browser scrolls to an anchor only once it has its size.

@@ -25,7 +25,7 @@ class HelpWindow : public QWidget, public HelpViewer {
   // Context opens the anchor "topic-<data>", or the contents when the file
   // has no such topic; Contents opens "contents"; HelpOnHelp "using-help".
   // False, with nothing shown, when the file cannot be read.
-  bool Show(const OwnerWindow* owner, const std::string& helpFile, HelpCommand command, int data) override;
+  bool Show(const OwnerWindow* owner, const std::string& helpFile, HelpCommand command, int topic) override;
 
   // What the window shows, for tests: the anchor it was last sent to (by a
   // request, a link, Back or Forward) and its browser.

@@ -274,9 +274,9 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
   for (int length = first; length <= last; ++length) {
     const SlotRecord& record = header.slots[length];
     if (rows[length] == 0) continue;
-    const char* bytes = static_cast<const char*>(memory.get()) + (record.offset - begin);
-    if (Crc32c(0, bytes, record.size) != record.crc) return nullptr;
-    LengthBlock block(length, record.rows, record.exceptions, record.textBytes, memory, bytes);
+    const char* blockBytes = static_cast<const char*>(memory.get()) + (record.offset - begin);
+    if (Crc32c(0, blockBytes, record.size) != record.crc) return nullptr;
+    LengthBlock block(length, record.rows, record.exceptions, record.textBytes, memory, blockBytes);
     if (!BlockIsSound(block)) return nullptr;
     store->SetBlock(length, std::move(block), {});
   }

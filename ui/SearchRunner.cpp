@@ -99,8 +99,7 @@ void SearchRunner::Run(std::shared_ptr<SearchCore> core, int threads) {
   // The thread holds the core and the sink for as long as it runs.
   std::shared_ptr<Sink> held = sink;
   auto search = [this, core, held, threads, run] {
-    Sink* sink = held.get();
-    const bool complete = core->Run(*sink, threads);
+    const bool complete = core->Run(*held, threads);
     QMetaObject::invokeMethod(
         this,
         [this, run, complete] {

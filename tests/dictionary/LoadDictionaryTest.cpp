@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                 LoadResult::ControlCharacter},
         Refusal{"EscapeInTheDescription", [](std::string& b) { b[qdx::DescriptionAt(kSlots) + 2] = 0x1B; },
                 LoadResult::ControlCharacter}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Refusal>& testCase) { return std::string(testCase.param.name); });
 
 TEST(LoadDictionaryTest, EveryTruncationOfTheHeaderIsRefused) {
   const std::string bytes = EncodeQdx(WorkedExample());

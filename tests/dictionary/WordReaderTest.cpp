@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    {"ab" + std::string(247, '-')},
                                    WordReader::Damage::BadWord}),
-    [](const ::testing::TestParamInfo<DamagedBlock>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedBlock>& testCase) { return std::string(testCase.param.name); });
 
 // A block outside the file has nothing to read; where the header counts words
 // in it, that is damage.

@@ -147,9 +147,9 @@ TEST_F(FindCommandTest, ReportsDamageAndPrintsWhatItRead) {
     std::string copy = bytes;
     copy[at] = static_cast<char>(copy[at] ^ 1);
     std::ofstream(changed, std::ios::binary) << copy;
-    const FindRun run = Find({"-d", changed, "--unsorted", "????"});
-    if (run.status == kFindFailed && run.out != sound.out && run.out.size() == sound.out.size()) {
-      EXPECT_EQ(run.err, "lom-find: " + changed + ": the file does not match its checksum\n");
+    const FindRun damaged = Find({"-d", changed, "--unsorted", "????"});
+    if (damaged.status == kFindFailed && damaged.out != sound.out && damaged.out.size() == sound.out.size()) {
+      EXPECT_EQ(damaged.err, "lom-find: " + changed + ": the file does not match its checksum\n");
       return;
     }
   }

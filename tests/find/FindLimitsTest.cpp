@@ -74,8 +74,8 @@ TEST_P(FindLimitsTest, EveryThreadCountPrintsWhatOneThreadPrints) {
 // Standard input, output and error, and one more file at a time; and 20 MB
 // of address space, less than the default stacks of a few threads would take.
 INSTANTIATE_TEST_SUITE_P(Limits, FindLimitsTest, ::testing::Values("prlimit --nofile=4 -- ", "ulimit -v 20000; "),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return info.index == 0 ? std::string("FourOpenFiles") : std::string("TwentyMegabytes");
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                           return testCase.index == 0 ? std::string("FourOpenFiles") : std::string("TwentyMegabytes");
                          });
 
 }  // namespace

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"WildcardsAtEveryLevelBeforeStars", Repeat("(*", 49) + "*z" + Repeat(";.)", 49), true},
         // After the last star of a level, only one start can reach the end.
         CostCase{"NestedAnagramsAtTheEnd", "*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), true}),
-    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CostCase>& testCase) { return std::string(testCase.param.name); });
 
 // Anagram parts whose placements end as soon as they begin, or that few
 // words get far into, and the lengths searched.
@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Placements, MatchCostTest,
                                            CostCase{"ThreeVariableInWordsOfEleven", ";(a*)(b*)(c*)", true, 11},
                                            CostCase{"ThreeVariableInWordsOfTwelve", ";(a*)(b*)(c*)", false, 12},
                                            CostCase{"ANestedPairOnEveryStretch", "*(;(a*)(b*))*", false}),
-                         [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CostCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 // The matcher's count of its steps on a word, through MatchWord.
 long StepsOn(MatchEngine& engine, std::vector<LetterCode> word) {

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         // GROUP 60, MIXED_RUN 48 and 48 entries of 4 bytes, MIXED_RUN 12 and
         // 12 entries, END, END, STOP.
         LimitCase{"ListsPastOneMixedRun", Repeat("[ab]", 60), nullptr, 2 + 2 + 48 * 4 + 2 + 12 * 4 + 3, true}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
 
 // Nesting: 100 levels below the whole pattern. Each sub-pattern, and the rest
 // of an ordered part after each `*` (parsed and matched one level deeper),
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"aa", "aba", "bacca"},
                   {"a", "ab", "baab"}},
         LimitCase{"MixedOneLevelMore", "*a*a*" + Repeat("(;(", 49) + "a" + Repeat("))", 49), errors::kNestedTooDeeply}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
 
 // The element count of an anagram part, kept in a data byte: letters,
 // wildcards, choice lists and the fixed lengths of sub-patterns all count.
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ab", "acb"}},
         LimitCase{"EveryKind240", "*;(abc)" + Repeat("[ab]", 100) + std::string(101, '.') + Repeat("\\a", 36),
                   errors::kTooManyElements}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
 
 // Letters stand at run positions 0 to 239, and a pattern needs at most 239
 // letters: its length, like every length the code holds, is a data byte.
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {},
                                 {"ab", "abc", kLongWord}}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
 
 // Large anagram parts whose answers are not plain at a glance, against the
 // reference matcher. The words stay short: the reference tries every way to

@@ -13,7 +13,7 @@ namespace lom::test {
 
 class FakeMatchList : public MatchList {
  public:
-  explicit FakeMatchList(std::vector<std::string> items) : items(std::move(items)) {}
+  explicit FakeMatchList(std::vector<std::string> texts) : items(std::move(texts)) {}
   int SelectedCount() const override { return static_cast<int>(selected.size()); }
   std::vector<int> SelectedIndexes() const override { return {selected.begin(), selected.end()}; }
   bool ItemText(int index, std::string& text) const override {
