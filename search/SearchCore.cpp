@@ -46,6 +46,7 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
   first->engine = CompileFor(request_);
   compiled_ = first->engine->IsCompiled();
   errorText_ = first->engine->ErrorText();
+  everyWord_ = compiled_ && first->engine->Required().TestsNoLetter();
   if (compiled_) {
     lowest_ = first->engine->LowestLength();
     highest_ = std::min(first->engine->HighestLength(), qdx::kMaxWordLetters);
@@ -80,6 +81,11 @@ bool SearchCore::Complete() const { return head_ == pieces_.size(); }
 bool SearchCore::Run(SearchSink& sink, int threads) {
   if (!compiled_ || outOfMemory_) return Complete();
   int wanted = std::max(1, threads);
+  // Rows taken unseen cost only what the sink does with them, which one
+  // thread feeds as fast as several: more would only contend for the pieces.
+  if (everyWord_) wanted = 1;
+  alone_ = wanted > 1;
+  aloneUntil_ = std::chrono::steady_clock::now() + kAloneTime;
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -94,10 +100,15 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
     } catch (const std::bad_alloc&) {
       wanted = std::max(1, static_cast<int>(workers_.size()));
     }
-    RunOnThreads(wanted, [this, &sink](int worker) { Work(worker, sink); });
+    RunOnThreads(alone_ ? 1 : wanted, [this, &sink](int worker) { Work(worker, sink); });
     retreat_ = false;
     Deliver(sink);
     if (Complete() || outOfMemory_ || stop_.load(std::memory_order_relaxed)) break;
+    if (alone_ && !workerFailed_) {
+      alone_ = false;
+      continue;
+    }
+    alone_ = false;
     if (!workerFailed_) continue;
     // What the threads took beside them may be what the search lacks: one
     // thread alone needs the least, and gives the same matches.
@@ -124,7 +135,7 @@ void SearchCore::Work(int worker, SearchSink& sink) {
           Piece& candidate = pieces_[nextPiece_++];
           if (!candidate.taken && candidate.next < candidate.end) piece = &candidate;
         }
-        if (!piece || Stopping() || outOfMemory_) return;
+        if (!piece || Stopping() || outOfMemory_ || AloneTimeOver()) return;
         piece->taken = true;
       }
       Scan(w, *piece, sink);
@@ -172,7 +183,7 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
     // The first unfinished piece streams; the others wait for it.
     if (head || row == piece.end) Deliver(sink);
     if (request_.afterStep) request_.afterStep();
-    if (Stopping()) break;
+    if (Stopping() || AloneTimeOver()) break;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   piece.taken = false;

@@ -21,6 +21,7 @@
 #define LOM_SEARCH_SEARCHCORE_H
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ class SearchCore {
   // Rows a worker scans between looks at Stop, and rows in a piece.
   static constexpr std::uint32_t kStepRows = 1024;
   static constexpr std::uint32_t kPieceRows = 16 * kStepRows;
+  // How long a run goes on the calling thread alone before it starts the
+  // others: longer than starting them takes, short beside what a user sees.
+  static constexpr std::chrono::microseconds kAloneTime{1000};
 
   // Compiles the pattern to learn the lengths; the store must hold them.
   explicit SearchCore(SearchRequest request);
@@ -141,6 +145,13 @@ class SearchCore {
   bool workerFailed_ = false;
   std::atomic<bool> retreat_{false};
   bool outOfMemory_ = false;
+  // The pattern tests no letter: every row is a match, taken unseen.
+  bool everyWord_ = false;
+  // A run starts on the calling thread alone, until this time: a search
+  // that ends by then costs no thread start.
+  bool alone_ = false;
+  std::chrono::steady_clock::time_point aloneUntil_;
+  bool AloneTimeOver() const { return alone_ && std::chrono::steady_clock::now() >= aloneUntil_; }
 };
 
 }  // namespace lom
