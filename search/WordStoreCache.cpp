@@ -219,12 +219,25 @@ bool RecordFits(int length, const SlotRecord& record, off_t fileSize) {
          record.size <= static_cast<std::uint64_t>(fileSize) - record.offset;
 }
 
-// Memory for the blocks read from a cache, taken in one piece with its pages
-// made at once: page by page, on first touch, they cost more than reading.
-std::shared_ptr<void> MapMemory(std::size_t size) {
-  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+// The bytes `begin` to `begin + span` of the cache file, mapped read-only
+// with their pages made at once; `at` points at the first. Mapped rather than
+// read: reading copies every page into fresh memory, and on a virtual machine
+// the first touch of a fresh page can cost more than the whole search (17 ms
+// against 2 for the default dictionary's 5.8 MB). A mapped file changes under
+// the program only when cut short in place; the cache is only ever replaced
+// whole (WriteFileAtomically), which leaves a mapped file as it was, and a
+// file found shorter than its blocks after mapping is not used.
+std::shared_ptr<void> MapBlocks(int fd, std::uint64_t begin, std::size_t span, const char*& at) {
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t from = begin - begin % page;
+  const std::size_t size = span + static_cast<std::size_t>(begin - from);
+  void* memory = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(from));
   if (memory == MAP_FAILED) return nullptr;
-  return std::shared_ptr<void>(memory, [size](void* at) { ::munmap(at, size); });
+  std::shared_ptr<void> mapped(memory, [size](void* m) { ::munmap(m, size); });
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) < begin + span) return nullptr;
+  at = static_cast<const char*>(memory) + (begin - from);
+  return mapped;
 }
 
 }  // namespace
@@ -254,8 +267,8 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
   }
   if (words > kMostWords) return nullptr;
   auto store = std::make_shared<WordStore>(dictionary, rows);
-  // The blocks of the lengths wanted lie one after another: one read takes
-  // them all.
+  // The blocks of the lengths wanted lie one after another: one mapping
+  // takes them all.
   const int first = std::max(1, shortest);
   const int last = std::min(longest, qdx::kMaxWordLetters);
   std::uint64_t begin = UINT64_MAX;
@@ -269,12 +282,13 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
   }
   if (end == 0) return store;
   const std::size_t span = static_cast<std::size_t>(end - begin);
-  const std::shared_ptr<void> memory = MapMemory(span);
-  if (!memory || ReadAt(fd, memory.get(), span, static_cast<off_t>(begin)) != static_cast<long>(span)) return nullptr;
+  const char* blocks = nullptr;
+  const std::shared_ptr<void> memory = MapBlocks(fd, begin, span, blocks);
+  if (!memory) return nullptr;
   for (int length = first; length <= last; ++length) {
     const SlotRecord& record = header.slots[length];
     if (rows[length] == 0) continue;
-    const char* blockBytes = static_cast<const char*>(memory.get()) + (record.offset - begin);
+    const char* blockBytes = blocks + (record.offset - begin);
     if (Crc32c(0, blockBytes, record.size) != record.crc) return nullptr;
     LengthBlock block(length, record.rows, record.exceptions, record.textBytes, memory, blockBytes);
     if (!BlockIsSound(block)) return nullptr;
