@@ -12,8 +12,8 @@
 // chosen matcher of most patterns is the general one, so only the reference
 // can tell a wrong answer they share. A search skips words on what the
 // pattern requires (RequiredLetters.h), so every match must hold each letter
-// required at its length, and a pattern said to test no letter must match
-// every word. Any disagreement traps, so the fuzzer keeps it as a crash.
+// required at its length, and a pattern said to test no letter must give the
+// same answer for every word of a length. Any disagreement traps, so the fuzzer keeps it as a crash.
 //
 // A pattern the compiler takes must also be one it was right to take, by the
 // matcher's own count of its steps (PatternMatcher.h): no word may take more
@@ -182,7 +182,13 @@ void CheckWord(MatchEngine& engine, MatchEngine* asWritten, std::string_view pat
   if (!unchanged()) __builtin_trap();
   if (viaEngine != chosen) __builtin_trap();
   const RequiredLetters& required = engine.Required();
-  if (required.TestsNoLetter() && !viaEngine) __builtin_trap();
+  if (required.TestsNoLetter()) {
+    // The length alone decides: a word of other letters gets the same answer.
+    std::unique_ptr<LetterCode[]> other(new LetterCode[length + 1]);
+    for (int i = 0; i < length; ++i) other[i] = static_cast<LetterCode>((word[i] + 1) % kLetters);
+    other[length] = kCodeWordEnd;
+    if (engine.MatchWord(other.get()) != viaEngine) __builtin_trap();
+  }
   if (viaEngine) {
     LetterSet held;
     for (int i = 0; i < length; ++i) held.Add(word[i]);

@@ -15,10 +15,13 @@
 // matcher would refuse.
 //
 // It also tells a pattern that tests no letter at all (`*`, `.......`,
-// `(..)*`): every word of a length the pattern allows matches it. An anagram
-// part that places a sub-pattern is no such pattern even without letters:
-// its stretch may have no room for the sub-pattern (`.;(..)` matches no word
-// of one letter).
+// `(..)*`): whether a word matches it then depends on the word's length
+// alone, so one word of a length answers for all the others. Not every
+// length the pattern allows need match: `..(*;.);....` allows 2 to 4
+// letters, but its sub-pattern takes at most one letter, so its ordered part
+// at most three. An anagram part that places a sub-pattern is no such
+// pattern even without letters: whether the sub-pattern fits depends on
+// where the letters it takes stand.
 #ifndef LOM_PATTERN_REQUIREDLETTERS_H
 #define LOM_PATTERN_REQUIREDLETTERS_H
 
@@ -54,8 +57,8 @@ class RequiredLetters {
 
   // The letters every match of `length` letters holds.
   LetterSet ForLength(int length) const { return length >= wholeFrom_ ? always_ | whole_ : always_; }
-  // Whether the pattern tests no letter: every word of a length within its
-  // range matches.
+  // Whether the pattern tests no letter: the words of one length all match
+  // or all fail.
   bool TestsNoLetter() const { return testsNoLetter_; }
 
  private:

@@ -160,7 +160,10 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
   const LengthBlock& block = request_.store->Block(length);
   const std::uint32_t* masks = block.Masks();
   const std::uint32_t need = RequiredMask(engine, length);
-  const bool everyWord = engine.Required().TestsNoLetter();
+  // A pattern that tests no letter takes all the words of a length or none:
+  // the first row answers for every row.
+  const bool lengthDecides = engine.Required().TestsNoLetter();
+  const bool everyWord = lengthDecides && engine.MatchWord(block.Row(piece.next));
   const WordId first = request_.store->FirstId(length);
   std::uint32_t row = piece.next;
   while (row < piece.end) {
@@ -168,6 +171,8 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
     worker.found.clear();
     if (everyWord) {
       for (; row < stepEnd; ++row) worker.found.push_back(first + row);
+    } else if (lengthDecides) {
+      row = stepEnd;
     } else {
       for (; row < stepEnd; ++row) {
         if ((masks[row] & need) == need && engine.MatchWord(block.Row(row))) worker.found.push_back(first + row);

@@ -6,6 +6,7 @@
 // is the judge, over the same patterns and words the cross check uses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ class RequiredLettersCheck {
 
   // Every word the reference or the engine matches holds every letter
   // required at its length; and where the pattern tests no letter, the
-  // reference matches every word of every length the search reads.
+  // reference gives one answer for all the words of a length.
   void Check(const std::string& pattern) {
     MatchEngine engine;
     engine.Compile(pattern, alphabet_);
@@ -50,13 +51,16 @@ class RequiredLettersCheck {
     const bool letterFree = required.TestsNoLetter();
     letterFree_ += letterFree;
     bool requiresSome = false;
+    std::map<int, bool> answers;  // by length, for a pattern that tests no letter
     for (const auto& word : words_) {
       const int length = static_cast<int>(word.size());
       const bool matches = ReferenceMatch(pattern, reference_, word) == ReferenceResult::Match;
       const bool searched = length >= engine.LowestLength() && length <= engine.HighestLength();
       if (letterFree && searched) {
-        ASSERT_TRUE(matches) << "pattern " << pattern << " tests no letter, yet " << Spell(word) << " (length "
-                             << length << ") does not match, " << DescribeCode(engine);
+        const bool first = answers.emplace(length, matches).first->second;
+        ASSERT_EQ(matches, first) << "pattern " << pattern << " tests no letter, yet " << Spell(word) << " (length "
+                                  << length << ") gets another answer than the first word of its length, "
+                                  << DescribeCode(engine);
       }
       const LetterSet letters = required.ForLength(length);
       requiresSome = requiresSome || (searched && !letters.Empty());
@@ -176,6 +180,8 @@ TEST(RequiredLettersTest, OfHandPickedPatterns) {
       {"*", 3, "", true},
       {".......", 7, "", true},
       {"(..)*", 6, "", true},
+      // Length alone decides, though not every length it reads matches.
+      {"..(*;.);....", 4, "", true},
       {";...", 3, "", true},
       {"*;..", 2, "", true},
       // The sub-pattern is always placed, and no stretch of one letter holds it.

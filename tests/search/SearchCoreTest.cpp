@@ -79,7 +79,9 @@ TEST_P(SearchCoreThreadsTest, ListsWhatTheReaderFindsInItsOrder) {
 std::vector<ThreadsCase> ThreadsCases() {
   std::vector<ThreadsCase> cases;
   for (const char* pattern :
-       {"*", "c*t", "......", ";tac", "*a*c*", "c[ao]t", "(;ca)*", "d*o", "*zq", "[]", ";.", "*'*", "caf."}) {
+       {"*", "c*t", "......", ";tac", "*a*c*", "c[ao]t", "(;ca)*", "d*o", "*zq", "[]", ";.", "*'*", "caf.",
+        // Tests no letter, yet matches only words of 2 and 3 letters of the 2 to 4 it reads.
+        "..(*;.);...."}) {
     for (int threads : {1, 2, 3, 8}) cases.push_back({pattern, threads});
   }
   return cases;
