@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,7 +23,12 @@ struct Failure {
 // Runs a shell command line with lom-find as $FIND.
 Failure RunShell(const std::string& command) {
   const std::string err = MakeTempPath("stderr.txt");
-  const std::string line = "FIND='" + std::string(LOM_FIND) + "' bash -c '" + command + "' >/dev/null 2>" + err;
+  // A cache folder of its own, empty: a search builds its words in memory
+  // rather than mapping a cache some earlier run left, which would take
+  // none of the memory the limits below are about.
+  const std::string cache = MakeTempPath("cache");
+  const std::string line = "rm -rf '" + cache + "'; XDG_CACHE_HOME='" + cache + "' FIND='" + std::string(LOM_FIND) +
+                           "' bash -c '" + command + "' >/dev/null 2>" + err;
   const int status = std::system(line.c_str());
   std::ifstream in(err, std::ios::binary);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -36,12 +42,15 @@ TEST(FindFailureTest, OutOfMemoryIsReported) {
 #ifdef LOM_SANITIZED
   GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
 #endif
-  // The search says how far it got when its memory runs out; anywhere else
-  // the program says only that it ran out.
+  // The search says how far it got when its memory runs out, and reading
+  // the words names the dictionary; anywhere else the program says only that
+  // it ran out.
   const auto outOfMemory = [](const std::string& err) {
+    const auto oneLine = [&] { return err.back() == '\n' && err.find('\n') == err.size() - 1; };
     return err == "lom-find: out of memory\n" ||
-           (err.rfind("lom-find: out of memory: the search stopped after ", 0) == 0 && err.back() == '\n' &&
-            err.find('\n') == err.size() - 1);
+           (err.rfind("lom-find: out of memory: the search stopped after ", 0) == 0 && oneLine()) ||
+           err == "lom-find: " + (std::filesystem::path(LOM_FIND).parent_path() / "words.qdx").string() +
+                      ": cannot be read: out of memory\n";
   };
   const Failure one = RunShell("ulimit -d 12000; exec $FIND -j 1 \"*\"");
   EXPECT_EQ(one.status, 2);
