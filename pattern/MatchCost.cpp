@@ -184,7 +184,12 @@ class MatchCost::CodeReader {
       PlacedGroup placed;
       placed.fixed = at[1];
       placed.mostExtra = *at == OP_GROUP ? 0 : std::min(ExtraOf(at), kWidestStretch);
-      placed.needsALetter = NeedsALetter(at, next);
+      // An anagram part with more elements than its stretch has letters uses
+      // only some of them: with a wildcard among them, its letters may all
+      // stay out (`(.;.c)` matches every block of one letter, `(.;xc)` only
+      // x and c). Such a sub-pattern is taken to match every block, which may
+      // count too many tries, never too few.
+      placed.needsALetter = NeedsALetter(at, next) && !MayLeaveOutItsLetters(at, next, placed.fixed + placed.mostExtra);
       placed.letterAtAPlace = LetterAtAPlace(at);
       placed.matchesAnyBlock = TestsNoLetter(at, next);
       placed.sameAsPrevious = previous && std::equal(previous, at, at, next);
@@ -230,6 +235,29 @@ class MatchCost::CodeReader {
         if (!(*entry & kChoiceEntry)) return true;
         entry += 2 + entry[1];
       }
+    }
+    return false;
+  }
+
+  // Whether an anagram part in the code from `at` to `end` has more
+  // elements than `longest`, the most letters the stretch may have, and
+  // elements that are not letters: then none of its letters need be used.
+  // A letter test that cannot be found counts as no letters.
+  static bool MayLeaveOutItsLetters(const PatternByte* at, const PatternByte* end, int longest) {
+    for (; at < end; ++at) {
+      if (*at != OP_ANAGRAM || at[1] <= longest) continue;
+      int letters = 0;
+      for (const PatternByte* test = at + 2; test < end && *test != OP_END; ++test) {
+        if (*test == OP_LETTERS) {
+          letters = test[1];
+          break;
+        }
+        if (*test == OP_LETTER_COUNTS) {
+          for (const PatternByte* pair = test + 1; !IsOpcode(*pair); pair += 2) letters += pair[0];
+          break;
+        }
+      }
+      if (at[1] > letters) return true;
     }
     return false;
   }

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Placements, MatchCostTest,
                                            CostCase{"ThreeVariableInWordsOfThree", ";(a*)(b*)(c*)", true, 3},
                                            CostCase{"ThreeVariableInWordsOfEleven", ";(a*)(b*)(c*)", true, 11},
                                            CostCase{"ThreeVariableInWordsOfTwelve", ";(a*)(b*)(c*)", false, 12},
-                                           CostCase{"ANestedPairOnEveryStretch", "*(;(a*)(b*))*", false}),
+                                           CostCase{"ANestedPairOnEveryStretch", "*(;(a*)(b*))*", false},
+                                           // A wildcard lets the one-letter sub-pattern leave its letter out, so
+                                           // it fits every block (2 s); without one, only blocks of x or c.
+                                           CostCase{"OptionalLetterPlacedOnEveryStretch", "(*(;*(.;.c)[]))", false},
+                                           CostCase{"LettersPlacedOnEveryStretch", "(*(;*(.;xc)[]))", true}),
                          [](const ::testing::TestParamInfo<CostCase>& testCase) {
                            return std::string(testCase.param.name);
                          });
