@@ -145,7 +145,8 @@ class SearchCore {
   bool workerFailed_ = false;
   std::atomic<bool> retreat_{false};
   bool outOfMemory_ = false;
-  // The pattern tests no letter: every row is a match, taken unseen.
+  // The pattern tests no letter: a length's rows are all taken, or all
+  // passed over, unseen.
   bool everyWord_ = false;
   // A run starts on the calling thread alone, until this time: a search
   // that ends by then costs no thread start.
