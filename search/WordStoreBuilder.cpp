@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "dictionary/DictionaryFile.h"
@@ -110,31 +108,8 @@ std::uint64_t KeyOf(std::string_view text, const unsigned char (&base)[256]) {
   return letters == 0 ? 0 : key << 8 * (kKeyLetters - letters);
 }
 
-// Sorts by key, keeping the order of equal keys: four passes of 16 bits,
-// each counting, then placing. A pass whose digit all keys share is skipped.
-struct KeyedWord {
-  std::uint64_t key;
-  std::uint32_t id;
-};
-
-void SortByKey(std::vector<KeyedWord>& words) {
-  std::vector<KeyedWord> spare(words.size());
-  std::vector<std::uint32_t> starts(std::size_t{1} << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    std::fill(starts.begin(), starts.end(), 0);
-    for (const KeyedWord& word : words) ++starts[(word.key >> shift) & 0xFFFF];
-    if (std::find(starts.begin(), starts.end(), static_cast<std::uint32_t>(words.size())) != starts.end()) continue;
-    std::uint32_t next = 0;
-    for (std::uint32_t& start : starts) next += std::exchange(start, next);
-    for (const KeyedWord& word : words) spare[starts[(word.key >> shift) & 0xFFFF]++] = word;
-    words.swap(spare);
-  }
-}
-
 // Every word's place in the alphabetical order, equal texts in store order,
-// by word id. The words are sorted on the keys of their first letters, which
-// costs a few passes over them; texts are spelt again only where two keys
-// are equal.
+// by word id. Texts are spelt again only where two keys are equal.
 std::vector<std::uint32_t> RankWords(const Dictionary& dictionary, const std::vector<DecodedLength>& lengths) {
   unsigned char base[256];
   for (int byte = 0; byte < 256; ++byte) base[byte] = BaseLetter1252(static_cast<unsigned char>(byte));
@@ -143,40 +118,30 @@ std::vector<std::uint32_t> RankWords(const Dictionary& dictionary, const std::ve
     firstIds[length + 1] = firstIds[length] + lengths[length].Rows();
   }
   const std::uint32_t words = firstIds[lengths.size()];
-  std::vector<KeyedWord> order(words);
+  std::vector<std::uint64_t> keys(words);
+  std::vector<std::uint32_t> order(words);
   for (std::size_t length = 1; length < lengths.size(); ++length) {
     WordText text;
     for (std::uint32_t row = 0; row < lengths[length].Rows(); ++row) {
       const std::uint32_t id = firstIds[length] + row;
-      order[id] = {KeyOf(lengths[length].Text(row, dictionary, text), base), id};
+      keys[id] = KeyOf(lengths[length].Text(row, dictionary, text), base);
+      order[id] = id;
     }
   }
-  SortByKey(order);
   const auto textOf = [&](std::uint32_t id, WordText& text) {
     const std::size_t length =
         static_cast<std::size_t>(std::upper_bound(firstIds.begin() + 1, firstIds.end(), id) - firstIds.begin()) - 1;
     return lengths[length].Text(id - firstIds[length], dictionary, text);
   };
-  // Each run of equal keys, ordered by its texts, spelt once each.
-  std::vector<std::pair<std::string, std::uint32_t>> texts;
-  for (auto run = order.begin(); run != order.end();) {
-    const auto runEnd = std::find_if(run, order.end(), [&](const KeyedWord& word) { return word.key != run->key; });
-    if (runEnd - run > 1) {
-      texts.clear();
-      for (auto word = run; word != runEnd; ++word) {
-        WordText text;
-        texts.emplace_back(textOf(word->id, text), word->id);
-      }
-      std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-        const int by = CompareMatches(a.first, b.first);
-        return by != 0 ? by < 0 : a.second < b.second;
-      });
-      for (std::size_t i = 0; i < texts.size(); ++i) run[static_cast<std::ptrdiff_t>(i)].id = texts[i].second;
-    }
-    run = runEnd;
-  }
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (keys[a] != keys[b]) return keys[a] < keys[b];
+    WordText textA, textB;
+    const int by = CompareMatches(textOf(a, textA), textOf(b, textB));
+    return by != 0 ? by < 0 : a < b;
+  });
+  std::vector<std::uint64_t>().swap(keys);
   std::vector<std::uint32_t> ranks(words);
-  for (std::uint32_t rank = 0; rank < words; ++rank) ranks[order[rank].id] = rank;
+  for (std::uint32_t rank = 0; rank < words; ++rank) ranks[order[rank]] = rank;
   return ranks;
 }
 
