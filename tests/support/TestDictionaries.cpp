@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
@@ -15,9 +18,45 @@
 
 namespace lom::test {
 
+namespace {
+
+// One folder per test process, made by mkdtemp: a name built from the
+// process id alone can meet the leftovers of an earlier run whose process
+// had the same id. Removed when the process ends.
+class ProcessFolder {
+ public:
+  ProcessFolder() {
+    std::string pattern = ::testing::TempDir() + "lom-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern + "/";
+  }
+  ~ProcessFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    // Tests take permissions away to show refusals; give them back so that
+    // everything can go.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             path_, std::filesystem::directory_options::skip_permission_denied, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_directory(ignored) && !it->is_symlink(ignored))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+    }
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 std::string MakeTempPath(const std::string& stem) {
+  static ProcessFolder folder;
   static int serial = 0;
-  return ::testing::TempDir() + "lom-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + stem;
+  const std::string base =
+      folder.path().empty() ? ::testing::TempDir() + "lom-" + std::to_string(::getpid()) + "-" : folder.path();
+  return base + std::to_string(++serial) + "-" + stem;
 }
 
 std::string WriteTestDictionary(const std::vector<std::string>& wordsUtf8, const std::string& descriptionUtf8) {
