@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dictionary/WordReader.h"
 #include "pattern/MatchEngine.h"
 #include "search/WorkerThreads.h"
 
@@ -16,6 +17,8 @@ struct SearchCore::Worker {
   std::unique_ptr<MatchEngine> engine;
   int length = 0;  // the length the engine is set to
   std::vector<WordId> found;
+  std::string texts;  // read from the file, with where each ends
+  std::vector<std::uint32_t> textEnds;
 };
 
 namespace {
@@ -53,11 +56,23 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
   }
   workers_.push_back(std::move(first));
   // Delivering takes no memory of its own (DeliverReady).
+  reading_ = request_.file >= 0;
   batch_.reserve(kPieceRows);
+  if (reading_) batchTexts_.reserve(batch_.capacity());
   done_.reserve(qdx::kMaxSlots);
   const WordStore& store = *request_.store;
   for (int length = lowest_; compiled_ && length <= highest_; ++length) {
     const std::uint32_t rows = store.Rows(length);
+    if (reading_) {
+      // Whether a length's block can be read is learnt by reading it.
+      if (length >= store.Source().slotCount) continue;
+      Piece piece;
+      piece.length = length;
+      piece.end = rows;
+      piece.lastOfLength = true;
+      pieces_.push_back(std::move(piece));
+      continue;
+    }
     // A length without words is no step of the search, unless reading it
     // failed: that is told in its place.
     if (rows == 0 && store.Damage(length).empty()) continue;
@@ -83,7 +98,8 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
   int wanted = std::max(1, threads);
   // Rows taken unseen cost only what the sink does with them, which one
   // thread feeds as fast as several: more would only contend for the pieces.
-  if (everyWord_) wanted = 1;
+  // Reading the file, decoding is the cost, which threads share.
+  if (everyWord_ && !reading_) wanted = 1;
   alone_ = wanted > 1;
   aloneUntil_ = std::chrono::steady_clock::now() + kAloneTime;
   for (;;) {
@@ -133,12 +149,15 @@ void SearchCore::Work(int worker, SearchSink& sink) {
         std::lock_guard<std::mutex> lock(mutex_);
         while (nextPiece_ < pieces_.size() && !piece) {
           Piece& candidate = pieces_[nextPiece_++];
-          if (!candidate.taken && candidate.next < candidate.end) piece = &candidate;
+          if (!candidate.taken && !Done(candidate)) piece = &candidate;
         }
         if (!piece || Stopping() || outOfMemory_ || AloneTimeOver()) return;
         piece->taken = true;
       }
-      Scan(w, *piece, sink);
+      if (reading_)
+        Read(w, *piece, sink);
+      else
+        Scan(w, *piece, sink);
     }
   } catch (const std::bad_alloc&) {
     // The step under way is lost, not its piece: the piece goes on from the
@@ -194,6 +213,62 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
   piece.taken = false;
 }
 
+void SearchCore::Read(Worker& worker, Piece& piece, SearchSink& sink) {
+  if (!worker.engine) worker.engine = CompileFor(request_);
+  MatchEngine& engine = *worker.engine;
+  const int length = piece.length;
+  if (worker.length != length) {
+    engine.SetLength(length);
+    worker.length = length;
+  }
+  worker.found.clear();
+  worker.texts.clear();
+  worker.textEnds.clear();
+  std::string damage;
+  const WordStore& store = *request_.store;
+  const WordId first = store.FirstId(length);
+  const std::uint32_t rows = store.Rows(length);
+  WordReader reader(store.Source(), request_.file);
+  if (reader.SeekLength(length)) {
+    // The reader hands out no more words than the header counts; the rows
+    // may be fewer where the header counts more than the file could hold,
+    // and the ids must not run into the next length's.
+    std::uint32_t seen = 0;
+    bool beyond = false;
+    const auto test = [&](const LetterCode* word) {
+      if (seen == rows) return beyond = true;
+      ++seen;
+      return engine.MatchWord(word);
+    };
+    for (;;) {
+      const WordReader::Result result = reader.NextMatch(test);
+      if (result == WordReader::Result::Matched) {
+        if (beyond) break;
+        worker.found.push_back(first + seen - 1);
+        worker.texts += reader.MatchText();
+        worker.textEnds.push_back(static_cast<std::uint32_t>(worker.texts.size()));
+      } else if (result != WordReader::Result::BatchDone) {
+        if (result == WordReader::Result::ReadFailed) damage = reader.DescribeDamage();
+        break;
+      }
+    }
+  } else if (reader.BlockDamage() != WordReader::Damage::None) {
+    damage = reader.DescribeDamage();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    piece.found.swap(worker.found);
+    piece.texts.swap(worker.texts);
+    piece.textEnds.swap(worker.textEnds);
+    piece.damage = std::move(damage);
+    piece.next = piece.end;
+    piece.read = true;
+    piece.taken = false;
+  }
+  Deliver(sink);
+  if (request_.afterStep) request_.afterStep();
+}
+
 void SearchCore::Deliver(SearchSink& sink) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (delivering_) {
@@ -224,6 +299,7 @@ void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lo
   do {
     deliverAgain_ = false;
     batch_.clear();
+    batchTexts_.clear();
     done_.clear();
     std::size_t head = head_;
     std::size_t taken = 0;  // from the piece at `head`, when the batch ends inside it
@@ -234,13 +310,17 @@ void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lo
       const std::size_t take = std::min(room, piece.found.size() - piece.delivered);
       const auto from = piece.found.begin() + static_cast<std::ptrdiff_t>(piece.delivered);
       batch_.insert(batch_.end(), from, from + static_cast<std::ptrdiff_t>(take));
+      for (std::size_t i = piece.delivered; reading_ && i < piece.delivered + take; ++i) {
+        const std::uint32_t begin = i == 0 ? 0 : piece.textEnds[i - 1];
+        batchTexts_.emplace_back(piece.texts.data() + begin, piece.textEnds[i] - begin);
+      }
       taken = take;
       if (piece.delivered + take < piece.found.size()) {
         deliverAgain_ = true;  // the batch is full
         break;
       }
-      if (piece.next < piece.end) break;
-      if (piece.lastOfLength && !piece.damageTold && !request_.store->Damage(piece.length).empty()) {
+      if (!Done(piece)) break;
+      if (piece.lastOfLength && !piece.damageTold && !DamageOf(piece).empty()) {
         damaged = piece.length;
         break;
       }
@@ -259,20 +339,29 @@ void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lo
       scanned += pieces_[head].begin;
     }
     lock.unlock();
-    if (!batch_.empty()) sink.AddMatches(batch_.data(), batch_.size());
+    if (!batch_.empty()) {
+      if (reading_)
+        sink.AddReadMatches(batch_.data(), batchTexts_.data(), batch_.size());
+      else
+        sink.AddMatches(batch_.data(), batch_.size());
+    }
     lock.lock();
     for (; head_ < head; ++head_) {
       std::vector<WordId>().swap(pieces_[head_].found);
+      std::string().swap(pieces_[head_].texts);
+      std::vector<std::uint32_t>().swap(pieces_[head_].textEnds);
       pieces_[head_].delivered = 0;
     }
     if (head_ < pieces_.size()) pieces_[head_].delivered += taken;
     if (damaged > 0) {
       lock.unlock();
-      sink.ReportDamage(damaged, request_.store->Damage(damaged));
+      sink.ReportDamage(damaged, DamageOf(pieces_[head_]));
       lock.lock();
       Piece& piece = pieces_[head_];
       piece.damageTold = true;
       std::vector<WordId>().swap(piece.found);
+      std::string().swap(piece.texts);
+      std::vector<std::uint32_t>().swap(piece.textEnds);
       piece.delivered = 0;
       ++head_;
       deliverAgain_ = true;

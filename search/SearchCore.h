@@ -13,8 +13,14 @@
 // earliest piece not yet done streams its matches as it goes, so the first
 // matches show while later lengths are still being searched.
 //
+// A search may also read the dictionary's file itself, when there is no
+// store of its words yet and building one would cost more than the search:
+// then each length is one piece, which a worker decodes with a reader of its
+// own and tests word by word, and the matches reach the sink with their
+// texts. The order, the progress and the damage are told as for a store.
+//
 // Stop makes every worker leave its piece at the next step (a thousand rows
-// or so) and Run return; what each piece has found and how far it got are
+// or so; a length of the file, whole) and Run return; what each piece has found and how far it got are
 // kept, and the next Run goes on from there, so that no match is lost or
 // given twice. Matches found beyond the first unfinished piece wait for it.
 #ifndef LOM_SEARCH_SEARCHCORE_H
@@ -28,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/WordStore.h"
@@ -44,6 +51,13 @@ class SearchSink {
   // Matches, in store order (ascending ids). A sink out of memory throws
   // std::bad_alloc having taken none of them: they come again later.
   virtual void AddMatches(const WordId* ids, std::size_t count) = 0;
+  // Matches of a search of the file (SearchRequest::file), which the store
+  // does not hold, with their display texts (Windows-1252), valid during the
+  // call. A sink that reads the words' texts from the store must take these
+  // itself; one that only counts or keeps ids need not.
+  virtual void AddReadMatches(const WordId* ids, const std::string_view* /*texts*/, std::size_t count) {
+    AddMatches(ids, count);
+  }
   // The length now searched (the shortest not yet done) and how many of its
   // words have been looked at.
   virtual void ShowProgress(int /*length*/, std::uint32_t /*done*/, std::uint32_t /*total*/) {}
@@ -53,7 +67,12 @@ class SearchSink {
 };
 
 struct SearchRequest {
+  // The words, or, when `file` is open, only their counts: each length's
+  // rows as the dictionary's header counts them, the store's word ids.
   std::shared_ptr<const WordStore> store;
+  // The store's dictionary's file, open, when the words are to be read from
+  // it; the workers read it side by side, and the caller closes it after Run.
+  int file = -1;
   // The pattern with @ and # expanded, in the store's character set.
   std::string pattern;
   int shortest = 1;  // the Minimum and Maximum letters settings
@@ -105,6 +124,12 @@ class SearchCore {
     std::uint32_t next = 0;  // the first row not yet scanned
     bool taken = false;      // a worker is at it
     std::vector<WordId> found;
+    // Read from the file: the matches' texts one after another, where each
+    // ends, and what stopped the reading of the length.
+    std::string texts;
+    std::vector<std::uint32_t> textEnds;
+    std::string damage;
+    bool read = false;
     std::size_t delivered = 0;
     bool lastOfLength = false;
     bool damageTold = false;
@@ -114,6 +139,13 @@ class SearchCore {
   // Scans the piece from where it stands, step by step, until it is done
   // or the search stops.
   void Scan(Worker& worker, Piece& piece, SearchSink& sink);
+  // Reads the piece's length from the file and tests every word, then
+  // gives the piece what it found.
+  void Read(Worker& worker, Piece& piece, SearchSink& sink);
+  bool Done(const Piece& piece) const { return reading_ ? piece.read : piece.next == piece.end; }
+  const std::string& DamageOf(const Piece& piece) const {
+    return reading_ ? piece.damage : request_.store->Damage(piece.length);
+  }
   // Hands the sink whatever is ready in order; only one thread at a time
   // does, the others leave it to that one.
   void Deliver(SearchSink& sink);
@@ -138,6 +170,8 @@ class SearchCore {
   bool deliverAgain_ = false;
   // The delivery's room, taken once.
   std::vector<WordId> batch_;
+  std::vector<std::string_view> batchTexts_;  // when reading the file
+  bool reading_ = false;
   std::vector<int> done_;
   // A worker ran out of memory scanning, or the sink did taking matches: the
   // piece or the matches go back, the workers leave, and the run is taken

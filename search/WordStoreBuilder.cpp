@@ -55,12 +55,9 @@ void DecodeLength(const Dictionary& dictionary, int fd, int length, DecodedLengt
     if (reader.BlockDamage() != WordReader::Damage::None) out.damage = reader.DescribeDamage();
     return;
   }
-  // Room for the words the header counts, but never for more than the rest
-  // of the file could hold (a letter and a word's end take a bit at least):
-  // a header may say anything.
-  const std::int64_t rest = std::max<std::int64_t>(0, dictionary.identity.size - dictionary.blockOffsets[length]);
-  const std::size_t expected = static_cast<std::size_t>(
-      std::min<std::int64_t>(std::max(0, dictionary.WordCount(length)), rest * 8 / (length + 1)));
+  // Room for the words the header counts, but never for more than the file
+  // could hold.
+  const std::size_t expected = CountedRows(dictionary, length);
   out.codes.reserve(expected * static_cast<std::size_t>(length + 1));
   out.masks.reserve(expected);
   char spelt[kWordTextSize];
@@ -218,22 +215,42 @@ WordStoreBuild Build(const std::shared_ptr<const Dictionary>& dictionary, int fd
 
 }  // namespace
 
-WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int threads) {
-  WordStoreBuild build;
-  const Dictionary& d = *dictionary;
-  const OpenedFile file = OpenDictionaryFile(d.path.c_str());
-  const FileCloser closer{file.fd};
+std::uint32_t CountedRows(const Dictionary& dictionary, int length) {
+  // A letter and a word's end take a bit at least.
+  const std::int64_t rest = length < dictionary.slotCount
+                                ? std::max<std::int64_t>(0, dictionary.identity.size - dictionary.blockOffsets[length])
+                                : 0;
+  return static_cast<std::uint32_t>(
+      std::min<std::int64_t>(std::max(0, dictionary.WordCount(length)), rest * 8 / (length + 1)));
+}
+
+WordStore::RowCounts CountedRows(const Dictionary& dictionary) {
+  WordStore::RowCounts rows{};
+  for (int length = 1; length < qdx::kMaxSlots; ++length) rows[length] = CountedRows(dictionary, length);
+  return rows;
+}
+
+int OpenWordsFile(const Dictionary& dictionary, std::string& failure) {
+  const OpenedFile file = OpenDictionaryFile(dictionary.path.c_str());
   if (file.result != OpenResult::Opened) {
     const bool gone = file.result == OpenResult::NoSuchFile || file.result == OpenResult::IsADirectory ||
                       file.result == OpenResult::NotARegularFile;
-    build.failure = gone ? "was not read: the file was replaced or removed since it was loaded"
-                         : std::string("cannot be read: ") + std::strerror(file.error != 0 ? file.error : EIO);
-    return build;
+    failure = gone ? "was not read: the file was replaced or removed since it was loaded"
+                   : std::string("cannot be read: ") + std::strerror(file.error != 0 ? file.error : EIO);
+    return -1;
   }
-  if (file.identity != d.identity) {
-    build.failure = "was not read: the file was replaced or removed since it was loaded";
-    return build;
+  if (file.identity != dictionary.identity) {
+    ::close(file.fd);
+    failure = "was not read: the file was replaced or removed since it was loaded";
+    return -1;
   }
+  return file.fd;
+}
+
+WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int threads) {
+  WordStoreBuild build;
+  const FileCloser closer{OpenWordsFile(*dictionary, build.failure)};
+  if (closer.fd < 0) return build;
   // More threads than cores would only hold more memory at once: each keeps
   // what it decoded in memory of its own until the blocks are made. And what
   // the threads took beside them (their stacks, their memory) may be what the
@@ -241,7 +258,7 @@ WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int 
   threads = std::min(threads, CoreCount());
   for (;;) {
     try {
-      build = Build(dictionary, file.fd, threads);
+      build = Build(dictionary, closer.fd, threads);
     } catch (const std::bad_alloc&) {
       build = WordStoreBuild();
       build.failure = kOutOfMemory;

@@ -12,6 +12,7 @@
 #ifndef LOM_SEARCH_WORDSTOREBUILDER_H
 #define LOM_SEARCH_WORDSTOREBUILDER_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,17 @@ struct WordStoreBuild {
 };
 
 WordStoreBuild BuildWordStore(std::shared_ptr<const Dictionary> dictionary, int threads);
+
+// The words of a length as the dictionary's header counts them, but never
+// more than the rest of the file could hold: a header may say anything.
+std::uint32_t CountedRows(const Dictionary& dictionary, int length);
+// The same for every length: the rows of a store that only names the words
+// of a search that reads the file (SearchRequest::file).
+WordStore::RowCounts CountedRows(const Dictionary& dictionary);
+
+// The dictionary's file, open for reading its words, or -1 with `failure`
+// saying why not: it cannot be opened, or is no longer the file loaded.
+int OpenWordsFile(const Dictionary& dictionary, std::string& failure);
 
 }  // namespace lom
 

@@ -433,6 +433,37 @@ TEST(FindProgramTest, SearchesTheDictionariesThatComeWithIt) {
   EXPECT_NE(run("-d words-and-phrases 'piece*cake'").find("piece of cake\n"), std::string::npos);
 }
 
+// The first search of a dictionary reads its file and leaves building the
+// cache to a process of its own, which holds none of lom-find's output open:
+// the pipe ends with lom-find. The cache appears soon after, the user's
+// alone, and the next search, from the cache, prints the same.
+TEST(FindProgramTest, TheFirstSearchLeavesTheCacheToAProcessOfItsOwn) {
+  const std::string cache = MakeTempPath("first-cache");
+  const std::string find = "XDG_CACHE_HOME=" + cache + " " + std::string(LOM_FIND) + " -l 5 \"c*\"";
+  const auto run = [&find] {
+    std::FILE* pipe = popen(find.c_str(), "r");
+    if (!pipe) return std::string("cannot run lom-find");
+    const std::string out = ReadAll(pipe);
+    return pclose(pipe) == 0 ? out : "failed: " + out;
+  };
+  const std::string first = run();
+  ASSERT_NE(first.find("\ncat\n"), std::string::npos) << first;
+  ASSERT_EQ(first.rfind("failed", 0), std::string::npos) << first;
+  std::string written;
+  for (int tries = 0; tries < 400 && written.empty(); ++tries) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(cache + "/lom", ignored)) {
+      if (entry.path().extension() == ".words") written = entry.path();
+    }
+    if (written.empty()) ::usleep(50 * 1000);
+  }
+  ASSERT_FALSE(written.empty()) << "no cache in " << cache;
+  struct stat status;
+  ASSERT_EQ(::stat(written.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(run(), first);
+}
+
 // A copy of lom-find in a folder of its own, as an install would place it,
 // run with its own environment.
 class InstalledFind {

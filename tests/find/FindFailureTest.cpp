@@ -36,7 +36,7 @@ Failure RunShell(const std::string& command) {
 }
 
 // A sorted search of every word of the default dictionary keeps them all: in
-// 12 MB of memory it runs out. An uncaught std::bad_alloc aborted the
+// 8 MB of memory it runs out. An uncaught std::bad_alloc aborted the
 // program; on two threads, the second one that could not start did too.
 TEST(FindFailureTest, OutOfMemoryIsReported) {
 #ifdef LOM_SANITIZED
@@ -52,7 +52,7 @@ TEST(FindFailureTest, OutOfMemoryIsReported) {
            err == "lom-find: " + (std::filesystem::path(LOM_FIND).parent_path() / "words.qdx").string() +
                       ": cannot be read: out of memory\n";
   };
-  const Failure one = RunShell("ulimit -d 12000; exec $FIND -j 1 \"*\"");
+  const Failure one = RunShell("ulimit -d 8000; exec $FIND -j 1 \"*\"");
   EXPECT_EQ(one.status, 2);
   EXPECT_TRUE(outOfMemory(one.err)) << one.err;
   // Where the memory runs out decides which of these: an allocation, a

@@ -33,9 +33,15 @@ class FindLimitsTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     cache_ = std::filesystem::temp_directory_path() / ("lom-find-limits-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(cache_);
+    Clear();
   }
-  void TearDown() override { std::filesystem::remove_all(cache_); }
+  void TearDown() override { Clear(); }
+  // A child of an earlier run may still be writing into the folder: what it
+  // leaves is a cache like any other, or its temporary file.
+  void Clear() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(cache_, ignored);
+  }
 
   // lom-find with the test's cache folder, after `limit` in the same shell.
   // Files the shell was handed beyond the standard three (a test runner's
@@ -58,8 +64,9 @@ TEST_P(FindLimitsTest, EveryThreadCountPrintsWhatOneThreadPrints) {
     const ShellRun one = Shell(Find("", std::string("-j 1 ") + arguments));
     ASSERT_EQ(one.status, 0) << one.out;
     for (const char* jobs : {"1", "2", "4", "16"}) {
-      // First with no cache, which the first run writes, then with it.
-      std::filesystem::remove_all(cache_);
+      // First with no cache, then with the one the first run's child has
+      // written by then, under the same limits, or again with none.
+      Clear();
       for (int pass = 0; pass < 2; ++pass) {
         const ShellRun limited = Shell(Find(GetParam(), std::string("-j ") + jobs + " " + arguments));
         EXPECT_EQ(limited.status, 0) << GetParam() << " -j " << jobs << " " << arguments << ": "

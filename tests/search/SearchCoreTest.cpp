@@ -74,6 +74,15 @@ TEST_P(SearchCoreThreadsTest, ListsWhatTheReaderFindsInItsOrder) {
   EXPECT_TRUE(core.Complete());
   EXPECT_EQ(sink.Texts(**store_), Expected(GetParam().pattern));
   EXPECT_TRUE(std::is_sorted(sink.ids.begin(), sink.ids.end()));
+
+  // Reading the file instead of the store gives the same words, by the same
+  // ids, with their texts.
+  const FileSearch file(**store_);
+  SearchCore reading(file.Request(GetParam().pattern));
+  RecordingSink read;
+  EXPECT_TRUE(reading.Run(read, GetParam().threads));
+  EXPECT_EQ(read.ids, sink.ids);
+  EXPECT_EQ(read.readTexts, Expected(GetParam().pattern));
 }
 
 std::vector<ThreadsCase> ThreadsCases() {
@@ -165,16 +174,23 @@ TEST(SearchCoreDamageTest, DamageIsToldAfterTheMatchesOfItsLength) {
   file[SymbolRecordAt(5, 'x') + 1] = 0;
   const std::shared_ptr<const WordStore> store = StoreOf(WriteTemporary(file, "failing.qdx"));
   ASSERT_TRUE(store);
-  for (int threads : {1, 2}) {
-    SearchRequest request;
-    request.store = store;
-    request.pattern = "*";
-    SearchCore core(std::move(request));
-    RecordingSink sink;
-    EXPECT_TRUE(core.Run(sink, threads));
-    EXPECT_EQ(sink.Texts(*store), (std::vector<std::string>{"ab", "aab", "bba", "abab"}));
-    using Damage = std::vector<std::pair<std::size_t, std::string>>;
-    EXPECT_EQ(sink.damage, (Damage{{1, "2: the block of 2-letter words holds bits that are no word of that length"}}));
+  const FileSearch fromFile(*store);
+  for (bool reading : {false, true}) {
+    for (int threads : {1, 2}) {
+      SearchRequest request = fromFile.Request("*");
+      if (!reading) {
+        request.store = store;
+        request.file = -1;
+      }
+      SearchCore core(std::move(request));
+      RecordingSink sink;
+      EXPECT_TRUE(core.Run(sink, threads));
+      EXPECT_EQ(reading ? sink.readTexts : sink.Texts(*store), (std::vector<std::string>{"ab", "aab", "bba", "abab"}))
+          << reading;
+      using Damage = std::vector<std::pair<std::size_t, std::string>>;
+      EXPECT_EQ(sink.damage, (Damage{{1, "2: the block of 2-letter words holds bits that are no word of that length"}}))
+          << reading;
+    }
   }
 }
 

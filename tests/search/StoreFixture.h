@@ -5,6 +5,7 @@
 #define LOM_TESTS_SEARCH_STOREFIXTURE_H
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -56,14 +57,49 @@ inline std::vector<std::string> DecodedMatches(const Dictionary& dictionary, con
   return found;
 }
 
+// A search of the dictionary's own file (SearchRequest::file) with the ids
+// of `store`'s words, which the store need not hold; the file stays open
+// while this lives.
+class FileSearch {
+ public:
+  explicit FileSearch(const WordStore& store) {
+    std::string failure;
+    file_ = OpenWordsFile(store.Source(), failure);
+    EXPECT_GE(file_, 0) << failure;
+    counts_ = std::make_shared<WordStore>(store.SharedSource(), CountedRows(store.Source()));
+  }
+  ~FileSearch() {
+    if (file_ >= 0) ::close(file_);
+  }
+  FileSearch(const FileSearch&) = delete;
+  FileSearch& operator=(const FileSearch&) = delete;
+
+  SearchRequest Request(const std::string& pattern) const {
+    SearchRequest request;
+    request.store = counts_;
+    request.file = file_;
+    request.pattern = pattern;
+    return request;
+  }
+
+ private:
+  int file_ = -1;
+  std::shared_ptr<const WordStore> counts_;
+};
+
 // A sink that keeps everything it hears, in order.
 struct RecordingSink : SearchSink {
   std::vector<WordId> ids;
+  std::vector<std::string> readTexts;  // the texts of matches read from the file
   // Damage, with how many matches came before it.
   std::vector<std::pair<std::size_t, std::string>> damage;
   std::vector<int> lengths;  // each length as progress first named it
 
   void AddMatches(const WordId* found, std::size_t count) override { ids.insert(ids.end(), found, found + count); }
+  void AddReadMatches(const WordId* found, const std::string_view* texts, std::size_t count) override {
+    ids.insert(ids.end(), found, found + count);
+    readTexts.insert(readTexts.end(), texts, texts + count);
+  }
   void ShowProgress(int length, std::uint32_t done, std::uint32_t total) override {
     EXPECT_LE(done, total);
     if (lengths.empty() || lengths.back() != length) lengths.push_back(length);

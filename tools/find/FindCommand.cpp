@@ -2,13 +2,19 @@
 // engines and search core as the desktop program, so the terminal lists
 // exactly the words, in exactly the order, that the window would. The
 // dictionary's words come from its word store, kept in a cache between runs
-// (WordStoreCache.h); --check and --info read the dictionary itself.
+// (WordStoreCache.h); --check and --info read the dictionary itself. Where
+// there is no cache yet, the search reads the file, which costs less than
+// building the store would, and the store is built and cached after it: in a
+// process of its own that the caller does not wait for, when the options say
+// so (the program's own runs), else at once.
 //
 // Damage is never passed off as an answer: a block that cannot be read whole,
 // or a file that does not match its checksum, is reported on the error
 // stream, naming the file and the length, after which the words that were
 // read are still printed and the status is 2, as grep's is after an error.
 #include "tools/find/FindCommand.h"
+
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -21,10 +27,12 @@
 #include "pattern/PatternDisassembler.h"
 #include "pattern/PatternExpansion.h"
 #include "search/SearchCore.h"
+#include "search/WordStoreBuilder.h"
 #include "search/WordStoreCache.h"
 #include "search/WorkerThreads.h"
 #include "settings/SettingsKeys.h"
 #include "tools/common/ProgramDirectory.h"
+#include "tools/find/CacheInBackground.h"
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
 #include "tools/find/FindSink.h"
@@ -32,6 +40,13 @@
 
 namespace lom {
 namespace {
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 // Messages about the dictionary name it, as the error stream of a script
 // that searches several would need.
@@ -112,8 +127,16 @@ int Explain(const FindOptions& options, const Dictionary& d, FindOutput& out, st
 
 // `dictionary` was read without its checksum verified: a fresh cache of its
 // words needs nothing more of the file, else it is read whole.
-int Search(const FindOptions& options, std::shared_ptr<const Dictionary> dictionary, FindOutput& out,
-           DamageReport& damage, std::FILE* err) {
+// What a search leaves to do after its output: the dictionary whose store is
+// to be built and cached, when it read the file.
+struct SearchOutcome {
+  int status = kFindFailed;
+  std::shared_ptr<const Dictionary> uncached;
+};
+
+SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionary> dictionary, FindOutput& out,
+                     DamageReport& damage, std::FILE* err) {
+  SearchOutcome outcome;
   const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
   // The pattern is compiled first: a mistake is told before any word is read,
   // and the lengths it allows are all the store must hold.
@@ -123,7 +146,7 @@ int Search(const FindOptions& options, std::shared_ptr<const Dictionary> diction
   engine->Compile(pattern, dictionary->alphabet);
   if (!engine->IsCompiled()) {
     std::fprintf(err, "%s\n", engine->ErrorText());
-    return kFindFailed;
+    return outcome;
   }
   const int lowest = engine->LowestLength();
   const int highest = engine->HighestLength();
@@ -135,24 +158,28 @@ int Search(const FindOptions& options, std::shared_ptr<const Dictionary> diction
     const DictionaryLoad load = LoadDictionary(dictionary->path);
     if (!load.Loaded()) {
       damage.Report("cannot be read again: " + load.Describe());
-      return kFindFailed;
+      return outcome;
     }
     dictionary = load.dictionary;
     damage.ReportChecksum(dictionary->checksum);
   }
+  int file = -1;
   if (!store && lowest <= highest) {
     std::string failure;
-    store = OpenWordStore(dictionary, lowest, highest, jobs, failure);
-    if (!store) {
+    file = OpenWordsFile(*dictionary, failure);
+    if (file < 0) {
       damage.Report(failure);
-      return kFindFailed;
+      return outcome;
     }
+    store = std::make_shared<WordStore>(dictionary, CountedRows(*dictionary));
   } else if (!store) {
     store = std::make_shared<WordStore>(dictionary, WordStore::RowCounts{});
   }
+  const FileCloser closer{file};
 
   SearchRequest request;
   request.store = store;
+  request.file = file;
   request.pattern = pattern;
   request.shortest = options.shortest;
   request.longest = options.longest;
@@ -166,9 +193,14 @@ int Search(const FindOptions& options, std::shared_ptr<const Dictionary> diction
   sink.Finish();
   if (core.OutOfMemory()) {
     std::fprintf(err, "lom-find: out of memory: the search stopped after %ld matches\n", sink.Count());
-    return kFindFailed;
+    return outcome;
   }
-  return sink.Count() > 0 ? kFoundMatches : kFoundNothing;
+  outcome.status = sink.Count() > 0 ? kFoundMatches : kFoundNothing;
+  // A damaged dictionary is never cached: every search reads it, and says so.
+  if (file >= 0 && core.Complete() && !damage.Damaged() && dictionary->checksumVerified) {
+    outcome.uncached = dictionary;
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -195,6 +227,7 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   DamageReport damage(path, err);
   if (!searching) damage.ReportChecksum(d.checksum);
   int status;
+  std::shared_ptr<const Dictionary> uncached;
   if (options.check) {
     status = PrintCheck(path, d, out, damage);
   } else if (options.info) {
@@ -202,10 +235,19 @@ int RunFind(const FindOptions& options, std::FILE* outFile, std::FILE* err) {
   } else if (options.explain) {
     status = Explain(options, d, out, err);
   } else {
-    status = Search(options, load.dictionary, out, damage, err);
+    const SearchOutcome outcome = Search(options, load.dictionary, out, damage, err);
+    status = outcome.status;
+    uncached = outcome.uncached;
   }
   if (damage.Damaged()) status = kFindFailed;
-  return out.Finish(err, status);
+  status = out.Finish(err, status);
+  if (uncached) {
+    if (options.cacheInBackground)
+      CacheWordStoreInBackground(uncached);
+    else
+      CacheWordStore(uncached, options.jobs > 0 ? options.jobs : CoreCount());
+  }
+  return status;
 }
 
 int PrintUsage(std::FILE* outFile, std::FILE* err) {

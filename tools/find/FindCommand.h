@@ -34,6 +34,12 @@ struct FindOptions {
   bool version = false;
   std::string pattern;          // UTF-8, as given
   std::string settingsWarning;  // what reading lom.ini leaves the user to know, or nothing
+  // A search that read the dictionary's file, finding no cache of its words,
+  // leaves building the cache to a process of its own that nobody waits for
+  // (CacheInBackground.h); else it builds it before it returns. Only the
+  // program itself sets it: a process that calls RunFind may not want a
+  // child it did not start.
+  bool cacheInBackground = false;
 };
 
 inline constexpr int kMaxFindJobs = 64;

@@ -1,7 +1,10 @@
 // lom-find's sink (see FindSink.h).
 #include "tools/find/FindSink.h"
 
+#include <algorithm>
+
 #include "dictionary/Windows1252.h"
+#include "search/MatchOrder.h"
 
 namespace lom {
 namespace {
@@ -35,16 +38,42 @@ FindSink::FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, Fin
 }
 
 void FindSink::AddMatches(const WordId* ids, std::size_t count) {
-  count_ += static_cast<long>(count);
   switch (mode_) {
-    case Mode::Count: return;
-    case Mode::Sorted: sorted_.Add(ids, count, true); return;
+    case Mode::Count: break;
+    // Counted only once taken: a batch refused for want of memory comes again.
+    case Mode::Sorted: sorted_.Add(ids, count, true); break;
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(ids[i]);
+      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(store_.Text(ids[i], text_));
       Flush();
       if (out_.Failed()) stop_();
-      return;
+      break;
   }
+  count_ += static_cast<long>(count);
+}
+
+void FindSink::AddReadMatches(const WordId*, const std::string_view* texts, std::size_t count) {
+  switch (mode_) {
+    case Mode::Count: break;
+    case Mode::Sorted: {
+      // Room for the whole batch first: out of memory, none of it is taken.
+      std::size_t bytes = 0;
+      for (std::size_t i = 0; i < count; ++i) bytes += texts[i].size();
+      if (readTexts_.capacity() - readTexts_.size() < bytes)
+        readTexts_.reserve(std::max(readTexts_.size() + bytes, 2 * readTexts_.capacity()));
+      if (read_.capacity() - read_.size() < count) read_.reserve(std::max(read_.size() + count, 2 * read_.capacity()));
+      for (std::size_t i = 0; i < count; ++i) {
+        read_.push_back({static_cast<std::uint32_t>(readTexts_.size()), static_cast<std::uint32_t>(texts[i].size())});
+        readTexts_.append(texts[i]);
+      }
+      break;
+    }
+    case Mode::Unsorted:
+      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(texts[i]);
+      Flush();
+      if (out_.Failed()) stop_();
+      break;
+  }
+  count_ += static_cast<long>(count);
 }
 
 void FindSink::ReportDamage(int, const std::string& text) {
@@ -53,9 +82,8 @@ void FindSink::ReportDamage(int, const std::string& text) {
   reportDamage_(text);
 }
 
-void FindSink::Print(WordId id) {
-  WordText text;
-  char* end = AppendUtf8(lines_ + used_, store_.Text(id, text));
+void FindSink::Print(std::string_view text) {
+  char* end = AppendUtf8(lines_ + used_, text);
   *end++ = '\n';
   used_ = static_cast<std::size_t>(end - lines_);
   if (used_ >= kLinesBytes) Flush();
@@ -67,9 +95,17 @@ void FindSink::Flush() {
 }
 
 void FindSink::Finish() {
-  if (mode_ == Mode::Sorted) {
+  if (mode_ == Mode::Sorted && !read_.empty()) {
+    // Matches read from the file have no ranks: their texts are compared,
+    // equal ones kept in the order found, which is the order of the ranks.
+    const auto text = [this](const ReadMatch& m) { return std::string_view(readTexts_.data() + m.begin, m.size); };
+    std::stable_sort(read_.begin(), read_.end(),
+                     [&](const ReadMatch& a, const ReadMatch& b) { return CompareMatches(text(a), text(b)) < 0; });
+    for (std::size_t i = 0; i < read_.size() && !out_.Failed(); ++i) Print(text(read_[i]));
+  } else if (mode_ == Mode::Sorted) {
     sorted_.Flush();
-    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row) Print(sorted_.At(row));
+    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row)
+      Print(store_.Text(sorted_.At(row), text_));
   }
   Flush();
   if (mode_ == Mode::Count) out_.Printf("%ld\n", count_);

@@ -6,8 +6,11 @@
 #ifndef LOM_TOOLS_FIND_FINDSINK_H
 #define LOM_TOOLS_FIND_FINDSINK_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "search/MatchCollection.h"
 #include "search/SearchCore.h"
@@ -24,6 +27,7 @@ class FindSink : public SearchSink {
            std::function<void(const std::string&)> reportDamage, std::function<void()> stop);
 
   void AddMatches(const WordId* ids, std::size_t count) override;
+  void AddReadMatches(const WordId* ids, const std::string_view* texts, std::size_t count) override;
   void ReportDamage(int length, const std::string& text) override;
 
   // Prints the sorted matches and writes out what is left.
@@ -31,7 +35,7 @@ class FindSink : public SearchSink {
   long Count() const { return count_; }
 
  private:
-  void Print(WordId id);
+  void Print(std::string_view text);
   void Flush();
 
   const WordStore& store_;
@@ -40,6 +44,15 @@ class FindSink : public SearchSink {
   std::function<void(const std::string&)> reportDamage_;
   std::function<void()> stop_;
   MatchCollection sorted_;
+  // Sorted matches read from the dictionary's file, which the store lacks:
+  // their texts, one after another.
+  struct ReadMatch {
+    std::uint32_t begin;
+    std::uint32_t size;
+  };
+  std::vector<ReadMatch> read_;
+  std::string readTexts_;
+  WordText text_;
   long count_ = 0;
   // Lines gather here and go out a large piece at a time; printing takes no
   // memory, so that a batch is printed whole or not at all.

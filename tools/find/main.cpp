@@ -32,6 +32,7 @@ int Find(int argc, char** argv) {
   }
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  options.cacheInBackground = true;
   return lom::RunFind(options, stdout, stderr);
 }
 
