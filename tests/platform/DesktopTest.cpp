@@ -29,6 +29,8 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtText.h"
 #include "resources/StringTable.h"
+#include "search/ClipboardExport.h"
+#include "tests/support/FakeMatchList.h"
 
 namespace lom {
 namespace {
@@ -143,6 +145,7 @@ class DesktopTest : public QObject {
 
   void clipboardHoldsTheConvertedText_data();
   void clipboardHoldsTheConvertedText();
+  void copiedMatchesArePlainTextLines();
 
   void messageBoxShowsTheTextAsGiven_data();
   void messageBoxShowsTheTextAsGiven();
@@ -220,9 +223,8 @@ void DesktopTest::clipboardHoldsTheConvertedText_data() {
   QTest::addColumn<QString>("expected");
 
   QTest::newRow("accents and the euro sign")
-      << QByteArray("caf\xE9\r\nco\xFBt \x80\r\n") << QStringLiteral(u"caf\u00E9\r\nco\u00FBt \u20AC\r\n");
-  QTest::newRow("CR LF kept, bytes 1252 leaves undefined")
-      << QByteArray("a\r\n\x81\x9D\r\n") << QStringLiteral(u"a\r\n\u0081\u009D\r\n");
+      << QByteArray("caf\xE9\nco\xFBt \x80\n") << QStringLiteral(u"caf\u00E9\nco\u00FBt \u20AC\n");
+  QTest::newRow("bytes 1252 leaves undefined") << QByteArray("a\n\x81\x9D\n") << QStringLiteral(u"a\n\u0081\u009D\n");
 }
 
 void DesktopTest::clipboardHoldsTheConvertedText() {
@@ -236,6 +238,19 @@ void DesktopTest::clipboardHoldsTheConvertedText() {
   QVERIFY(data != nullptr);
   QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
   QCOMPARE(data->text(), expected);
+}
+
+// What another program pastes: UTF-8 lines ended by a line feed alone, and
+// nothing after the last one.
+void DesktopTest::copiedMatchesArePlainTextLines() {
+  test::FakeMatchList list({"cat", "caf\xE9", "cot", "cut"});
+  list.selected = {0, 1, 3};
+  QtClipboard clipboard;
+  WidgetOwner owner;
+  QVERIFY(CopyMatches(list, clipboard, &owner));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QCOMPARE(data->data(QStringLiteral("text/plain")), QByteArray("cat\ncaf\xC3\xA9\ncut\n"));
 }
 
 void DesktopTest::messageBoxShowsTheTextAsGiven_data() {

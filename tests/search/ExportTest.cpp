@@ -22,20 +22,20 @@ class FakeClipboard : public Clipboard {
   int sets = 0;
 };
 
-TEST(CopyMatchesTest, PutsEachSelectedMatchInListOrderWithCarriageReturnAndLineFeed) {
+TEST(CopyMatchesTest, PutsEachSelectedMatchInListOrderOnALineOfItsOwn) {
   FakeMatchList list({"abc", "caf\xE9", "de", "fgh"});
   FakeClipboard clipboard;
   list.selected = {3, 0, 2};
   EXPECT_TRUE(CopyMatches(list, clipboard, nullptr));
-  EXPECT_EQ(clipboard.content, "abc\r\nde\r\nfgh\r\n");
+  EXPECT_EQ(clipboard.content, "abc\nde\nfgh\n");
 
   list.selected = {1};
   EXPECT_TRUE(CopyMatches(list, clipboard, nullptr));
-  EXPECT_EQ(clipboard.content, "caf\xE9\r\n");
+  EXPECT_EQ(clipboard.content, "caf\xE9\n");
 
   list.selected = {0, 1};
   list.unreadable = {1};
-  EXPECT_EQ(SelectedMatchesText(list), "abc\r\n") << "an item that cannot be read adds nothing";
+  EXPECT_EQ(SelectedMatchesText(list), "abc\n") << "an item that cannot be read adds nothing";
 }
 
 TEST(CopyMatchesTest, NothingSelectedChangesNothing) {
