@@ -4,6 +4,7 @@
 // text from the extension.
 #include "platform/HelpWindow.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -24,6 +25,13 @@ namespace {
 
 const QString kContentsAnchor = QStringLiteral("contents");
 const QString kUsingHelpAnchor = QStringLiteral("using-help");
+
+// The help file names no colours, so text, headings and code are drawn in the
+// palette's text colour on its base; only the shading of table heads and
+// examples is added here, from the palette's alternate base.
+QString PaletteStyleSheet(const QPalette& palette) {
+  return QStringLiteral("th, pre { background-color: %1; }").arg(palette.color(QPalette::AlternateBase).name());
+}
 
 // The file's text, or nothing when it cannot be read.
 std::optional<QString> ReadHelpFile(const QString& path) {
@@ -78,6 +86,7 @@ HelpWindow::HelpWindow(QWidget* parent)
   contents_->setObjectName(QStringLiteral("contentsButton"));
   // The help file links only within itself; nothing should leave the window.
   browser_->setOpenExternalLinks(false);
+  FollowPalette();
 
   // The buttons must not take focus from the browser, or the arrow and page
   // keys stop scrolling the text after each click.
@@ -147,5 +156,19 @@ void HelpWindow::OpenAnchor(const QString& anchor) {
 }
 
 QString HelpWindow::currentAnchor() const { return browser_->source().fragment(); }
+
+void HelpWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) FollowPalette();
+}
+
+void HelpWindow::FollowPalette() {
+  const QString styleSheet = PaletteStyleSheet(palette());
+  QTextDocument* document = browser_->document();
+  if (document->defaultStyleSheet() == styleSheet) return;
+  document->setDefaultStyleSheet(styleSheet);
+  // The style sheet applies as a page is read, so the page shown is read again.
+  if (!file_.isEmpty()) browser_->reload();
+}
 
 }  // namespace lom

@@ -1,7 +1,7 @@
 // The program's help viewer: a window of its own that shows the HTML help
 // file in a QTextBrowser with Back, Forward and Contents buttons. One window
 // serves every request; each request brings it forward at the topic asked
-// for.
+// for. It draws the help in the colours of the desktop's palette.
 #ifndef LOM_PLATFORM_HELPWINDOW_H
 #define LOM_PLATFORM_HELPWINDOW_H
 
@@ -32,8 +32,13 @@ class HelpWindow : public QWidget, public HelpViewer {
   QString currentAnchor() const;
   QTextBrowser* browser() const { return browser_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void OpenAnchor(const QString& anchor);
+  // The table heads and examples are shaded from the palette.
+  void FollowPalette();
 
   QTextBrowser* browser_;
   QPushButton* back_;
