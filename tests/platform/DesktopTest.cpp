@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
@@ -236,6 +237,8 @@ class DesktopTest : public QObject {
 
   void helpIsReadableInADarkPalette_data();
   void helpIsReadableInADarkPalette();
+  void helpOpensBesideItsWindow_data();
+  void helpOpensBesideItsWindow();
 
   void helpFitsTheWindowsWidth_data();
   void helpFitsTheWindowsWidth();
@@ -548,6 +551,55 @@ void DesktopTest::helpIsReadableInADarkPalette() {
   const double contrast = TextContrast(browser->viewport()->grab(area).toImage());
   QVERIFY2(contrast >= 4.5,
            qPrintable(QStringLiteral("contrast %1 for \"%2\"").arg(contrast).arg(found.selectedText())));
+}
+
+// Help opens beside the window it was asked from where the screen has room,
+// and whole on the screen wherever that window is.
+void DesktopTest::helpOpensBesideItsWindow_data() {
+  QTest::addColumn<QRectF>("main");  // in fractions of the screen's free area
+  QTest::addColumn<bool>("beside");
+
+  QTest::newRow("room on the right") << QRectF(0, 0, 0.3, 0.6) << true;
+  QTest::newRow("room on the left") << QRectF(0.7, 0.1, 0.3, 0.6) << true;
+  QTest::newRow("low on the screen") << QRectF(0.05, 0.75, 0.3, 0.25) << true;
+  QTest::newRow("filling the screen") << QRectF(0, 0, 1, 1) << false;
+}
+
+void DesktopTest::helpOpensBesideItsWindow() {
+  QFETCH(QRectF, main);
+  QFETCH(bool, beside);
+
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  WidgetOwner window;
+  window.setWindowTitle(QStringLiteral("LOM Word Search"));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // Placed by its frame, as the placement of the program's window is.
+  const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                       window.geometry().top() - window.frameGeometry().top(),
+                       window.frameGeometry().right() - window.geometry().right(),
+                       window.frameGeometry().bottom() - window.geometry().bottom());
+  const QRect wanted(area.left() + qRound(main.x() * area.width()), area.top() + qRound(main.y() * area.height()),
+                     qRound(main.width() * area.width()), qRound(main.height() * area.height()));
+  window.resize(wanted.size().shrunkBy(frame));
+  window.move(wanted.topLeft());
+  QTRY_COMPARE(window.frameGeometry(), wanted);
+
+  HelpWindow help;
+  QVERIFY(help.Show(&window, helpFile_, HelpCommand::Context, 4250));
+  QVERIFY(QTest::qWaitForWindowExposed(&help));
+  const QRect placed = help.frameGeometry();
+  QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("help at %1,%2 %3x%4")
+                                                 .arg(placed.x())
+                                                 .arg(placed.y())
+                                                 .arg(placed.width())
+                                                 .arg(placed.height())));
+  if (beside) {
+    QVERIFY(!placed.intersects(wanted));
+    QCOMPARE(placed.top(), std::min(wanted.top(), area.bottom() + 1 - placed.height()));
+  }
+  // Still wide enough to read.
+  QVERIFY(help.width() >= 400);
 }
 
 // At the window's first size every line of help wraps or fits: nothing needs
