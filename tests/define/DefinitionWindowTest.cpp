@@ -17,6 +17,7 @@
 #include "tools/define/DefinitionPage.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
+#include "ui/ProgramIcon.h"
 #include "wordnet/WordNetDatabase.h"
 
 namespace lom::test {
@@ -118,6 +119,14 @@ class DefinitionWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QStringLiteral("LOM Definitions"));
     QString why;
     QVERIFY2(PaintsLine(page_, QStringLiteral("LOM Definitions"), why), qPrintable(why));
+  }
+
+  // The window LOM's Lookup opens carries LOM's icon.
+  void carriesTheProgramsIcon() {
+    const auto image = [](const QIcon& icon) {
+      return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QCOMPARE(image(window_->windowIcon()), image(QIcon(QPixmap::fromImage(DrawProgramIcon(32)))));
   }
 
   void paintsTheSensesByPartOfSpeechWithSynonymsAndExamples() {

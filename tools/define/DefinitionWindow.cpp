@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "tools/define/DefinitionPage.h"
+#include "ui/ProgramIcon.h"
 
 namespace lom {
 namespace {
@@ -67,7 +67,8 @@ DefinitionWindow::DefinitionWindow(WordNetDatabase database, QWidget* parent)
       forward_(new QToolButton(this)),
       page_(new QTextBrowser(this)) {
   setWindowTitle(TitleFor(QString()));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-dictionary")));
+  // LOM's own icon: the window is the one its Lookup opens.
+  setWindowIcon(ProgramIcon());
 
   word_->setObjectName(QStringLiteral("word"));
   word_->setPlaceholderText(QStringLiteral("Look up a word"));
