@@ -4,17 +4,21 @@
 // text from the extension.
 #include "platform/HelpWindow.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "platform/QtText.h"
@@ -24,6 +28,25 @@ namespace {
 
 const QString kContentsAnchor = QStringLiteral("contents");
 const QString kUsingHelpAnchor = QStringLiteral("using-help");
+
+// The size help first opens at, and the narrowest it is made to fit beside
+// the main window; narrower, it would rather overlap it.
+constexpr QSize kHelpSize(600, 520);
+constexpr int kNarrowestBeside = 420;
+
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// The help file names no colours, so text, headings and code are drawn in the
+// palette's text colour on its base; only the shading of table heads and
+// examples is added here, from the palette's alternate base.
+QString PaletteStyleSheet(const QPalette& palette) {
+  return QStringLiteral("th, pre { background-color: %1; }").arg(palette.color(QPalette::AlternateBase).name());
+}
 
 // The file's text, or nothing when it cannot be read.
 std::optional<QString> ReadHelpFile(const QString& path) {
@@ -70,7 +93,7 @@ HelpWindow::HelpWindow(QWidget* parent)
   // Help stays open beside the program but must not keep it running once its
   // main window has closed.
   setAttribute(Qt::WA_QuitOnClose, false);
-  resize(600, 520);
+  resize(kHelpSize);
 
   browser_->setObjectName(QStringLiteral("helpBrowser"));
   back_->setObjectName(QStringLiteral("backButton"));
@@ -78,6 +101,7 @@ HelpWindow::HelpWindow(QWidget* parent)
   contents_->setObjectName(QStringLiteral("contentsButton"));
   // The help file links only within itself; nothing should leave the window.
   browser_->setOpenExternalLinks(false);
+  FollowPalette();
 
   // The buttons must not take focus from the browser, or the arrow and page
   // keys stop scrolling the text after each click.
@@ -106,7 +130,7 @@ HelpWindow::HelpWindow(QWidget* parent)
   connect(helpKey, &QShortcut::activated, this, [this] { OpenAnchor(kUsingHelpAnchor); });
 }
 
-bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile, HelpCommand command, int topic) {
+bool HelpWindow::Show(const OwnerWindow* owner, const std::string& helpFile, HelpCommand command, int topic) {
   const QString path = QFileInfo(FromUtf8Bytes(helpFile)).absoluteFilePath();
   const std::optional<QString> text = ReadHelpFile(path);
   if (!text) return false;
@@ -121,6 +145,8 @@ bool HelpWindow::Show(const OwnerWindow* /*owner*/, const std::string& helpFile,
   // program, a dialog it was asked from included (dialogs are modal to their
   // own window only, so this one stays usable beside them).
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  // Once open, the window stays where the user keeps it.
+  if (!isVisible()) Place(owner);
   show();
   raise();
   activateWindow();
@@ -147,5 +173,61 @@ void HelpWindow::OpenAnchor(const QString& anchor) {
 }
 
 QString HelpWindow::currentAnchor() const { return browser_->source().fragment(); }
+
+QRect HelpWindow::PlaceBeside(const QRect& main, QSize help, const QRect& area) {
+  help = help.boundedTo(area.size());
+  const int roomRight = area.right() - main.right();
+  const int roomLeft = main.left() - area.left();
+  const int narrowest = std::min(help.width(), kNarrowestBeside);
+  QRect placed(QPoint(), help);
+  if (roomRight >= narrowest) {
+    placed.setWidth(std::min(help.width(), roomRight));
+    placed.moveLeft(main.right() + 1);
+  } else if (roomLeft >= narrowest) {
+    placed.setWidth(std::min(help.width(), roomLeft));
+    placed.moveRight(main.left() - 1);
+  } else if (roomRight >= roomLeft) {
+    placed.moveRight(area.right());
+  } else {
+    placed.moveLeft(area.left());
+  }
+  placed.moveTop(std::clamp(main.top(), area.top(), area.bottom() + 1 - placed.height()));
+  return placed;
+}
+
+void HelpWindow::Place(const OwnerWindow* owner) {
+  const auto* ownerWidget = dynamic_cast<const QWidget*>(owner);
+  const QWidget* main = ownerWidget ? ownerWidget->window() : nullptr;
+  const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Before it is first shown the window has no frame of its own yet; the
+  // main window's is what the window manager will give it too.
+  const QMargins frame = FrameMargins(main ? *main : static_cast<const QWidget&>(*this));
+  const QSize frameSize = size().grownBy(frame);
+  QRect placed;
+  if (main && main->isVisible()) {
+    placed = PlaceBeside(main->frameGeometry(), frameSize, area);
+  } else {
+    placed = QRect(QPoint(), frameSize.boundedTo(area.size()));
+    placed.moveCenter(area.center());
+  }
+  resize(placed.size().shrunkBy(frame));
+  move(placed.topLeft());
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) FollowPalette();
+}
+
+void HelpWindow::FollowPalette() {
+  const QString styleSheet = PaletteStyleSheet(palette());
+  QTextDocument* document = browser_->document();
+  if (document->defaultStyleSheet() == styleSheet) return;
+  document->setDefaultStyleSheet(styleSheet);
+  // The style sheet applies as a page is read, so the page shown is read again.
+  if (!file_.isEmpty()) browser_->reload();
+}
 
 }  // namespace lom

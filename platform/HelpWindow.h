@@ -1,10 +1,12 @@
 // The program's help viewer: a window of its own that shows the HTML help
 // file in a QTextBrowser with Back, Forward and Contents buttons. One window
 // serves every request; each request brings it forward at the topic asked
-// for.
+// for. It opens beside the window it was asked from, where the screen has
+// room, and draws the help in the colours of the desktop's palette.
 #ifndef LOM_PLATFORM_HELPWINDOW_H
 #define LOM_PLATFORM_HELPWINDOW_H
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -32,8 +34,23 @@ class HelpWindow : public QWidget, public HelpViewer {
   QString currentAnchor() const;
   QTextBrowser* browser() const { return browser_; }
 
+  // Where a help window whose frame is `help` large goes for a main window
+  // whose frame is `main`, on a screen whose free area is `area`: beside the
+  // main window on the side with room (narrowed to it, down to a readable
+  // width), else against the screen's edge on the roomier side; always whole
+  // on the screen, level with the main window's top where it fits.
+  static QRect PlaceBeside(const QRect& main, QSize help, const QRect& area);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void OpenAnchor(const QString& anchor);
+  // Moves the window beside its owner's window, or to the middle of the
+  // screen without one.
+  void Place(const OwnerWindow* owner);
+  // The table heads and examples are shaded from the palette.
+  void FollowPalette();
 
   QTextBrowser* browser_;
   QPushButton* back_;

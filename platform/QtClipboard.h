@@ -9,8 +9,8 @@ namespace lom {
 
 class QtClipboard : public Clipboard {
  public:
-  // Line ends go over unchanged: the program copies CR LF and other programs
-  // cope with it. The owner plays no part; Qt's clipboard is per display.
+  // The text goes over as it is, line feeds and all; Qt adds no terminating
+  // zero. The owner plays no part; Qt's clipboard is per display.
   bool SetText(const OwnerWindow* owner, std::string_view windows1252Text) override;
 };
 

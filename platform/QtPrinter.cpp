@@ -5,38 +5,60 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/QtText.h"
 
 namespace lom {
 namespace {
 
-// A page of the printer as the printout sees it: printable area, the font a
-// painter starts with, text drawn from its top left corner.
+// A page of the printer as the printout sees it: the printable area inside
+// the margins, in the font for paper.
 class QtPrintDevice : public PrintDevice {
  public:
-  explicit QtPrintDevice(QPrinter& printer) : printer_(printer), font_(QApplication::font()) {}
+  QtPrintDevice(QPrinter& printer, const QFont& font) : printer_(printer), font_(font), metrics_(font, &printer) {}
 
   void SetPainter(QPainter* painter) { painter_ = painter; }
 
   bool ReadTextMetrics(int& height, int& externalLeading) override {
-    const QFontMetrics metrics(font_, &printer_);
-    height = metrics.height();
-    externalLeading = metrics.leading() > 0 ? metrics.leading() : 0;
+    height = metrics_.height();
+    externalLeading = metrics_.leading() > 0 ? metrics_.leading() : 0;
     return height > 0;
   }
-  int VerticalResolution() override { return printer_.pageLayout().paintRectPixels(printer_.resolution()).height(); }
+  int VerticalResolution() override { return PrintableArea().height(); }
+  int HorizontalResolution() override { return PrintableArea().width(); }
+  int TextWidth(std::string_view text) override { return metrics_.horizontalAdvance(FromWindows1252(text)); }
   void DrawText(int x, int y, std::string_view text) override {
     if (!painter_) return;
-    painter_->drawText(x, y + painter_->fontMetrics().ascent(), FromWindows1252(text));
+    painter_->drawText(x, y + metrics_.ascent(), FromWindows1252(text));
+  }
+  void DrawRule(int y) override {
+    if (!painter_) return;
+    painter_->drawLine(0, y, PrintableArea().width(), y);
   }
 
  private:
+  QRect PrintableArea() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()); }
+
   QPrinter& printer_;
   QFont font_;
+  QFontMetrics metrics_;
   QPainter* painter_ = nullptr;
 };
+
+// The desktop's font at a size for reading on paper: screen fonts are often
+// set smaller, or in pixels, which paper has no use for. Every letter is
+// printed as itself: a ligature would join the f and f of a match into one
+// sign, where a solver counts letters (and a PDF reader copies one). Qt
+// leaves ligatures out of any text whose letter spacing is set.
+QFont PaperFont() {
+  QFont font = QApplication::font();
+  font.setPointSizeF(10);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+  return font;
+}
 
 // Modal to the window it belongs to only: the help window stays usable.
 bool RunModal(QDialog& dialog) {
@@ -48,33 +70,62 @@ const OwnerWindow* OwnerOf(QWidget* parent) { return dynamic_cast<const OwnerWin
 
 }  // namespace
 
-Printer::Printer(MessageBoxes& messages) : messages_(messages), runDialog_(RunModal) {}
+Printer::Printer(MessageBoxes& messages) : messages_(messages), runDialog_(RunModal) {
+  printer_.setPageMargins(QMarginsF(kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm),
+                          QPageLayout::Millimeter);
+}
+
+void Printer::KeepMargins() {
+  const QMarginsF margins = printer_.pageLayout().margins(QPageLayout::Millimeter);
+  const QMarginsF kept(std::max(margins.left(), kLeastMarginMm), std::max(margins.top(), kLeastMarginMm),
+                       std::max(margins.right(), kLeastMarginMm), std::max(margins.bottom(), kLeastMarginMm));
+  if (kept != margins) printer_.setPageMargins(kept, QPageLayout::Millimeter);
+}
 
 bool Printer::Print(QWidget* parent, MatchPrintout& printout, bool prompt) {
-  if (prompt) {
-    QPrintDialog dialog(&printer_, parent);
-    // The printout announces no page count, so there is no range to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (!runDialog_(dialog)) return false;
-  }
   printer_.setDocName(QString::fromUtf8(printout.Title()));
+  KeepMargins();
+  {
+    // Nothing fits on a page: no job at all rather than a blank page.
+    QtPrintDevice device(printer_, PaperFont());
+    printout.BeginPrinting(device);
+    if (!printout.HasPage(1)) return false;
+  }
+  if (!prompt) return PrintTo(printer_, printout, parent);
 
-  QtPrintDevice device(printer_);
+  // The preview draws the pages as they will print; its Print button runs
+  // the print dialog (or asks for a file when the output is a PDF) and
+  // prints through the same drawing.
+  QPrintPreviewDialog preview(&printer_, parent);
+  bool drawn = false;
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&](QPrinter* printer) { drawn = PrintTo(*printer, printout, parent); });
+  return runDialog_(preview) && drawn;
+}
+
+bool Printer::PrintTo(QPrinter& printer, MatchPrintout& printout, QWidget* parent) {
+  QtPrintDevice device(printer, PaperFont());
   printout.BeginPrinting(device);
-  // Nothing fits on a page: no job at all rather than a blank page.
   if (!printout.HasPage(1)) return false;
+  // The pages the print dialog asked for, or all of them.
+  int first = 1;
+  int last = printout.PageCount();
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::max(first, printer.fromPage());
+    last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+  }
+  if (first > last) return false;
 
   QPainter painter;
-  if (!painter.begin(&printer_)) {
+  if (!painter.begin(&printer)) {
     messages_.Show(OwnerOf(parent), "The matches could not be printed: the printer is not available.", "Print",
                    MessageIcon::Exclamation);
     return false;
   }
-  painter.setFont(QApplication::font());
+  painter.setFont(PaperFont());
   device.SetPainter(&painter);
-  for (int page = 1; printout.HasPage(page); ++page) {
-    if (page > 1 && !printer_.newPage()) break;
+  for (int page = first; page <= last; ++page) {
+    if (page > first && !printer.newPage()) break;
     printout.PrintPage(device, page);
   }
   return painter.end();

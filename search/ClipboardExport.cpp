@@ -8,7 +8,7 @@ std::string SelectedMatchesText(const MatchList& list) {
   for (int index : list.SelectedIndexes()) {
     if (!list.ItemText(index, item)) continue;
     text += item;
-    text += "\r\n";
+    text += '\n';
   }
   return text;
 }

@@ -1,6 +1,7 @@
 // Copying the selected matches to the clipboard: each selected match in the
-// order of the list, followed by a carriage return and a line feed, the last
-// one too.
+// order of the list on a line of its own, ended by a line feed, the last one
+// too. Pasted into a terminal or an editor, a carriage return would show as
+// ^M at the end of every line.
 #ifndef LOM_SEARCH_CLIPBOARDEXPORT_H
 #define LOM_SEARCH_CLIPBOARDEXPORT_H
 

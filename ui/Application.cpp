@@ -16,6 +16,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsLocation.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SearchView.h"
 
 namespace lom {
@@ -61,7 +62,11 @@ Application::Application(std::string programDirectory, const DesktopServices& de
       profilePath_(LocateSettingsFile(programDirectory_, ProcessSettingsEnvironment())),
       helpPath_(programDirectory_ + kHelpFileName),
       defaultDictionaryPath_(programDirectory_ + keys::kDefaultDictionaryName),
-      desktop_(desktop) {}
+      desktop_(desktop) {
+  // Every window of the program carries its icon, those of the desktop layer
+  // (help, message boxes) included, which cannot reach the icon themselves.
+  QApplication::setWindowIcon(ProgramIcon());
+}
 
 Application::~Application() {
   frame_.reset();

@@ -101,9 +101,11 @@ void DefineProgramTest::Start(const QStringList& arguments) {
 }
 
 bool DefineProgramTest::Shows(const QString& word, const QString& folder) {
-  const std::uint32_t window = routes_.FindWindow(kDefinitionWindowTitle);
+  // The title names the word shown.
+  const QString title = word + QStringLiteral(" \u2014 ") + QString::fromUtf8(kDefinitionWindowTitle);
+  const std::uint32_t window = routes_.FindWindow(title.toStdString());
   if (window == 0) {
-    lastDifference_ = QStringLiteral("no window titled %1").arg(QLatin1String(kDefinitionWindowTitle));
+    lastDifference_ = QStringLiteral("no window titled %1").arg(title);
     return false;
   }
   const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window).toImage();

@@ -11,11 +11,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QToolButton>
 #include <QtTest>
 
 #include "tools/define/DefinitionPage.h"
 #include "tools/define/DefinitionService.h"
 #include "tools/define/DefinitionWindow.h"
+#include "ui/ProgramIcon.h"
 #include "wordnet/WordNetDatabase.h"
 
 namespace lom::test {
@@ -117,6 +119,14 @@ class DefinitionWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QStringLiteral("LOM Definitions"));
     QString why;
     QVERIFY2(PaintsLine(page_, QStringLiteral("LOM Definitions"), why), qPrintable(why));
+  }
+
+  // The window LOM's Lookup opens carries LOM's icon.
+  void carriesTheProgramsIcon() {
+    const auto image = [](const QIcon& icon) {
+      return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QCOMPARE(image(window_->windowIcon()), image(QIcon(QPixmap::fromImage(DrawProgramIcon(32)))));
   }
 
   void paintsTheSensesByPartOfSpeechWithSynonymsAndExamples() {
@@ -227,6 +237,66 @@ class DefinitionWindowTest : public QObject {
     QTest::mouseClick(page_->viewport(), Qt::LeftButton, {}, point);
     QTRY_VERIFY(page_->toPlainText().startsWith(QLatin1String("hombre\n")));
     QCOMPARE(word_->text(), QStringLiteral("hombre"));
+  }
+
+  // Back and Forward go through the words looked up, however they came, by
+  // the keys, the mouse's side buttons and the buttons; the title names the
+  // word shown.
+  void goesBackAndForwardThroughTheWordsLookedUp() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto* back = window_->findChild<QToolButton*>(QStringLiteral("backButton"));
+    auto* forward = window_->findChild<QToolButton*>(QStringLiteral("forwardButton"));
+    QVERIFY(back && forward);
+    QVERIFY(!back->isEnabled() && !forward->isEnabled());
+
+    QCOMPARE(window_->ShowWord(QStringLiteral("cat")), LookupStatus::Found);
+    word_->setFocus();
+    word_->clear();
+    QTest::keyClicks(word_, QStringLiteral("dog"));
+    QTest::keyClick(word_, Qt::Key_Return);
+    DefinitionService service(window_.get());
+    QVERIFY(service.LookupWord(QStringLiteral("ran")));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("ran \u2014 LOM Definitions"));
+
+    const auto shows = [&](const QString& word) {
+      return page_->toPlainText().startsWith(word + u'\n') && word_->text() == word &&
+             window_->windowTitle() == word + QStringLiteral(" \u2014 LOM Definitions");
+    };
+    QTest::keyClick(word_, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(shows(QStringLiteral("dog")));
+    const QPoint onPage = page_->viewport()->rect().center();
+    QTest::mouseClick(page_->viewport(), Qt::BackButton, {}, onPage);
+    QVERIFY(shows(QStringLiteral("cat")));
+    QVERIFY(!back->isEnabled());
+    QTest::keyClick(page_, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY2(shows(QStringLiteral("cat")), "nothing before the first word");
+
+    QTest::mouseClick(page_->viewport(), Qt::ForwardButton, {}, onPage);
+    QVERIFY(shows(QStringLiteral("dog")));
+    QTest::keyClick(page_, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(shows(QStringLiteral("ran")));
+    QVERIFY(!forward->isEnabled());
+    back->click();
+    QVERIFY(shows(QStringLiteral("dog")));
+
+    // A word looked up after going back ends the way forward.
+    QCOMPARE(window_->ShowWord(QStringLiteral("cab")), LookupStatus::Found);
+    QVERIFY(!forward->isEnabled());
+    back->click();
+    QVERIFY(shows(QStringLiteral("dog")));
+  }
+
+  // Alt with a letter is a command key, as in every other window of LOM;
+  // it types nothing into the search field.
+  void altWithALetterTypesNothing() {
+    word_->setFocus();
+    QTest::keyClicks(word_, QStringLiteral("ca"));
+    QTest::keyClick(word_, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(word_, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(word_->text(), QStringLiteral("ca"));
+    QTest::keyClick(word_, Qt::Key_T);
+    QCOMPARE(word_->text(), QStringLiteral("cat"));
   }
 
   void theBusServiceShowsTheWordAndRaisesTheWindow() {

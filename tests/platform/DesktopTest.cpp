@@ -2,25 +2,34 @@
 // clipboard, the message boxes and the help window with the real help file.
 // Message boxes are answered from a timer, so no test ever waits on a user.
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "dictionary/Windows1252.h"
 #include "pattern/PatternErrors.h"
@@ -29,6 +38,8 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtText.h"
 #include "resources/StringTable.h"
+#include "search/ClipboardExport.h"
+#include "tests/support/FakeMatchList.h"
 
 namespace lom {
 namespace {
@@ -129,6 +140,75 @@ QString HelpFileText() {
   return QString::fromUtf8(file.readAll());
 }
 
+// A dark desktop theme's palette: light text on dark grounds.
+QPalette DarkPalette() {
+  QPalette palette;
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor base(0x24, 0x24, 0x24);
+  const QColor text(0xee, 0xee, 0xee);
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, QColor(0x3a, 0x3a, 0x3a));
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+  palette.setColor(QPalette::Highlight, QColor(0x2a, 0x62, 0xa8));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  return palette;
+}
+
+// Contrast as the readability guidelines for the web measure it: from 1 (the
+// same colour) to 21 (black on white); body text wants at least 4.5.
+double RelativeLuminance(QRgb rgb) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of text painted in an area: its commonest colour is the
+// ground, and the pixel that stands out from it most is the core of a glyph.
+double TextContrast(const QImage& painted) {
+  const QImage image = painted.convertToFormat(QImage::Format_RGB32);
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  }
+  QRgb ground = 0;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) std::tie(ground, most) = std::pair(it.key(), it.value());
+  }
+  double best = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, Contrast(ground, it.key()));
+  return best;
+}
+
+// The first run of text in the document that `match` picks, selected.
+QTextCursor FirstFragment(QTextDocument* document,
+                          const std::function<bool(const QTextBlock&, const QTextFragment&)>& match) {
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.text().trimmed().isEmpty() || !match(block, fragment)) continue;
+      QTextCursor cursor(document);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      return cursor;
+    }
+  }
+  return QTextCursor();
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -143,6 +223,7 @@ class DesktopTest : public QObject {
 
   void clipboardHoldsTheConvertedText_data();
   void clipboardHoldsTheConvertedText();
+  void copiedMatchesArePlainTextLines();
 
   void messageBoxShowsTheTextAsGiven_data();
   void messageBoxShowsTheTextAsGiven();
@@ -153,6 +234,11 @@ class DesktopTest : public QObject {
   void helpNavigatesWithLinksAndButtons();
   void helpRefusesAFileItCannotRead_data();
   void helpRefusesAFileItCannotRead();
+
+  void helpIsReadableInADarkPalette_data();
+  void helpIsReadableInADarkPalette();
+  void helpOpensBesideItsWindow_data();
+  void helpOpensBesideItsWindow();
 
   void helpFitsTheWindowsWidth_data();
   void helpFitsTheWindowsWidth();
@@ -220,9 +306,8 @@ void DesktopTest::clipboardHoldsTheConvertedText_data() {
   QTest::addColumn<QString>("expected");
 
   QTest::newRow("accents and the euro sign")
-      << QByteArray("caf\xE9\r\nco\xFBt \x80\r\n") << QStringLiteral(u"caf\u00E9\r\nco\u00FBt \u20AC\r\n");
-  QTest::newRow("CR LF kept, bytes 1252 leaves undefined")
-      << QByteArray("a\r\n\x81\x9D\r\n") << QStringLiteral(u"a\r\n\u0081\u009D\r\n");
+      << QByteArray("caf\xE9\nco\xFBt \x80\n") << QStringLiteral(u"caf\u00E9\nco\u00FBt \u20AC\n");
+  QTest::newRow("bytes 1252 leaves undefined") << QByteArray("a\n\x81\x9D\n") << QStringLiteral(u"a\n\u0081\u009D\n");
 }
 
 void DesktopTest::clipboardHoldsTheConvertedText() {
@@ -236,6 +321,19 @@ void DesktopTest::clipboardHoldsTheConvertedText() {
   QVERIFY(data != nullptr);
   QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
   QCOMPARE(data->text(), expected);
+}
+
+// What another program pastes: UTF-8 lines ended by a line feed alone, and
+// nothing after the last one.
+void DesktopTest::copiedMatchesArePlainTextLines() {
+  test::FakeMatchList list({"cat", "caf\xE9", "cot", "cut"});
+  list.selected = {0, 1, 3};
+  QtClipboard clipboard;
+  WidgetOwner owner;
+  QVERIFY(CopyMatches(list, clipboard, &owner));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QCOMPARE(data->data(QStringLiteral("text/plain")), QByteArray("cat\ncaf\xC3\xA9\ncut\n"));
 }
 
 void DesktopTest::messageBoxShowsTheTextAsGiven_data() {
@@ -405,6 +503,103 @@ void DesktopTest::helpFileLinksAndAnchorsPair() {
   }
   // Every link leads somewhere, and every topic can be reached by a link.
   QCOMPARE(targets, anchors);
+}
+
+// Headings, table heads and code, painted after the desktop turns to a dark
+// theme with help open: each stands out from its ground as body text must.
+void DesktopTest::helpIsReadableInADarkPalette_data() {
+  using Match = std::function<bool(const QTextBlock&, const QTextFragment&)>;
+  QTest::addColumn<Match>("match");
+
+  QTest::newRow("heading") << Match(
+      [](const QTextBlock& block, const QTextFragment&) { return block.blockFormat().headingLevel() == 2; });
+  QTest::newRow("table head") << Match([](const QTextBlock& block, const QTextFragment& fragment) {
+    QTextTable* table = QTextCursor(block).currentTable();
+    return table && table->cellAt(fragment.position()).row() == 0;
+  });
+  QTest::newRow("code") << Match([](const QTextBlock&, const QTextFragment& fragment) {
+    const QTextCharFormat format = fragment.charFormat();
+    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(QStringLiteral("monospace"));
+  });
+}
+
+void DesktopTest::helpIsReadableInADarkPalette() {
+  using Match = std::function<bool(const QTextBlock&, const QTextFragment&)>;
+  QFETCH(Match, match);
+
+  const QPalette light = QApplication::palette();
+  HelpWindow help;
+  QVERIFY(help.Show(nullptr, helpFile_, HelpCommand::Contents, 0));
+  QVERIFY(QTest::qWaitForWindowExposed(&help));
+  QApplication::setPalette(DarkPalette());
+  const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+  QCoreApplication::processEvents();
+
+  QTextBrowser* browser = help.browser();
+  const QTextCursor found = FirstFragment(browser->document(), match);
+  QVERIFY(!found.isNull());
+  // Scrolled to by the scroll bar: a text cursor in view would draw a caret.
+  const QRectF block = browser->document()->documentLayout()->blockBoundingRect(found.block());
+  browser->verticalScrollBar()->setValue(static_cast<int>(block.top()) - 20);
+  QTextCursor start = found;
+  start.setPosition(found.selectionStart());
+  QTextCursor end = found;
+  end.setPosition(found.selectionEnd());
+  const QRect area = browser->cursorRect(start).united(browser->cursorRect(end));
+  QVERIFY(browser->viewport()->rect().contains(area));
+
+  const double contrast = TextContrast(browser->viewport()->grab(area).toImage());
+  QVERIFY2(contrast >= 4.5,
+           qPrintable(QStringLiteral("contrast %1 for \"%2\"").arg(contrast).arg(found.selectedText())));
+}
+
+// Help opens beside the window it was asked from where the screen has room,
+// and whole on the screen wherever that window is.
+void DesktopTest::helpOpensBesideItsWindow_data() {
+  QTest::addColumn<QRectF>("main");  // in fractions of the screen's free area
+  QTest::addColumn<bool>("beside");
+
+  QTest::newRow("room on the right") << QRectF(0, 0, 0.3, 0.6) << true;
+  QTest::newRow("room on the left") << QRectF(0.7, 0.1, 0.3, 0.6) << true;
+  QTest::newRow("low on the screen") << QRectF(0.05, 0.75, 0.3, 0.25) << true;
+  QTest::newRow("filling the screen") << QRectF(0, 0, 1, 1) << false;
+}
+
+void DesktopTest::helpOpensBesideItsWindow() {
+  QFETCH(QRectF, main);
+  QFETCH(bool, beside);
+
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  WidgetOwner window;
+  window.setWindowTitle(QStringLiteral("LOM Word Search"));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // Placed by its frame, as the placement of the program's window is.
+  const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                       window.geometry().top() - window.frameGeometry().top(),
+                       window.frameGeometry().right() - window.geometry().right(),
+                       window.frameGeometry().bottom() - window.geometry().bottom());
+  const QRect wanted(area.left() + qRound(main.x() * area.width()), area.top() + qRound(main.y() * area.height()),
+                     qRound(main.width() * area.width()), qRound(main.height() * area.height()));
+  window.resize(wanted.size().shrunkBy(frame));
+  window.move(wanted.topLeft());
+  QTRY_COMPARE(window.frameGeometry(), wanted);
+
+  HelpWindow help;
+  QVERIFY(help.Show(&window, helpFile_, HelpCommand::Context, 4250));
+  QVERIFY(QTest::qWaitForWindowExposed(&help));
+  const QRect placed = help.frameGeometry();
+  QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("help at %1,%2 %3x%4")
+                                                 .arg(placed.x())
+                                                 .arg(placed.y())
+                                                 .arg(placed.width())
+                                                 .arg(placed.height())));
+  if (beside) {
+    QVERIFY(!placed.intersects(wanted));
+    QCOMPARE(placed.top(), std::min(wanted.top(), area.bottom() + 1 - placed.height()));
+  }
+  // Still wide enough to read.
+  QVERIFY(help.width() >= 400);
 }
 
 // At the window's first size every line of help wraps or fits: nothing needs

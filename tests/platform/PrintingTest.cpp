@@ -1,12 +1,17 @@
-// Printing matches to a PDF file through the printer object: the job's name,
-// the print dialog, the pages and the lines on each.
+// Printing matches to a PDF file through the printer object, checked on the
+// PDF's text and its places (pdftotext -bbox): the job's name, the margins,
+// the heading and page numbers, the columns, the print preview.
 #include <QApplication>
 #include <QFile>
-#include <QFontMetrics>
 #include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "platform/QtPrinter.h"
 #include "tests/support/FakeMatchList.h"
@@ -21,6 +26,51 @@ class NoBoxes : public MessageBoxes {
   std::vector<std::string> shown;
 };
 
+// A word of a PDF page and where it is, in points from the top left.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+
+bool Above(const PdfWord& a, const PdfWord& b) { return a.box.top() < b.box.top(); }
+
+struct PdfPage {
+  QSizeF size;
+  QList<PdfWord> words;
+
+  double TopLineTop() const { return std::min_element(words.begin(), words.end(), Above)->box.top(); }
+  double FootLineTop() const { return std::max_element(words.begin(), words.end(), Above)->box.top(); }
+  // The words of the line whose top is at `top`, from the left.
+  QStringList LineAt(double top) const {
+    QList<PdfWord> onLine;
+    for (const PdfWord& word : words) {
+      if (qAbs(word.box.top() - top) < 1) onLine << word;
+    }
+    std::sort(onLine.begin(), onLine.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+    QStringList line;
+    for (const PdfWord& word : onLine) line << word.text;
+    return line;
+  }
+};
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// 2,063 different words of three and four letters, as a search for short
+// words lists them.
+std::vector<std::string> ShortWords() {
+  std::vector<std::string> words;
+  for (int i = 0; i < 2063; ++i) {
+    std::string word;
+    for (int n = i, letters = (i % 3 == 0 ? 4 : 3); letters > 0; --letters, n /= 26) {
+      word.insert(0, 1, static_cast<char>('a' + n % 26));
+    }
+    words.push_back(word);
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
 class PrintingTest : public QObject {
   Q_OBJECT
 
@@ -28,18 +78,9 @@ class PrintingTest : public QObject {
   QTemporaryDir dir_;
   NoBoxes boxes_;
 
-  // A printer writing a PDF at 72 dots an inch, with no margins and a page
-  // exactly 60 lines of the default font high (and half a line to spare).
-  void MakeSixtyLinePrinter(Printer& printer, const QString& file) {
-    QPrinter& device = printer.Device();
-    device.setOutputFormat(QPrinter::PdfFormat);
-    device.setOutputFileName(file);
-    device.setResolution(72);
-    const QFontMetrics metrics(QApplication::font(), &device);
-    const int line = metrics.height() + (metrics.leading() > 0 ? metrics.leading() : 0);
-    device.setPageSize(
-        QPageSize(QSizeF(300, 60 * line + line / 2), QPageSize::Point, "sixty lines", QPageSize::ExactMatch));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+  static void PrintToPdf(Printer& printer, const QString& file) {
+    printer.Device().setOutputFormat(QPrinter::PdfFormat);
+    printer.Device().setOutputFileName(file);
   }
 
   static QString Run(const QString& program, const QStringList& arguments) {
@@ -49,60 +90,130 @@ class PrintingTest : public QObject {
     return QString::fromUtf8(process.readAllStandardOutput());
   }
 
-  // The printed lines of each page.
-  static QList<QStringList> PagesOf(const QString& pdf) {
-    QList<QStringList> pages;
-    for (const QString& page : Run("pdftotext", {"-layout", pdf, "-"}).split('\f')) {
-      QStringList lines;
-      for (const QString& line : page.split('\n')) {
-        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+  static QList<PdfPage> PagesOf(const QString& pdf) {
+    QList<PdfPage> pages;
+    const QString xhtml = Run("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression tag(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">)re"
+        R"re(|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      if (!match.captured(1).isEmpty()) {
+        pages << PdfPage{QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()), {}};
+      } else if (!pages.isEmpty()) {
+        const QPointF topLeft(match.captured(3).toDouble(), match.captured(4).toDouble());
+        const QPointF bottomRight(match.captured(5).toDouble(), match.captured(6).toDouble());
+        pages.last().words << PdfWord{match.captured(7).replace("&amp;", "&"), QRectF(topLeft, bottomRight)};
       }
-      if (!lines.isEmpty()) pages << lines;
     }
     return pages;
   }
 
- private slots:
-  void printsSixtyLinesAPageAndNoEmptyPage_data() {
-    QTest::addColumn<int>("matches");
-    QTest::addColumn<QList<int>>("pageLines");
-    QTest::newRow("130") << 130 << QList<int>{60, 60, 10};
-    QTest::newRow("120") << 120 << QList<int>{60, 60};
-    QTest::newRow("1") << 1 << QList<int>{1};
+  static int PageCount(const QString& pdf) {
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)\\n").match(Run("pdfinfo", {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
   }
 
-  void printsSixtyLinesAPageAndNoEmptyPage() {
-    QFETCH(int, matches);
-    QFETCH(QList<int>, pageLines);
-    const QString file = dir_.filePath(QString("matches-%1.pdf").arg(matches));
+  // The preview's own Print, without its dialogs: what its Print button does
+  // once the print dialog is accepted.
+  static bool PrintFromPreview(QDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (!qobject_cast<QPrintPreviewDialog*>(&dialog) || !preview) return false;
+    preview->print();
+    return true;
+  }
+
+ private slots:
+  void printsColumnsUnderAHeadingWithPageNumbersInsideTheMargins_data() {
+    QTest::addColumn<double>("setMargin");
+    QTest::addColumn<double>("leastMargin");
+    QTest::newRow("the printer's margins") << -1.0 << Printer::kDefaultMarginMm;
+    QTest::newRow("margins narrowed to 3 mm") << 3.0 << Printer::kLeastMarginMm;
+  }
+
+  void printsColumnsUnderAHeadingWithPageNumbersInsideTheMargins() {
+    QFETCH(double, setMargin);
+    QFETCH(double, leastMargin);
+    const QString file = dir_.filePath(QString("short-words-%1.pdf").arg(setMargin));
     Printer printer(boxes_);
-    MakeSixtyLinePrinter(printer, file);
-    FakeMatchList list(NumberedWords(matches));
+    PrintToPdf(printer, file);
+    if (setMargin >= 0) {
+      printer.Device().setPageMargins(QMarginsF(setMargin, setMargin, setMargin, setMargin), QPageLayout::Millimeter);
+    }
+    FakeMatchList list(ShortWords());
+    list.SelectAll();
+    MatchPrintout printout(kPrintJobTitle, list, {"???*", "everything"});
+    QVERIFY(printer.Print(nullptr, printout, false));
+
+    QVERIFY2(Run("pdfinfo", {file}).contains(QRegularExpression("Title:\\s+LOM Output\\n")), "the job's title");
+    const QList<PdfPage> pages = PagesOf(file);
+    QCOMPARE(pages.size(), PageCount(file));
+    // One narrow column a page took 27.
+    QVERIFY2(pages.size() <= 6, qPrintable(QString("%1 pages").arg(pages.size())));
+
+    const double margin = leastMargin * kPointsPerMm - 0.5;
+    QStringList printed;
+    for (int page = 0; page < pages.size(); ++page) {
+      const PdfPage& on = pages[page];
+      const QRectF inside(margin, margin, on.size.width() - 2 * margin, on.size.height() - 2 * margin);
+      for (const PdfWord& word : on.words) {
+        QVERIFY2(inside.contains(word.box),
+                 qPrintable(QString("\"%1\" on page %2 lies in the margin").arg(word.text).arg(page + 1)));
+      }
+      const double top = on.TopLineTop();
+      const double foot = on.FootLineTop();
+      QCOMPARE(on.LineAt(top), QStringList({"Pattern:", "???*", "Dictionary:", "everything", "2,063", "matches"}));
+      QCOMPARE(on.LineAt(foot), QStringList({"Page", QString::number(page + 1), "of", QString::number(pages.size())}));
+
+      // The matches, down each column from the left.
+      QList<PdfWord> matches;
+      for (const PdfWord& word : on.words) {
+        if (word.box.top() > top + 1 && word.box.top() < foot - 1) matches << word;
+      }
+      std::sort(matches.begin(), matches.end(), [](const PdfWord& a, const PdfWord& b) {
+        return qAbs(a.box.left() - b.box.left()) > 1 ? a.box.left() < b.box.left() : a.box.top() < b.box.top();
+      });
+      QSet<int> columns;
+      for (const PdfWord& word : matches) {
+        printed << word.text;
+        columns.insert(qRound(word.box.left()));
+      }
+      if (page == 0) QVERIFY2(columns.size() >= 5, qPrintable(QString("%1 columns").arg(columns.size())));
+    }
+    QStringList expected;
+    for (const std::string& word : list.items) expected << QString::fromStdString(word);
+    QCOMPARE(printed, expected);
+  }
+
+  void thePreviewShowsThePagesAndPrintsThem() {
+    const QString file = dir_.filePath("previewed.pdf");
+    Printer printer(boxes_);
+    PrintToPdf(printer, file);
+    int previewPages = 0;
+    printer.SetDialogRunner([&](QDialog& dialog) {
+      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+      if (!preview) return false;
+      preview->updatePreview();
+      previewPages = preview->pageCount();
+      return PrintFromPreview(dialog);
+    });
+    FakeMatchList list(ShortWords());
     list.SelectAll();
     MatchPrintout printout(kPrintJobTitle, list);
-    QVERIFY(printer.Print(nullptr, printout, false));
-    QCOMPARE(printout.LinesPerPage(), 60);
-
-    const QString info = Run("pdfinfo", {file});
-    QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pageLines.size()))), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression("Title:\\s+LOM Output\\n")), qPrintable(info));
-    const QList<QStringList> pages = PagesOf(file);
-    QCOMPARE(pages.size(), pageLines.size());
-    int word = 0;
-    for (int page = 0; page < pages.size(); ++page) {
-      QCOMPARE(pages[page].size(), pageLines[page]);
-      for (const QString& line : pages[page]) QCOMPARE(line, QString::fromStdString(list.items[word++]));
-    }
+    QVERIFY(printer.Print(nullptr, printout));
+    QVERIFY(printout.PageCount() > 1);
+    QCOMPARE(previewPages, printout.PageCount());
+    QCOMPARE(PageCount(file), printout.PageCount());
   }
 
-  void aCancelledPrintDialogPrintsNothing() {
+  void aCancelledPreviewPrintsNothing() {
     const QString file = dir_.filePath("cancelled.pdf");
     Printer printer(boxes_);
-    MakeSixtyLinePrinter(printer, file);
+    PrintToPdf(printer, file);
     int dialogs = 0;
-    printer.SetDialogRunner([&](QDialog&) {
+    printer.SetDialogRunner([&](QDialog& dialog) {
       ++dialogs;
-      return false;
+      return !qobject_cast<QPrintPreviewDialog*>(&dialog);
     });
     FakeMatchList list(NumberedWords(5));
     list.SelectAll();
@@ -115,21 +226,21 @@ class PrintingTest : public QObject {
   void aPrinterSetupChoiceStaysForTheNextPrint() {
     const QString file = dir_.filePath("landscape.pdf");
     Printer printer(boxes_);
-    MakeSixtyLinePrinter(printer, file);
+    PrintToPdf(printer, file);
     printer.SetDialogRunner([&](QDialog&) {
       printer.Device().setPageOrientation(QPageLayout::Landscape);
       return true;
     });
     QVERIFY(printer.Setup(nullptr));
+    printer.SetDialogRunner(PrintFromPreview);
     FakeMatchList list(NumberedWords(3));
     list.SelectAll();
     MatchPrintout printout(kPrintJobTitle, list);
     QVERIFY(printer.Print(nullptr, printout, true));
     QCOMPARE(printer.Device().pageLayout().orientation(), QPageLayout::Landscape);
-    const QString info = Run("pdfinfo", {file});
-    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+(\\d+) x (\\d+) pts").match(info);
-    QVERIFY2(size.hasMatch(), qPrintable(info));
-    QVERIFY2(size.captured(1).toInt() > size.captured(2).toInt(), qPrintable(info));
+    const QList<PdfPage> pages = PagesOf(file);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].size.width() > pages[0].size.height());
   }
 };
 

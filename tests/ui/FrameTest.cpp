@@ -586,7 +586,7 @@ void FrameTest::exportMenuActsOnTheMatches() {
   program.Command(command::kSelectAll)->trigger();
   QCOMPARE(program.View().SelectedCount(), 3);
   program.Command(command::kToClipboard)->trigger();
-  QCOMPARE(program.desktop.clipboard, std::string("cat\r\ncot\r\ncut\r\n"));
+  QCOMPARE(program.desktop.clipboard, std::string("cat\ncot\ncut\n"));
 }
 
 void FrameTest::helpMenuCommands_data() {

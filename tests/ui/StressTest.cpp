@@ -658,7 +658,7 @@ class StressRun {
     program_.desktop.clipboard = before;
     std::string expected;
     for (std::size_t row = 0; row < rowReference_.size(); ++row) {
-      if (IsSelected(rowReference_[row])) expected += view_.Matches().Text(static_cast<int>(row)) + "\r\n";
+      if (IsSelected(rowReference_[row])) expected += view_.Matches().Text(static_cast<int>(row)) + "\n";
     }
     if (expected.empty()) expected = before;  // with nothing selected, nothing is copied
     if (key) {

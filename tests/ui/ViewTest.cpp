@@ -587,7 +587,7 @@ class ViewTest : public QObject {
     QTest::keyClick(view_->MatchListView(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY2(desktop_.boxes.empty(), "two selected: Ctrl+Enter looks nothing up");
     QTest::keyClick(view_->MatchListView(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(desktop_.clipboard, std::string("cat\r\nCut\r\n"));
+    QCOMPARE(desktop_.clipboard, std::string("cat\nCut\n"));
 
     Select({1});
     QTest::keyClick(view_->MatchListView(), Qt::Key_Return, Qt::ControlModifier);
