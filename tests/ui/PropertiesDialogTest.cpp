@@ -1009,8 +1009,9 @@ void PropertiesDialogTest::readOnlyFieldsLookReadOnly_data() {
 }
 
 // The fields that show the dictionary are drawn on the window's colour, the
-// fields that take typing on the colour of a text field; their text reads
-// in either palette, and a palette chosen while the dialog is open is followed.
+// fields that take typing on the colour of a text field, the font samples
+// on a button's; their text reads in either palette, and a palette chosen
+// while the dialog is open is followed.
 void PropertiesDialogTest::readOnlyFieldsLookReadOnly() {
   QFETCH(bool, dark);
   const std::string path = test::WriteTestDictionary(kThreeAndFifteen, "three and fifteen");
@@ -1043,6 +1044,16 @@ void PropertiesDialogTest::readOnlyFieldsLookReadOnly() {
   // The description's text stands out from its ground.
   QWidget* description = Edit(*dialog, kDescriptionEdit);
   QVERIFY(Marked(description->grab().toImage(), ground(description)) > 50);
+  // The font samples are buttons in the palette's colours, their text on
+  // the buttons' ground.
+  for (const int id : {kPatternFontButton, kMatchesFontButton}) {
+    QWidget* sample = dialog->ControlWidget(id);
+    const QColor fill = ground(sample);
+    // The style shades a button's ground a little.
+    QVERIFY2(std::abs(fill.lightness() - palette.color(QPalette::Button).lightness()) < 40,
+             qPrintable(fill.name() + " in " + ControlName(id)));
+    QVERIFY(Marked(sample->grab().toImage(), fill) > 50);
+  }
 }
 
 // The dialog opens with the focus where it shows: in a field whose picture
