@@ -1,9 +1,8 @@
-// The dialog templates the windows are built from: each control's id, kind,
-// text and rectangle in dialog units, in template order, which is also the tab
-// order. A dialog unit is a quarter of the dialog font's average character
-// width across, and an eighth of its height down, so a dialog keeps its
-// proportions whatever the font. The controls' ids are named in
-// ControlIds.h.
+// The dialog templates the windows are built from: each dialog's caption and,
+// for a window placed by hand, each control's id, kind, text and rectangle in
+// dialog units, in template order, which is also the tab order. A dialog unit is a quarter of the dialog font's average
+// character width across, and an eighth of its height down, so a dialog keeps its proportions whatever the font. The
+// controls' ids are named in ControlIds.h.
 #ifndef LOM_RESOURCES_DIALOGTEMPLATES_H
 #define LOM_RESOURCES_DIALOGTEMPLATES_H
 
@@ -18,19 +17,13 @@ inline constexpr int kPropertiesTemplate = 4310;
 inline constexpr int kAboutTemplate = 4010;
 
 enum class ControlKind {
-  Label,          // static text; an & names the key that moves to the next control
-  CenteredLabel,  // static text, centred
-  Icon,           // the program icon
-  PatternBox,     // editable drop-down combo box with a history
+  Label,       // static text; an & names the key that moves to the next control
+  PatternBox,  // editable drop-down combo box with a history
   PushButton,
   DefaultButton,  // the push button Enter presses
-  OwnerDrawn,     // a button the window draws itself
+  OwnerDrawn,     // a control the window makes itself
   GroupBox,
   ListBox,  // multiple selection, notifying, vertical scroll bar
-  Edit,
-  ReadOnlyEdit,
-  Arrows,  // a vertical scroll bar reduced to its two arrows
-  CheckBox,
 };
 
 struct ControlTemplate {

@@ -97,6 +97,12 @@ std::string FormatFontLine(const FontSetting& setting) {
 
 FontSetting DefaultFontSetting() { return ParseFontLine(kDefaultFontLine); }
 
+bool FollowsSystemFont(const FontSetting& setting) { return setting == DefaultFontSetting(); }
+
+FontSetting StoredFontSetting(const FontSetting& read) {
+  return read == ParseFontLine(kEarlierDefaultFontLine) ? DefaultFontSetting() : read;
+}
+
 bool operator==(const FontSetting& a, const FontSetting& b) {
   const FontSetting::LogFont& x = a.logFont;
   const FontSetting::LogFont& y = b.logFont;

@@ -43,8 +43,16 @@ struct FontSetting {
 // The longest face name a setting holds.
 inline constexpr std::size_t kMaxFaceNameLength = sizeof(FontSetting::LogFont::faceName) - 1;
 
-// The font line of a setting nobody has chosen: black 8-point MS Sans Serif.
-inline constexpr char kDefaultFontLine[] = "0,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,MS Sans Serif";
+// The font line of a setting nobody has chosen: empty, so every field is 0
+// and there is no face name. Such a setting follows the desktop's font, and
+// its changes (FollowsSystemFont); an empty line read by an earlier version
+// gives that version's own default font.
+inline constexpr char kDefaultFontLine[] = "";
+
+// The line earlier versions wrote for a font nobody had chosen: a face that
+// Linux desktops do not have, at a fixed size. Read from lom.ini it stands
+// for the default, not for a choice (StoredFontSetting).
+inline constexpr char kEarlierDefaultFontLine[] = "0,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,MS Sans Serif";
 
 // The face name, up to its NUL.
 std::string_view FaceName(const FontSetting::LogFont& font);
@@ -64,6 +72,15 @@ std::string FormatFontLine(const FontSetting& setting);
 
 // The setting of kDefaultFontLine.
 FontSetting DefaultFontSetting();
+
+// Whether the setting is the default one, which the windows show in the
+// desktop's font rather than in a font of the setting's own.
+bool FollowsSystemFont(const FontSetting& setting);
+
+// The setting a font read from lom.ini stands for: itself, except the line
+// earlier versions saved when nobody had chosen a font, which stands for the
+// default.
+FontSetting StoredFontSetting(const FontSetting& read);
 
 // Same colour, same numbers and same face name (bytes after the name's NUL
 // do not count).

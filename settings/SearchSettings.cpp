@@ -16,8 +16,8 @@ SearchSettings LoadSearchSettings(const SettingsReader& reader) {
   settings.longest = reader.ReadInt(keys::kRange, keys::kLongest, keys::kDefaultLongest);
   settings.at = ExpansionSetting(text(keys::kExpansions, keys::kAt, keys::kDefaultExpansion));
   settings.hash = ExpansionSetting(text(keys::kExpansions, keys::kHash, keys::kDefaultExpansion));
-  settings.patternFont = reader.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont);
-  settings.outputFont = reader.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont);
+  settings.patternFont = StoredFontSetting(reader.ReadFont(keys::kFonts, keys::kPattern, keys::kDefaultPatternFont));
+  settings.outputFont = StoredFontSetting(reader.ReadFont(keys::kFonts, keys::kOutput, keys::kDefaultOutputFont));
   settings.sorted = IsSortedSetting(reader.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
   settings.liveResults = reader.ReadInt(keys::kView, keys::kLiveResults, keys::kDefaultLiveResults) != 0;
   settings.dictionary = text(keys::kFiles, keys::kDictionary, "");
@@ -31,8 +31,11 @@ SettingsWriteResult SaveSearchSettings(const std::string& path, const SearchSett
   update.SetInt(keys::kRange, keys::kLongest, settings.longest);
   update.SetText(keys::kExpansions, keys::kAt, StoredExpansion(settings.at));
   update.SetText(keys::kExpansions, keys::kHash, StoredExpansion(settings.hash));
-  update.SetFont(keys::kFonts, keys::kPattern, settings.patternFont);
-  update.SetFont(keys::kFonts, keys::kOutput, settings.outputFont);
+  // A font nobody chose is not written: the file then says nothing of it,
+  // and the windows keep following the desktop's font. A line already there
+  // stays, as another program may have written it.
+  if (!FollowsSystemFont(settings.patternFont)) update.SetFont(keys::kFonts, keys::kPattern, settings.patternFont);
+  if (!FollowsSystemFont(settings.outputFont)) update.SetFont(keys::kFonts, keys::kOutput, settings.outputFont);
   update.SetInt(keys::kView, keys::kSorted, settings.sorted ? 1 : 0);
   update.SetInt(keys::kView, keys::kLiveResults, settings.liveResults ? 1 : 0);
   update.SetText(keys::kFiles, keys::kDictionary, settings.dictionary);

@@ -9,8 +9,12 @@
 //
 // The dictionary chosen with Change... is opened at once, because the
 // dialog shows what that file holds; the view puts its own dictionary back
-// when the dialog is cancelled. The dialog checks no value and shows no
-// message of its own.
+// when the dialog is cancelled. The letter counts are spin boxes that hold
+// only lengths a word can have; the dialog checks no other value, and its
+// only message of its own is the line that says the defaults were saved.
+//
+// The controls stand on Qt layouts; each carries the object name of its id
+// (ControlIds.h), by which tests and tools find it.
 #ifndef LOM_UI_PROPERTIESDIALOG_H
 #define LOM_UI_PROPERTIESDIALOG_H
 
@@ -23,6 +27,9 @@
 #include "settings/SearchSettings.h"
 #include "ui/templates/TemplateDialog.h"
 
+class QLabel;
+class QSpinBox;
+
 namespace lom {
 
 class TemplateEdit;
@@ -30,7 +37,7 @@ class TemplateFontButton;
 class TemplateCheckBox;
 
 namespace properties {
-// The lengths the arrows step between: the top is the longest word a
+// The lengths the letter counts hold: the top is the longest word a
 // dictionary can hold, even though the profile could say more.
 inline constexpr int kLowestLength = 1;
 inline constexpr int kHighestLength = qdx::kMaxWordLetters;
@@ -65,20 +72,25 @@ class PropertiesDialog : public TemplateDialog {
   // An empty chooser puts the real one back.
   static void SetFileChooser(FileChooser chooser);
 
+  // The line that says what Save As Defaults did; empty before it.
+  QString SaveStatus() const;
+
   void ControlCommand(QWidget* control, int id) override;
-  void ArrowClicked(int step, int id) override;
   void FontChosen(const FontSetting& setting, int id) override;
   void CloseWindow(int result) override;
 
  protected:
-  QWidget* CreateControl(const ControlTemplate& control) override;
+  void BuildControls() override;
   void SetUpControls() override;
 
  private:
+  QWidget* BuildDictionaryGroup();
+  QWidget* BuildLengthGroup();
+  QWidget* BuildExpansionsGroup();
+  QWidget* BuildFontsGroup();
+  QWidget* BuildOrderGroup();
+  QWidget* BuildButtons();
   void ShowDictionaryInfo();
-  // The font buttons take the size their samples need; the controls below and
-  // beside the Fonts group move to make room, and the dialog grows with them.
-  void FitFontButtons();
   void ChangeDictionary();
   void SaveAsDefaults();
   // The settings the controls hold; the fonts have no control to read, so
@@ -93,14 +105,15 @@ class PropertiesDialog : public TemplateDialog {
   TemplateEdit* entriesEdit_ = nullptr;
   TemplateEdit* shortestEdit_ = nullptr;
   TemplateEdit* longestEdit_ = nullptr;
-  TemplateEdit* minimumEdit_ = nullptr;
-  TemplateEdit* maximumEdit_ = nullptr;
+  QSpinBox* minimumEdit_ = nullptr;
+  QSpinBox* maximumEdit_ = nullptr;
   TemplateEdit* atEdit_ = nullptr;
   TemplateEdit* hashEdit_ = nullptr;
   TemplateFontButton* patternFontButton_ = nullptr;
   TemplateFontButton* matchesFontButton_ = nullptr;
   TemplateCheckBox* sortedBox_ = nullptr;
   TemplateCheckBox* liveResultsBox_ = nullptr;
+  QLabel* saveStatus_ = nullptr;
 };
 
 }  // namespace lom

@@ -641,7 +641,7 @@ void DesktopTest::helpFileQuotesTheProgramsTexts_data() {
   QTest::newRow("invalid dictionary notice") << QString::fromLatin1(ResourceText(kCurrentDictionaryInvalidText));
   QTest::newRow("no dictionary box") << QString::fromLatin1(kNoDictionaryText);
   QTest::newRow("lookup failure box") << QString::fromLatin1(kLookupFailureText);
-  QTest::newRow("version") << QStringLiteral("Version 1.2  (32 bit), 1 November 1996");
+  QTest::newRow("version") << QStringLiteral("Version 1.2  (64 bit), 17 December 2026");
   QTest::newRow("default font") << QStringLiteral("0,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,MS Sans Serif");
 }
 

@@ -44,7 +44,7 @@ TEST(FontSettingTest, ParsesFontLines) {
     std::string line;
     FontSetting expected;
   } cases[] = {
-      {kDefaultFontLine, Font(0, -13, 0, 0, 0, 400, {}, "MS Sans Serif")},
+      {kEarlierDefaultFontLine, Font(0, -13, 0, 0, 0, 400, {}, "MS Sans Serif")},
       {"255,128,1,-16,2,900,900,700,1,1,1,238,3,2,1,34,Courier New",
        Font(0x0180FF, -16, 2, 900, 900, 700, {1, 1, 1, 238, 3, 2, 1, 34}, "Courier New")},
       {"10,20", Font(0x140A, 0, 0, 0, 0, 0, {}, "")},
@@ -70,7 +70,7 @@ TEST(FontSettingTest, FormatsFontLinesThatParseBack) {
     FontSetting setting;
     std::string line;
   } cases[] = {
-      {DefaultFontSetting(), kDefaultFontLine},
+      {DefaultFontSetting(), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"},
       {Font(0xFFFFFF, -2147483647 - 1, 2147483647, -900, 0, 1000, {255, 1, 0, 2, 3, 4, 5, 6}, "Times New Roman"),
        "255,255,255,-2147483648,2147483647,-900,0,1000,255,1,0,2,3,4,5,6,Times New Roman"},
       {Font(0x123456, 0, 0, 0, 0, 0, {}, ""), "86,52,18,0,0,0,0,0,0,0,0,0,0,0,0,0,"},
@@ -80,6 +80,27 @@ TEST(FontSettingTest, FormatsFontLinesThatParseBack) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFontLine(c.setting), c.line);
     EXPECT_EQ(ParseFontLine(FormatFontLine(c.setting)), c.setting) << c.line;
+  }
+}
+
+// A font nobody chose is the empty line, which follows the desktop's font;
+// the line earlier versions saved for it means the same, and any font
+// chosen, however close to either, stays a choice.
+TEST(FontSettingTest, TheDefaultFollowsTheDesktopsFont) {
+  EXPECT_EQ(DefaultFontSetting(), Font(0, 0, 0, 0, 0, 0, {}, ""));
+  EXPECT_TRUE(FollowsSystemFont(DefaultFontSetting()));
+  EXPECT_TRUE(FollowsSystemFont(ParseFontLine("")));
+  EXPECT_EQ(StoredFontSetting(ParseFontLine(kEarlierDefaultFontLine)), DefaultFontSetting());
+  const std::string chosen[] = {
+      "0,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans",
+      "0,0,0,-14,0,0,0,400,0,0,0,0,0,0,0,0,MS Sans Serif",
+      "0,0,0,-13,0,0,0,700,0,0,0,0,0,0,0,0,MS Sans Serif",
+      "255,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,MS Sans Serif",
+      "0,0,0,-13,0,0,0,0,0,0,0,0,0,0,0,0,",
+  };
+  for (const std::string& line : chosen) {
+    EXPECT_FALSE(FollowsSystemFont(StoredFontSetting(ParseFontLine(line)))) << line;
+    EXPECT_EQ(StoredFontSetting(ParseFontLine(line)), ParseFontLine(line)) << line;
   }
 }
 

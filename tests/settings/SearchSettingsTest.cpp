@@ -110,6 +110,28 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   ExpectSame(Load(), saved);
 }
 
+// Fonts nobody chose are not written, so the file names no font the desktop
+// lacks; a file an earlier version saved with its default font reads as
+// the default, and a chosen font is written and read as it is.
+TEST_F(SearchSettingsTest, FontsNobodyChoseAreNotWritten) {
+  SearchSettings settings;
+  ASSERT_TRUE(SaveSearchSettings(path_, settings).Ok());
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_EQ(bytes.find("[Fonts]"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("MS Sans Serif"), std::string::npos) << bytes;
+  ExpectSame(Load(), settings);
+
+  WriteBytes(path_,
+             std::string("[Fonts]\nPattern=") + kEarlierDefaultFontLine + "\nOutput=" + kEarlierDefaultFontLine + "\n");
+  EXPECT_TRUE(FollowsSystemFont(Load().patternFont));
+  EXPECT_TRUE(FollowsSystemFont(Load().outputFont));
+
+  settings.outputFont = ParseFontLine("0,0,0,-13,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans");
+  ASSERT_TRUE(SaveSearchSettings(path_, settings).Ok());
+  EXPECT_TRUE(Load().outputFont == settings.outputFont);
+  EXPECT_TRUE(FollowsSystemFont(Load().patternFont));
+}
+
 TEST_F(SearchSettingsTest, ASaveThatFailsSaysSo) {
   const SearchSettings settings;
   EXPECT_FALSE(SaveSearchSettings(dir_ + "no-such-directory/lom.ini", settings).Ok());

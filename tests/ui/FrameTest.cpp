@@ -24,8 +24,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -947,6 +949,7 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
   bool hasIcon = false;
   bool hasHelpButton = true;
   int finishedWith = -1;
+  QString caption, okText;
   const bool opened = WhileModal(
       [&](QWidget& modal) {
         auto* about = qobject_cast<AboutBox*>(&modal);
@@ -957,6 +960,8 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
           hasIcon = hasIcon || !label->pixmap().isNull();
         }
         hasHelpButton = about->ControlWidget(kIdHelp) != nullptr;
+        caption = about->windowTitle();
+        okText = about->Control<QPushButton>(kIdOk)->text();
         QObject::connect(about, &QDialog::finished, [&](int code) { finishedWith = code; });
         if (key != 0) {
           // The box takes the focus once the window system has made it active.
@@ -969,7 +974,16 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
       },
       [&] { program.Command(command::kAbout)->trigger(); });
   QVERIFY(opened);
-  QVERIFY(texts.contains(QStringLiteral("Version 1.2  (32 bit), 1 November 1996")));
+  // The version this build was made as, the width of its pointers and the
+  // day it was configured, as the line has always been set.
+  const QRegularExpression versionLine(
+      QStringLiteral("^Version %1  \\(%2 bit\\), [1-9][0-9]? [A-Z][a-z]+ 20[0-9][0-9]$")
+          .arg(QRegularExpression::escape(QStringLiteral(LOM_PROJECT_VERSION)))
+          .arg(QSysInfo::WordSize));
+  QVERIFY2(texts.filter(versionLine).size() == 1, qPrintable(texts.join('|')));
+  QCOMPARE(texts.filter(versionLine).front(), AboutBox::VersionLine());
+  QCOMPARE(caption, QStringLiteral("About LOM"));
+  QCOMPARE(okText, QStringLiteral("OK"));
   QVERIFY(hasIcon);
   QVERIFY(!hasHelpButton);
   QCOMPARE(finishedWith, result);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
@@ -134,9 +135,8 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
   program.Start();
   QCOMPARE(program.View().Session().MinimumLetters(), 3);
 
-  QVERIFY(SaveAsDefaults(program.View(), [](PropertiesDialog& dialog) {
-    dialog.Control<TemplateEdit>(kMinimumEdit)->SetText(QStringLiteral("4"));
-  }));
+  QVERIFY(SaveAsDefaults(program.View(),
+                         [](PropertiesDialog& dialog) { dialog.Control<QSpinBox>(kMinimumEdit)->setValue(4); }));
   const std::vector<std::string> expected = {"The settings could not be saved in\n" + path +
                                              ":\nthe file is read-only."};
   QCOMPARE(SettingsBoxes(program.desktop), expected);

@@ -1,6 +1,5 @@
 #include "ui/templates/DialogUnits.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 
 namespace lom {
@@ -12,7 +11,5 @@ DialogUnits::DialogUnits(const QFont& font) {
   averageWidth_ = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
   height_ = metrics.height();
 }
-
-QFont DialogFont() { return QApplication::font(); }
 
 }  // namespace lom

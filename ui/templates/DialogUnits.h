@@ -21,10 +21,6 @@ class DialogUnits {
   int height_;
 };
 
-// The font dialogs are laid out in: the desktop's own font stands in for the
-// template's face, which Linux desktops do not have.
-QFont DialogFont();
-
 }  // namespace lom
 
 #endif

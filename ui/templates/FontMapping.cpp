@@ -20,10 +20,13 @@ int PixelHeight(const QFont& font) {
 }  // namespace
 
 QFont FontFromSetting(const FontSetting& setting) {
-  const FontSetting::LogFont& logFont = setting.logFont;
   QFont font;
+  // A font that sets nothing of its own: a widget given it keeps following
+  // the desktop's font.
+  if (FollowsSystemFont(setting)) return font;
+  const FontSetting::LogFont& logFont = setting.logFont;
   const std::string_view face = FaceName(logFont);
-  font.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
+  if (!face.empty()) font.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
   if (logFont.height < 0) {
     font.setPixelSize(-logFont.height);
   } else if (logFont.height > 0) {
@@ -35,10 +38,6 @@ QFont FontFromSetting(const FontSetting& setting) {
   font.setUnderline(logFont.underline != 0);
   font.setStrikeOut(logFont.strikeOut != 0);
   return font;
-}
-
-QColor ColourFromSetting(const FontSetting& setting) {
-  return QColor(setting.colour & 0xFF, setting.colour >> 8 & 0xFF, setting.colour >> 16 & 0xFF);
 }
 
 FontSetting SettingFromFont(const QFont& font, FontSetting base) {

@@ -6,7 +6,6 @@
 #ifndef LOM_UI_TEMPLATES_FONTMAPPING_H
 #define LOM_UI_TEMPLATES_FONTMAPPING_H
 
-#include <QColor>
 #include <QFont>
 
 #include "settings/FontSetting.h"
@@ -15,9 +14,9 @@ namespace lom {
 
 // A negative height is the character height in pixels, a positive one the
 // cell height; 0 is the default size. A face the desktop lacks is left to the
-// desktop's font matching.
+// desktop's font matching. The default setting gives a font that sets
+// nothing, which a widget takes as "the font of my parent": the desktop's.
 QFont FontFromSetting(const FontSetting& setting);
-QColor ColourFromSetting(const FontSetting& setting);
 // `base` with the face, height, weight and styles of `font`.
 FontSetting SettingFromFont(const QFont& font, FontSetting base);
 

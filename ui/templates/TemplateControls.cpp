@@ -1,10 +1,7 @@
 #include "ui/templates/TemplateControls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOption>
-#include <QTimer>
 
 #include "settings/SettingsFile.h"
 #include "ui/templates/TemplateDialog.h"
@@ -52,50 +49,31 @@ void TemplateEdit::Clear() { SetText(QString()); }
 
 int TemplateEdit::GetInt() const { return ParseLeadingInt(text().left(30).toStdString()); }
 
-TemplateArrows::TemplateArrows(TemplateDialog& owner, int id)
-    : QWidget(&owner), owner_(owner), controlId_(id), repeat_(new QTimer(this)) {
-  setFocusPolicy(Qt::NoFocus);
-  // Holding an arrow steps on, as a scroll bar's arrow does.
-  connect(repeat_, &QTimer::timeout, this, [this] {
-    repeat_->setInterval(50);
-    Step();
-  });
+void TemplateEdit::ShowAsReadOnly() {
+  setReadOnly(true);
+  setFocusPolicy(Qt::ClickFocus);
+  readOnlyLook_ = true;
+  ApplyReadOnlyColours();
 }
 
-void TemplateArrows::Step() {
-  if (pressed_ != 0) owner_.ArrowClicked(pressed_, controlId_);
-}
-
-void TemplateArrows::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = event->position().y() < height() / 2.0 ? +1 : -1;
-  update();
-  Step();
-  repeat_->start(400);
-}
-
-void TemplateArrows::mouseReleaseEvent(QMouseEvent*) {
-  pressed_ = 0;
-  repeat_->stop();
-  update();
-}
-
-void TemplateArrows::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QRect halves[2] = {QRect(0, 0, width(), height() / 2),
-                           QRect(0, height() / 2, width(), height() - height() / 2)};
-  for (int i = 0; i < 2; ++i) {
-    QStyleOptionButton button;
-    button.initFrom(this);
-    button.rect = halves[i];
-    button.state |= (pressed_ == (i == 0 ? +1 : -1)) ? QStyle::State_Sunken : QStyle::State_Raised;
-    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
-    QStyleOption arrow;
-    arrow.initFrom(this);
-    arrow.rect = halves[i].adjusted(2, 1, -2, -1);
-    style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &painter,
-                           this);
+void TemplateEdit::changeEvent(QEvent* event) {
+  ChordSafeLineEdit::changeEvent(event);
+  // A new palette (a dark theme chosen while the dialog is open) brings a new
+  // window colour; only the field's ground is its own.
+  if (readOnlyLook_ && !recolouring_ &&
+      (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)) {
+    ApplyReadOnlyColours();
   }
+}
+
+void TemplateEdit::ApplyReadOnlyColours() {
+  recolouring_ = true;
+  const QPalette around = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+  // Only the Base role is set, so every other colour still follows the parent.
+  QPalette ground;
+  ground.setBrush(QPalette::Base, around.brush(QPalette::Window));
+  setPalette(ground);
+  recolouring_ = false;
 }
 
 TemplateGroupBox::TemplateGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}

@@ -63,38 +63,24 @@ class TemplateEdit : public ChordSafeLineEdit {
   void SetLong(long n);
   void Clear();
   QString GetText() const { return text(); }
+  // Read-only, off the tab chain, and drawn on the window's colour rather
+  // than the colour of a field that takes typing, in every palette.
+  void ShowAsReadOnly();
   // Reads at most 30 characters as a decimal integer: leading blanks
   // skipped, an optional sign, digits up to the first non-digit; 0 without digits.
   int GetInt() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void ApplyReadOnlyColours();
+
   TemplateDialog& owner_;
   int controlId_;
   int guard_ = 0;
-};
-
-// A vertical scroll bar reduced to its two arrows; the up arrow reports
-// ArrowClicked(+1), the down arrow ArrowClicked(-1). It keeps no value: the
-// owner steps the field beside it.
-class TemplateArrows : public QWidget {
-  Q_OBJECT
- public:
-  TemplateArrows(TemplateDialog& owner, int id);
-  int ControlId() const { return controlId_; }
-  QSize sizeHint() const override { return {16, 20}; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  void Step();
-
-  TemplateDialog& owner_;
-  int controlId_;
-  int pressed_ = 0;  // +1 up arrow, -1 down arrow, 0 none
-  class QTimer* repeat_;
+  bool readOnlyLook_ = false;
+  bool recolouring_ = false;
 };
 
 // A group box whose mnemonic gives the focus to the control it frames. The

@@ -7,7 +7,6 @@
 #include <QLabel>
 
 #include "services/AppServices.h"
-#include "ui/ProgramIcon.h"
 #include "ui/templates/DialogUnits.h"
 #include "ui/templates/TemplateControls.h"
 
@@ -16,11 +15,13 @@ namespace lom {
 TemplateDialog::TemplateDialog(QWidget* parent, AppServices& services, int templateId)
     : QDialog(parent), services_(services), template_(FindDialogTemplate(templateId)), helpContext_(templateId) {
   Q_ASSERT(template_);
-  setFont(DialogFont());
+  // No font of its own: the dialog and its controls follow the desktop's
+  // font, and its changes.
   const DialogUnits units(font());
   if (template_->caption) {
     setWindowTitle(QString::fromUtf8(template_->caption));
-    setFixedSize(units.X(template_->width), units.Y(template_->height));
+    // A dialog on layouts takes the size its layout asks for.
+    if (!template_->controls.empty()) setFixedSize(units.X(template_->width), units.Y(template_->height));
   } else {
     // A child window without caption or border: the main view inside the frame.
     setWindowFlags(Qt::Widget);
@@ -40,6 +41,16 @@ QRect TemplateDialog::DialogRect(const ControlTemplate& control) const {
 void TemplateDialog::Create() {
   if (created_) return;
   created_ = true;
+  BuildControls();
+  SetUpControls();
+}
+
+void TemplateDialog::AddControl(int id, QWidget* widget) {
+  widget->setObjectName(QLatin1String(ControlName(id)));
+  controls_[id] = widget;
+}
+
+void TemplateDialog::BuildControls() {
   QWidget* previousTabStop = nullptr;
   for (const ControlTemplate& control : template_->controls) {
     QWidget* widget = CreateControl(control);
@@ -59,7 +70,6 @@ void TemplateDialog::Create() {
     }
   }
   ConnectMnemonics();
-  SetUpControls();
 }
 
 int TemplateDialog::Execute() {
@@ -90,16 +100,6 @@ QWidget* TemplateDialog::MakeStandardControl(const ControlTemplate& control) {
   const QString text = QString::fromUtf8(control.text);
   switch (control.kind) {
     case ControlKind::Label: return new QLabel(text, this);
-    case ControlKind::CenteredLabel: {
-      auto* label = new QLabel(text, this);
-      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-      return label;
-    }
-    case ControlKind::Icon: {
-      auto* icon = new QLabel(this);
-      icon->setPixmap(ProgramIcon().pixmap(DialogRect(control).size()));
-      return icon;
-    }
     case ControlKind::PatternBox: {
       auto* box = new QComboBox(this);
       box->setLineEdit(new ChordSafeLineEdit(box));
@@ -133,14 +133,6 @@ QWidget* TemplateDialog::MakeStandardControl(const ControlTemplate& control) {
     }
     case ControlKind::GroupBox: return new TemplateGroupBox(text, this);
     case ControlKind::ListBox: return new TemplateListView(*this, control.id);
-    case ControlKind::Edit: return new TemplateEdit(*this, control.id);
-    case ControlKind::ReadOnlyEdit: {
-      auto* edit = new TemplateEdit(*this, control.id);
-      edit->setReadOnly(true);
-      return edit;
-    }
-    case ControlKind::Arrows: return new TemplateArrows(*this, control.id);
-    case ControlKind::CheckBox: return new TemplateCheckBox(*this, control.id, text);
     case ControlKind::OwnerDrawn: break;
   }
   return new QWidget(this);

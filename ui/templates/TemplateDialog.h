@@ -9,8 +9,10 @@
 // its own close handling. The framework validates nothing and shows nothing.
 //
 // Views are built in two steps, so that the controls are made by the view's
-// own CreateControl: construct, then Create() (which ends with SetUpControls);
-// a modal dialog's Execute does both and runs it.
+// own BuildControls (or CreateControl): construct, then Create() (which ends
+// with SetUpControls); a modal dialog's Execute does both and runs it. A view
+// on Qt layouts builds its controls itself and registers each under its id
+// with AddControl; the others are placed from their template.
 #ifndef LOM_UI_TEMPLATES_TEMPLATEDIALOG_H
 #define LOM_UI_TEMPLATES_TEMPLATEDIALOG_H
 
@@ -38,7 +40,7 @@ class TemplateDialog : public QDialog {
   int HelpContext() const { return helpContext_; }
   bool Shown() const { return shown_; }
 
-  // Builds the controls from the template, then SetUpControls.
+  // BuildControls, then SetUpControls.
   void Create();
   // Create, then runs the dialog modally; returns the result it closed with
   // (kIdOk or kIdCancel).
@@ -79,8 +81,13 @@ class TemplateDialog : public QDialog {
   void reject() override { CloseWindow(kIdCancel); }
 
  protected:
+  // Makes every control. The default places the template's controls where
+  // the template puts them, each made by CreateControl.
+  virtual void BuildControls();
   // Makes the control of one template entry; null leaves it to the framework.
   virtual QWidget* CreateControl(const ControlTemplate& control);
+  // Names a control built by the view after its id and lets Control find it.
+  void AddControl(int id, QWidget* widget);
   // Fills the controls from the view's fields.
   virtual void SetUpControls() {}
 

@@ -1,9 +1,8 @@
 #include "ui/templates/TemplateFontButton.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
 
 #include "ui/templates/FontMapping.h"
 #include "ui/templates/TemplateDialog.h"
@@ -29,57 +28,58 @@ TemplateFontButton::FontChooser& Chooser() {
 }  // namespace
 
 TemplateFontButton::TemplateFontButton(TemplateDialog& owner, int id, QLabel* label, const char* sampleText)
-    : QAbstractButton(&owner), owner_(owner), controlId_(id), label_(label), sampleText_(sampleText) {
-  setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QAbstractButton::clicked, this, &TemplateFontButton::Choose);
+    : QPushButton(&owner), owner_(owner), controlId_(id), label_(label), sampleText_(QString::fromUtf8(sampleText)) {
+  setAutoDefault(false);
+  if (label_) label_->setBuddy(this);
+  // The face is a sample, not a name: a screen reader says what it sets.
+  setAccessibleName(Subject() + QStringLiteral(" font"));
+  connect(this, &QPushButton::clicked, this, &TemplateFontButton::Choose);
 }
 
-void TemplateFontButton::SetFontChooser(FontChooser chooser) { Chooser() = std::move(chooser); }
+void TemplateFontButton::SetFontChooser(FontChooser chooser) {
+  Chooser() = chooser ? std::move(chooser) : FontChooser(RunFontDialog);
+}
 
-void TemplateFontButton::SetFontSample(const FontSetting& setting, QColor background) {
+void TemplateFontButton::SetFontSample(const FontSetting& setting) {
   setting_ = setting;
-  background_ = background;
   empty_ = false;
-  updateGeometry();
-  update();
+  // A font that follows the desktop's is no font of the button's own.
+  setFont(FontFromSetting(setting_));
+  setText(sampleText_);
+  Describe();
 }
 
-QString TemplateFontButton::ChooserTitle() const {
-  QString title = label_ ? label_->text() : QString();
-  const int colon = title.indexOf(':');
-  if (colon >= 0 && colon == title.size() - 1) title.chop(1);
-  return title;
+// The font in words, for a tool tip and a screen reader: the sample alone
+// does not say which face or size it is.
+void TemplateFontButton::Describe() {
+  const QFontInfo shown(font());
+  QString description = FollowsSystemFont(setting_) ? QStringLiteral("The desktop's font, ") : QString();
+  description += QStringLiteral("%1, %2 pt").arg(shown.family()).arg(shown.pointSizeF(), 0, 'g', 3);
+  setToolTip(description);
+  setAccessibleDescription(description);
 }
+
+void TemplateFontButton::changeEvent(QEvent* event) {
+  QPushButton::changeEvent(event);
+  if (event->type() == QEvent::FontChange && !empty_) Describe();
+}
+
+QString TemplateFontButton::Subject() const {
+  QString subject = label_ ? label_->text() : QString();
+  subject.remove('&');
+  const int colon = subject.indexOf(':');
+  if (colon >= 0 && colon == subject.size() - 1) subject.chop(1);
+  return subject;
+}
+
+QString TemplateFontButton::ChooserTitle() const { return Subject() + QStringLiteral(" Font"); }
 
 void TemplateFontButton::Choose() {
-  QFont font = FontFromSetting(setting_);
+  // A setting that follows the desktop's font starts the chooser there.
+  QFont font = FollowsSystemFont(setting_) ? this->font() : FontFromSetting(setting_);
   if (!Chooser()(font, ChooserTitle(), this)) return;
   // The colour is not the chooser's to change: it passes through.
   owner_.FontChosen(SettingFromFont(font, setting_), controlId_);
-}
-
-QSize TemplateFontButton::sizeHint() const {
-  if (empty_) return {96, 24};
-  const QFontMetrics metrics(FontFromSetting(setting_));
-  constexpr int kFrame = 2 * 3;  // the outline, the default mark and a pixel of air, each side
-  return {metrics.horizontalAdvance(sampleText_) + kFrame, metrics.height() + kFrame};
-}
-
-void TemplateFontButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QRect r = rect().adjusted(0, 0, -1, -1);
-  painter.setPen(Qt::black);
-  painter.setBrush(empty_ ? QColor(Qt::white) : background_);
-  painter.drawRect(r);
-  // Marked as the default button while it has the focus, as push buttons are.
-  if (hasFocus()) {
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r.adjusted(1, 1, -1, -1));
-  }
-  if (empty_) return;
-  painter.setPen(ColourFromSetting(setting_));
-  painter.setFont(FontFromSetting(setting_));
-  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, sampleText_);
 }
 
 }  // namespace lom

@@ -1,12 +1,16 @@
-// TemplateFontButton: an owner-drawn button that shows a sample of a font setting
-// and, when clicked, runs the font chooser titled after its label; a font
-// chosen with OK reports FontChosen. The button does not change its own
-// sample: the owner decides, with SetFontSample.
+// TemplateFontButton: a push button whose face is a sample of a font setting
+// and which, when clicked, runs the font chooser titled after the font it
+// sets; a font chosen with OK reports FontChosen. The button does not change
+// its own sample: the owner decides, with SetFontSample.
+//
+// The sample is the button's own text in the button's own font, drawn by the
+// style in the palette's colours, so it reads in a dark theme too. A setting
+// that follows the desktop's font gives the button no font of its own, and
+// the sample follows the desktop's font as the pattern box and the list do.
 #ifndef LOM_UI_TEMPLATES_TEMPLATEFONTBUTTON_H
 #define LOM_UI_TEMPLATES_TEMPLATEFONTBUTTON_H
 
-#include <QAbstractButton>
-#include <QColor>
+#include <QPushButton>
 #include <functional>
 
 #include "settings/FontSetting.h"
@@ -17,38 +21,39 @@ namespace lom {
 
 class TemplateDialog;
 
-class TemplateFontButton : public QAbstractButton {
+class TemplateFontButton : public QPushButton {
   Q_OBJECT
  public:
   // Runs the font chooser: starts from `font`, titled `title`, owned by
   // `parent`; true with the chosen font when the user chose OK. Tests replace it.
   using FontChooser = std::function<bool(QFont& font, const QString& title, QWidget* parent)>;
 
-  // `label` is the static text that names the button; not owned.
+  // `label` is the static text that names the button (and becomes its
+  // buddy); not owned.
   TemplateFontButton(TemplateDialog& owner, int id, QLabel* label, const char* sampleText);
   int ControlId() const { return controlId_; }
 
-  void SetFontSample(const FontSetting& setting, QColor background);
+  void SetFontSample(const FontSetting& setting);
   const FontSetting& Setting() const { return setting_; }
   bool Empty() const { return empty_; }
-  // The chooser's title: the label's text, a colon that ends it removed.
+  // What the label names, without the colon that ends it ("Pattern").
+  QString Subject() const;
+  // The chooser's title: which font it sets ("Pattern Font").
   QString ChooserTitle() const;
 
+  // An empty chooser puts the real one back.
   static void SetFontChooser(FontChooser chooser);
 
-  // Room for the sample in its font, inside the frame and the default mark.
-  QSize sizeHint() const override;
-
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Choose();
+  void Describe();
 
   TemplateDialog& owner_;
   int controlId_;
   FontSetting setting_;
-  QColor background_ = Qt::white;
   bool empty_ = true;
   QLabel* label_;
   QString sampleText_;
