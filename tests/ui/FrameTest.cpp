@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -54,11 +55,11 @@
 #include "ui/AboutBox.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/MatchListView.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/SearchView.h"
 #include "ui/StatusLine.h"
 #include "ui/templates/DialogUnits.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 
@@ -285,18 +286,29 @@ void FrameTest::theFrameAndItsMenu() {
   QVERIFY(program.Ready());
   program.Start();
   MainWindow& frame = program.Frame();
-  QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search"));
+  // The title names the dictionary searched after the program.
+  QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search \u2014 test dictionary"));
   QCOMPARE(frame.objectName(), QStringLiteral("LOMMainWindow"));
   QVERIFY(!frame.windowIcon().isNull());
   QCOMPARE(frame.centralWidget(), static_cast<QWidget*>(&program.View()));
   QVERIFY(frame.findChildren<QToolBar*>().isEmpty());
   QCOMPARE(frame.Status()->parentWidget(), static_cast<QWidget*>(frame.statusBar()));
 
-  // The menu bar holds the menus in order, Help last, with every text as it
-  // is written; the key names after a tab are shown, never made shortcuts.
-  const QList<QAction*> bar = frame.menuBar()->actions();
+  // The menu bar holds the program's menus in order, Help last, and Edit
+  // after File. An item's name holds no tab: the key written after one in
+  // the menu's text is the action's real shortcut, which the menu draws and
+  // a screen reader reads as a key.
+  QList<QAction*> bar = frame.menuBar()->actions();
   const std::vector<Menu>& menus = MainMenu();
-  QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()));
+  QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()) + 1);
+  QCOMPARE(bar[1]->text(), QStringLiteral("E&dit"));
+  const QList<QAction*> edit = bar[1]->menu()->actions();
+  QCOMPARE(edit.size(), 2);
+  QCOMPARE(edit[0]->text(), QStringLiteral("&Copy"));
+  QCOMPARE(edit[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+  QCOMPARE(edit[1]->text(), QStringLiteral("Select &All"));
+  QCOMPARE(edit[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));
+  bar.removeAt(1);
   QCOMPARE(bar.last()->text(), QStringLiteral("&Help"));
   for (std::size_t m = 0; m < menus.size(); ++m) {
     QCOMPARE(bar[m]->text(), QString::fromUtf8(menus[m].title));
@@ -305,11 +317,21 @@ void FrameTest::theFrameAndItsMenu() {
     for (qsizetype i = 0; i < items.size(); ++i) {
       const MenuCommand& command = menus[m].commands[static_cast<std::size_t>(i)];
       QCOMPARE(items[i]->isSeparator(), command.text == nullptr);
-      if (command.text) QCOMPARE(items[i]->text(), QString::fromUtf8(command.text));
-      QVERIFY(items[i]->shortcut().isEmpty());
+      if (!command.text) continue;
+      const QStringList parts = QString::fromUtf8(command.text).split('\t');
+      QCOMPARE(items[i]->text(), parts[0]);
+      // Ctrl+Enter stands for either Enter key.
+      if (parts.size() > 1) QVERIFY2(items[i]->shortcuts().contains(QKeySequence(parts[1])), qPrintable(parts[1]));
     }
   }
-  QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard\tCtrl+C"));
+  // The desktop's own keys for the commands that have one.
+  const std::pair<int, QKeySequence> keys[] = {{command::kExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                               {command::kToPrinter, QKeySequence(QKeySequence::Print)},
+                                               {command::kHelpOnWindow, QKeySequence(Qt::Key_F1)},
+                                               {command::kToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                               {command::kLookup, QKeySequence(Qt::CTRL | Qt::Key_Return)}};
+  for (const auto& [id, key] : keys) QCOMPARE(program.Command(id)->shortcut(), key);
+  QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard"));
 }
 
 void FrameTest::unusablePlacementOpensInTheMiddle_data() {
@@ -424,6 +446,12 @@ void FrameTest::theFrameKeepsEveryControlUsable_data() {
   QTest::newRow("1x1") << QSize(1, 1);
 }
 
+// Where a control stands in the view: the list and its buttons stand in the
+// Matches group.
+QRect InView(const QWidget& view, const QWidget* control) {
+  return {control->mapTo(&view, QPoint(0, 0)), control->size()};
+}
+
 // However small the user makes the frame, every control keeps room to be
 // seen and used: nothing overlaps, the pattern box can hold a pattern and
 // the list a few matches.
@@ -447,15 +475,13 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   const int controls[] = {view::kPatternBox, view::kStartButton,  view::kProgressBar, view::kLengthDisplay,
                           view::kMatchList,  view::kLookupButton, view::kPrintButton, view::kCopyButton};
   for (int a : controls) {
-    const QRect rect = view.ControlWidget(a)->geometry();
+    const QRect rect = InView(view, view.ControlWidget(a));
     QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
     for (int b : controls) {
       if (b == a) continue;
-      const bool listAndButton = a == view::kMatchList || b == view::kMatchList;
-      const QRect other = view.ControlWidget(b)->geometry();
-      // The template lets the buttons stand a dialog unit into the list's frame.
+      const QRect other = InView(view, view.ControlWidget(b));
       const QRect overlap = rect & other;
-      QVERIFY2(overlap.isEmpty() || (listAndButton && overlap.height() <= 3),
+      QVERIFY2(overlap.isEmpty(),
                qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows").arg(a).arg(b).arg(overlap.height())));
     }
   }
@@ -860,7 +886,7 @@ void FrameTest::everyMnemonicHasOneOwner() {
                [&] { program.Command(id)->trigger(); });
   }
   clashes[QStringLiteral("help")] = Clashes(Mnemonics(help));
-  QCOMPARE(clashes.size(), 7);
+  QCOMPARE(clashes.size(), 8);
   for (auto it = clashes.begin(); it != clashes.end(); ++it) {
     QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + ": " + it.value().join(", ")));
   }

@@ -49,8 +49,8 @@
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {

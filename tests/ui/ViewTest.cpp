@@ -5,6 +5,7 @@
 // and the progress bar's drawing. The search runs on threads of its own:
 // a test waits for its end, or holds it at a gate to act while it is under
 // way.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -19,13 +20,14 @@
 #include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/Palettes.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom::test {
 namespace {
@@ -352,7 +354,7 @@ class ViewTest : public QObject {
     QFETCH(bool, sorted);
     MakeView(sorted ? "[View]\nLiveResults=0\nSorted=1\n" : "[View]\nLiveResults=0\nSorted=0\n", manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    TemplateListView* list = view_->MatchListView();
+    MatchListView* list = view_->MatchListView();
     const QRect viewport = InWindow(*list->viewport());
     int ink = 0;
     int highlighted = 0;
@@ -380,7 +382,7 @@ class ViewTest : public QObject {
   void aScrolledListKeepsItsWordsWhileSortedMatchesArrive() {
     MakeView(kQuietView, manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    TemplateListView* list = view_->MatchListView();
+    MatchListView* list = view_->MatchListView();
     QString topWord;
     QString topWordLater;
     int rounds = 0;
@@ -537,15 +539,16 @@ class ViewTest : public QObject {
     QVERIFY(view_->ProgressBar()->y() > box.bottom());
     QVERIFY(view_->LengthDisplay()->y() > box.bottom());
     QVERIFY(view_->ControlWidget(view::kMatchesGroup)->y() > box.bottom());
-    QVERIFY(view_->MatchListView()->y() > box.bottom());
+    QVERIFY(view_->MatchListView()->mapTo(view_.get(), QPoint(0, 0)).y() > box.bottom());
     QVERIFY(view_->MatchListView()->height() > 0);
   }
 
-  void theHistoryKeepsEverySearchAndAPickCompilesTheEntry() {
+  // Each pattern once, the newest first: searching c.t again moves it up.
+  void theHistoryKeepsEachPatternOnceAndAPickCompilesTheEntry() {
     QVERIFY(Search("c.t"));
     QVERIFY(Search("d*"));
     QVERIFY(Search("c.t"));
-    QCOMPARE(view_->PatternBox()->count(), 3);
+    QCOMPARE(view_->PatternBox()->count(), 2);
     QCOMPARE(view_->PatternBox()->itemText(0), QString("c.t"));
     QCOMPARE(view_->PatternBox()->itemText(1), QString("d*"));
     Type("c(");
@@ -642,29 +645,59 @@ class ViewTest : public QObject {
     QCOMPARE(after.start.x(), before.start.x() + 100);
     QCOMPARE(after.length.x(), before.length.x() + 100);
     QCOMPARE(after.lookup.y(), before.lookup.y() + 40);
-    const QRect buttons[][2] = {{before.lookup, after.lookup}, {before.print, after.print}, {before.copy, after.copy}};
-    for (const auto& button : buttons) {
-      const int half = button[0].width() / 2;
-      QCOMPARE(button[1].x(), (button[0].x() + half) * (width0 + 100) / width0 - half);
-      QCOMPARE(button[1].size(), button[0].size());
-    }
+    // Lookup keeps to the left edge, Copy to the right, Print in the middle.
+    QCOMPARE(after.lookup.x(), before.lookup.x());
+    QCOMPARE(after.copy.right(), before.copy.right() + 100);
+    QVERIFY(std::abs(after.print.center().x() - before.print.center().x() - 50) <= 1);
+    QCOMPARE(after.lookup.size(), before.lookup.size());
+    QCOMPARE(after.print.size(), before.print.size());
+    QCOMPARE(after.copy.size(), before.copy.size());
   }
 
-  void theProgressBarIsWhiteAtNothingAndGrayWhenFull() {
+  // The bar is the desktop style's, drawn in the palette's colours: empty it
+  // shows no highlight, full it shows the highlight colour across its middle,
+  // in a light and in a dark palette alike.
+  void theProgressBarIsDrawnInThePalettesColours_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void theProgressBarIsDrawnInThePalettesColours() {
+    QFETCH(bool, dark);
     LengthProgressBar* bar = view_->ProgressBar();
-    auto pixel = [&](int x, int y) { return bar->grab().toImage().pixelColor(x, y); };
+    const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+    view_->setPalette(palette);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    auto middle = [&] {
+      const QImage shown = bar->grab().toImage();
+      return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
     bar->SetProgress(0, 50);
-    QCOMPARE(pixel(0, 0), QColor(Qt::black));
-    QCOMPARE(pixel(bar->width() - 1, bar->height() - 1), QColor(Qt::black));
-    QCOMPARE(pixel(1, bar->height() / 2), QColor(Qt::white));
-    QCOMPARE(pixel(bar->width() - 2, bar->height() / 2), QColor(Qt::white));
+    QVERIFY2(!near(middle(), highlight), qPrintable(middle().name()));
     bar->SetProgress(50, 50);
-    QCOMPARE(pixel(1, bar->height() / 2), QColor(Qt::gray));
-    QCOMPARE(pixel(bar->width() - 2, bar->height() / 2), QColor(Qt::gray));
-    QCOMPARE(pixel(0, bar->height() / 2), QColor(Qt::black));
+    QVERIFY2(near(middle(), highlight), qPrintable(middle().name() + " against " + highlight.name()));
+    // More words than counted stay inside the bar.
     bar->SetProgress(80, 50);
-    QCOMPARE(pixel(bar->width() - 1, bar->height() / 2), QColor(Qt::black));  // more words than counted stay inside
-    QCOMPARE(LengthProgressBar::FilledWidth(200, 25, 50), 100);
+    QCOMPARE(bar->value(), bar->maximum());
+    view_->setPalette(QPalette());
+  }
+
+  // The bar tells screen readers how far it has got, not only the eye.
+  void theProgressBarReportsItsValue() {
+    LengthProgressBar* bar = view_->ProgressBar();
+    bar->SetProgress(25, 50);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(shown);
+    QCOMPARE(shown->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = shown->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 25);
+    QCOMPARE(value->maximumValue().toInt(), 50);
+    QVERIFY(!shown->text(QAccessible::Name).isEmpty());
   }
 };
 
