@@ -229,6 +229,9 @@ void SearchView::ConnectControls() {
   connect(lookupButton_, &QPushButton::clicked, this, &SearchView::LookupMatch);
   connect(printButton_, &QPushButton::clicked, this, &SearchView::PrintMatches);
   connect(copyButton_, &QPushButton::clicked, this, &SearchView::CopyMatches);
+  // The box has the focus and hands the line edit its keys itself, past
+  // any filter of the line edit's; keys sent to the line edit come too.
+  patternBox_->installEventFilter(this);
   patternBox_->lineEdit()->installEventFilter(this);
 }
 
@@ -388,10 +391,13 @@ void SearchView::keyPressEvent(QKeyEvent* event) {
 // field does; with none selected, the key is the window's: it copies the
 // selected matches.
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
-  if (patternBox_ && watched == patternBox_->lineEdit() && event->type() == QEvent::ShortcutOverride) {
+  // The box takes Ctrl+C before any shortcut of the window, as text
+  // fields do; the key press itself is the one place left to answer it.
+  const bool patternBox = patternBox_ && (watched == patternBox_ || watched == patternBox_->lineEdit());
+  if (patternBox && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Copy) && !patternBox_->lineEdit()->hasSelectedText()) {
-      event->ignore();
+      ListCopyKey();
       return true;
     }
   }

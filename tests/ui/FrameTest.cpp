@@ -246,6 +246,8 @@ class FrameTest : public QObject {
   void withoutADictionaryTheMessageStandsOverTheWindowOnce();
   void aboutBoxShowsVersionAndCloses_data();
   void aboutBoxShowsVersionAndCloses();
+  void theWindowsKeysWorkFromAnywhere();
+  void aMaximisedWindowFillsWithColumnsOfMatches();
 };
 
 void FrameTest::initTestCase() {
@@ -1001,6 +1003,76 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
   QCOMPARE(finishedWith, result);
   // The frame deleted the box once it had closed.
   QVERIFY(program.Frame().findChildren<AboutBox*>().isEmpty());
+}
+
+// Ctrl+A selects every match and Ctrl+C copies them from anywhere in the
+// window: from the list, and from the pattern box while it has no text
+// selected (with text selected, Ctrl+C copies that text, as in any field).
+void FrameTest::theWindowsKeysWorkFromAnywhere() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  MainWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  SearchView& view = program.View();
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
+  const int rows = MatchRows(view);
+  QVERIFY(rows > 1);
+  view.MatchListView()->setFocus();
+  QTest::keyClick(view.MatchListView(), Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(view.SelectedCount(), rows);
+  SelectRows(view, 1);
+  QLineEdit* pattern = view.PatternBox()->lineEdit();
+  pattern->setFocus();
+  pattern->deselect();
+  program.desktop.clipboard.clear();
+  QTest::keyClick(pattern, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(!program.desktop.clipboard.empty());
+  QCOMPARE(QString::fromStdString(program.desktop.clipboard).trimmed(), QString::fromStdString(view.Matches().Text(0)));
+}
+
+// Maximised, the matches stand in as many columns as fit, so a large result
+// fills the screen; Right moves to the next match, Down a line further. In
+// its normal size the window lists them in one column again.
+void FrameTest::aMaximisedWindowFillsWithColumnsOfMatches() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  MainWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  SearchView& view = program.View();
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
+  MatchListView* list = view.MatchListView();
+  QCOMPARE(list->Columns(), 1);
+  frame.showMaximized();
+  QTRY_VERIFY(frame.isMaximized());
+  QApplication::processEvents();
+  const int columns = list->Columns();
+  QVERIFY2(columns >= 4, qPrintable(QString::number(columns)));
+  // Painted side by side: the first line holds ink across the list's width.
+  const QImage shown = list->viewport()->grab().toImage();
+  const QRect first = list->visualRect(list->model()->index(0, 0));
+  const QRect last = list->visualRect(list->model()->index(columns - 1, 0));
+  QCOMPARE(last.top(), first.top());
+  QVERIFY(last.left() > list->viewport()->width() / 2);
+  const QColor ground = list->palette().color(QPalette::Base);
+  auto inked = [&](const QRect& area) {
+    const qreal scale = shown.devicePixelRatio();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (shown.pixelColor(int(x * scale), int(y * scale)) != ground) return true;
+    return false;
+  };
+  QVERIFY(inked(first));
+  QVERIFY(inked(last));
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Right);
+  QCOMPARE(list->currentIndex().row(), 1);
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(list->currentIndex().row(), 1 + columns);
+  frame.showNormal();
+  QTRY_COMPARE(list->Columns(), 1);
 }
 
 }  // namespace lom
