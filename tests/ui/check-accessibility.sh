@@ -20,15 +20,20 @@ export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   folder=$1 tree=$2
-  timeout 60 "$folder/lom" 2>"$folder/stderr" &
+  timeout 90 "$folder/lom" 2>"$folder/stderr" &
   program=$!
   window=$(timeout 20 xdotool search --sync --name "^LOM Word Search" | head -n 1)
   if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window"
     xdotool type --window "$window" "c?t"
     xdotool key --window "$window" Return
-    sleep 1
-    /usr/bin/python3 "$tree" --app "LOM Word Search" --wait 20 >"$folder/tree"
+    # The search ends and the tree follows it in their own time on a busy
+    # machine: read it again until it shows the full bar, for 30 s at most.
+    for attempt in $(seq 60); do
+      /usr/bin/python3 "$tree" --app "LOM Word Search" --wait 20 >"$folder/tree"
+      grep -qP "^\s*progress bar\t.*\tvalue=100/100$" "$folder/tree" && break
+      sleep 0.5
+    done
   fi
   kill "$program"
   wait "$program" 2>/dev/null
