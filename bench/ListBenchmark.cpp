@@ -27,7 +27,7 @@
 #include "search/SearchCore.h"
 #include "search/WordStoreBuilder.h"
 #include "ui/MatchListModel.h"
-#include "ui/templates/RowListView.h"
+#include "ui/RowListView.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "platform/QtMessageBoxes.h"
 #include "services/AppServices.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace {
 

@@ -1,30 +1,25 @@
-// LengthProgressBar: how far the scan of the current length has got, drawn as a
-// black frame with a gray part for the words read and a white part for the
-// rest, and no text. The search sets it at every step and to full at the end
-// of each length; nothing else resets it, so after a search it stays full and
-// after a Stop it shows the point reached.
+// LengthProgressBar: how far the scan of the current length has got, as the
+// desktop style draws a progress bar, in the palette's colours. The search
+// sets it at every step and to full at the end of each length; nothing else
+// resets it, so after a search it stays full and after a Stop it shows the
+// point reached. Screen readers hear its value as a percentage.
 #ifndef LOM_UI_LENGTHPROGRESSBAR_H
 #define LOM_UI_LENGTHPROGRESSBAR_H
 
-#include <QWidget>
+#include <QProgressBar>
 
 namespace lom {
 
-class LengthProgressBar : public QWidget {
+class LengthProgressBar : public QProgressBar {
   Q_OBJECT
  public:
-  explicit LengthProgressBar(QWidget* parent);
+  explicit LengthProgressBar(QWidget* parent = nullptr);
 
-  // Stores both and marks the bar for repainting; it is drawn when the
-  // window's events are processed, so this costs nothing inside a scan.
+  // Words read of the words of the length. Cheap to call at every step of a
+  // scan: the bar repaints only when its drawing changes.
   void SetProgress(int position, int total);
   int Position() const { return position_; }
   int Total() const { return total_; }
-  // How many pixels of the interior are gray, the width being `width`.
-  static int FilledWidth(int width, int position, int total);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   int position_ = 0;

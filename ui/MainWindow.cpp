@@ -32,6 +32,20 @@ namespace {
 // The main window shares its help topic with the view it shows.
 constexpr int kMainWindowHelpContext = kMainViewTemplate;
 
+// The keys the menu shows beside its commands. The program's own menu text
+// names Ctrl+C and Ctrl+Enter after a tab; here they are real shortcuts, as
+// are the desktop's usual keys for printing, quitting and help.
+QList<QKeySequence> CommandKeys(int id) {
+  switch (id) {
+    case command::kToClipboard: return {QKeySequence(QKeySequence::Copy)};
+    case command::kLookup: return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    case command::kToPrinter: return {QKeySequence(QKeySequence::Print)};
+    case command::kExit: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    case command::kHelpOnWindow: return {QKeySequence(QKeySequence::HelpContents)};
+    default: return {};
+  }
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code failure;
   return std::filesystem::equivalent(a, b, failure) && !failure;
@@ -42,13 +56,16 @@ bool SameFile(const std::string& a, const std::string& b) {
 MainWindow::MainWindow(AppServices& services, SearchView* view)
     : services_(services), view_(view), statusLine_(new StatusLine), helpKeys_(this) {
   setObjectName(QStringLiteral("LOMMainWindow"));
-  setWindowTitle(QStringLiteral("LOM Word Search"));
   setWindowIcon(ProgramIcon());
   setCentralWidget(view_);
   BuildMenus();
   statusBar()->addWidget(statusLine_, 1);
   statusLine_->SetText(view_->StatusText());
   connect(view_, &SearchView::StatusChanged, statusLine_, &StatusLine::SetText);
+  connect(view_, &SearchView::CommandsChanged, this, &MainWindow::UpdateCommands);
+  connect(view_, &SearchView::DictionaryChanged, this, &MainWindow::ShowTitle);
+  ShowTitle(view_->DictionaryName());
+  UpdateCommands();
   restored_ = frameGeometry();
   helpKeys_.Install();
 }
@@ -71,6 +88,13 @@ void MainWindow::PlaceByDefault() {
 
 MainWindow::~MainWindow() { helpKeys_.Remove(); }
 
+// The program's name, and the dictionary searched: with several installed,
+// the user sees which one the list comes from.
+void MainWindow::ShowTitle(const QString& dictionary) {
+  const QString program = QStringLiteral("LOM Word Search");
+  setWindowTitle(dictionary.isEmpty() ? program : program + QStringLiteral(" \u2014 ") + dictionary);
+}
+
 void MainWindow::BuildMenus() {
   // On Linux desktops the Help menu stays at the left with the others:
   // menu bars there do not push a menu to the right edge.
@@ -88,14 +112,34 @@ void MainWindow::BuildMenus() {
         actions_[command.id] = dictionaryMenu_->menuAction();
         continue;
       }
-      // The text after a tab only names a key the match list answers
-      // itself: the menu shows it, and the action gets no shortcut.
-      QAction* action = popup->addAction(QString::fromUtf8(command.text));
+      // The key named after a tab becomes the action's shortcut: a screen
+      // reader reads the name alone, and the menu draws the key itself.
+      const QString text = QString::fromUtf8(command.text).section(QLatin1Char('\t'), 0, 0);
+      QAction* action = popup->addAction(text);
       const int id = command.id;
+      action->setShortcuts(CommandKeys(id));
+      // Shown on the Export menu's copy command too, the key is the Edit
+      // menu's outside this menu.
+      if (id == command::kToClipboard) action->setShortcutContext(Qt::WidgetShortcut);
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
       actions_[id] = action;
     }
+    if (menu.commands.front().id == command::kDictionaryMenu) BuildEditMenu();
   }
+}
+
+// Copy and Select All where desktop programs keep them, after File; their
+// keys work from anywhere in the window. The Export menu's two entries of
+// the same commands show the same keys but answer them only while their
+// menu is open, so no key has two owners.
+void MainWindow::BuildEditMenu() {
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("E&dit"));
+  edit->setObjectName(QStringLiteral("editMenu"));
+  connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  copyAction_ = edit->addAction(QStringLiteral("&Copy"), this, [this] { RunCommand(command::kToClipboard); });
+  copyAction_->setShortcut(QKeySequence::Copy);
+  selectAllAction_ = edit->addAction(QStringLiteral("Select &All"), this, [this] { RunCommand(command::kSelectAll); });
+  selectAllAction_->setShortcut(QKeySequence::SelectAll);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
@@ -108,6 +152,7 @@ void MainWindow::UpdateCommands() {
   actions_.at(command::kToClipboard)->setEnabled(selected > 0);
   actions_.at(command::kToPrinter)->setEnabled(selected > 0);
   actions_.at(command::kLookup)->setEnabled(selected == 1);
+  copyAction_->setEnabled(selected > 0);
   // The properties dialog changes what a running search works with.
   actions_.at(command::kSetup)->setEnabled(!view_->IsSearching());
   actions_.at(command::kDictionaryMenu)->setEnabled(!view_->IsSearching());
@@ -172,6 +217,13 @@ bool MainWindow::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    view_->SetFlowIntoColumns((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0);
+  }
 }
 
 // Every way of closing comes here: Exit, the close box, the end of the session.

@@ -59,6 +59,9 @@ class MainWindow : public QMainWindow {
   StatusLine* Status() const { return statusLine_; }
   // The menu command of a resources/MainMenu id; null for an unknown id.
   QAction* CommandAction(int id) const;
+  // Edit > Copy and Edit > Select All.
+  QAction* CopyAction() const { return copyAction_; }
+  QAction* SelectAllAction() const { return selectAllAction_; }
   // Enables the commands for the view's state; each menu asks before it opens.
   void UpdateCommands();
   // The File > Dictionary submenu; its items are made by FillDictionaryMenu.
@@ -72,12 +75,15 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
+  void BuildEditMenu();
+  void ShowTitle(const QString& dictionary);
   void RunCommand(int id);
   void ShowAbout();
   void SwitchDictionary(const std::string& path);
@@ -90,7 +96,9 @@ class MainWindow : public QMainWindow {
   HelpKeyFilter helpKeys_;
   std::map<int, QAction*> actions_;  // owned by their menus
   QMenu* dictionaryMenu_ = nullptr;  // owned by the File menu
-  QRect restored_;                   // frame geometry, outer size included
+  QAction* copyAction_ = nullptr;    // Edit menu; owned by it
+  QAction* selectAllAction_ = nullptr;
+  QRect restored_;  // frame geometry, outer size included
   // The outer size SetPlacement asked for, until the frame's margins are
   // known and the client size has been corrected for them; and the client
   // size it set, so that a resize by anyone else cancels the correction.

@@ -8,19 +8,25 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPersistentModelIndex>
-#include <QResizeEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/Windows1252.h"
+#include "pattern/PatternCompiler.h"
 #include "platform/QtText.h"
+#include "resources/ControlIds.h"
+#include "resources/DialogTemplates.h"
 #include "search/ClipboardExport.h"
 #include "search/MatchPrintout.h"
 #include "search/WordStoreCache.h"
@@ -28,17 +34,39 @@
 #include "services/AppServices.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
+#include "ui/ChordSafeLineEdit.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/SearchRunner.h"
+#include "ui/StatusLine.h"
 #include "ui/templates/FontMapping.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
+namespace {
+
+// The captions of the view's controls, as its template gives them; the
+// pattern box's label is the template's only label with text.
+QString Caption(int id) {
+  for (const ControlTemplate& control : FindDialogTemplate(kMainViewTemplate)->controls) {
+    const bool label = id == kNoId && control.kind == ControlKind::Label && control.text[0] != '\0';
+    if (label || (id != kNoId && control.id == id)) return QString::fromUtf8(control.text);
+  }
+  return {};
+}
+
+QPushButton* MakeButton(int id, QWidget* parent) {
+  auto* button = new QPushButton(Caption(id), parent);
+  button->setObjectName(QLatin1String(ControlName(id)));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
 
 SearchView::SearchView(AppServices& services, std::string profilePath, std::string defaultDictionaryPath)
-    : TemplateDialog(nullptr, services, kMainViewTemplate),
+    : services_(services),
       profilePath_(std::move(profilePath)),
       dictionaryPath_(std::move(defaultDictionaryPath)),
       runner_(new SearchRunner(this)),
@@ -105,44 +133,112 @@ void SearchView::UseSettings(const SearchSettings& settings) {
   liveResults_ = settings.liveResults;
 }
 
-QWidget* SearchView::CreateControl(const ControlTemplate& control) {
-  switch (control.id) {
-    case view::kProgressBar: return progressBar_ = new LengthProgressBar(this);
-    case view::kMatchList: {
-      matchList_ = new TemplateListView(*this, control.id);
-      matchList_->setModel(matches_);
-      return matchList_;
-    }
-    default: return nullptr;
-  }
-}
-
-void SearchView::SetUpControls() {
-  patternBox_ = Control<QComboBox>(view::kPatternBox);
-  startButton_ = Control<TemplatePushButton>(view::kStartButton);
-  lookupButton_ = Control<TemplatePushButton>(view::kLookupButton);
-  printButton_ = Control<TemplatePushButton>(view::kPrintButton);
-  copyButton_ = Control<TemplatePushButton>(view::kCopyButton);
-  lengthDisplay_ = Control<QLabel>(view::kLengthDisplay);
-  matchesGroup_ = Control<QGroupBox>(view::kMatchesGroup);
-
-  connect(patternBox_, &QComboBox::editTextChanged, this, &SearchView::PatternEdited);
-  connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &SearchView::PatternPicked);
-  connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchView::UpdateMatchButtons);
-  // Enter in the pattern box needs no handler of its own: the line edit leaves
-  // the key to the dialog, which presses the default button, Start, once.
-  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (label->buddy() == patternBox_) patternLabel_ = label;
-  }
-
-  MeasureLayout();
+void SearchView::Create() {
+  if (created_) return;
+  created_ = true;
+  BuildControls();
+  ConnectControls();
   ApplyFonts();
   Recompile();
   UpdateMatchButtons();
 }
 
+void SearchView::BuildControls() {
+  patternLabel_ = new QLabel(Caption(kNoId), this);
+  patternLabel_->setObjectName(QLatin1String(ControlName(kNoId)));
+  patternBox_ = new QComboBox(this);
+  patternBox_->setObjectName(QLatin1String(ControlName(view::kPatternBox)));
+  patternBox_->setLineEdit(new ChordSafeLineEdit(patternBox_));
+  patternBox_->setInsertPolicy(QComboBox::NoInsert);
+  // The history keeps each pattern once, but by its own rule: the newest
+  // use moves it to the top.
+  patternBox_->setDuplicatesEnabled(true);
+  // What is typed is the pattern: completing it from the history would
+  // search for something else.
+  patternBox_->setCompleter(nullptr);
+  // A pasted pattern is never cut short: one longer than lom-find takes is
+  // refused by the compiler, with the limit named in the status line.
+  patternBox_->lineEdit()->setMaxLength(kMaxPatternText + 1);
+  patternBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  patternBox_->setAccessibleName(QStringLiteral("Pattern"));
+  patternBox_->lineEdit()->setAccessibleName(QStringLiteral("Pattern"));
+  patternLabel_->setBuddy(patternBox_);
+  startButton_ = MakeButton(view::kStartButton, this);
+  startButton_->setToolTip(QStringLiteral("Search the dictionary for the words that fit the pattern (Enter)"));
+
+  progressBar_ = new LengthProgressBar(this);
+  progressBar_->setObjectName(QLatin1String(ControlName(view::kProgressBar)));
+  lengthDisplay_ = new QLabel(this);
+  lengthDisplay_->setObjectName(QLatin1String(ControlName(view::kLengthDisplay)));
+  lengthDisplay_->setAccessibleName(QStringLiteral("Length searched"));
+  // Room for "(31)", so the bar does not move as the figure changes.
+  lengthDisplay_->setMinimumWidth(lengthDisplay_->fontMetrics().horizontalAdvance(QStringLiteral("(88)")));
+  lengthDisplay_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  matchesGroup_ = new QGroupBox(Caption(view::kMatchesGroup), this);
+  matchesGroup_->setObjectName(QLatin1String(ControlName(view::kMatchesGroup)));
+  matchList_ = new lom::MatchListView(matchesGroup_);
+  matchList_->setObjectName(QLatin1String(ControlName(view::kMatchList)));
+  matchList_->setModel(matches_);
+  matchList_->setAccessibleName(QStringLiteral("Matches"));
+  matchList_->copyKey = [this] { return ListCopyKey(); };
+  matchList_->enterKey = [this] { return ListEnterKey(); };
+  lookupButton_ = MakeButton(view::kLookupButton, matchesGroup_);
+  lookupButton_->setToolTip(QStringLiteral("Look up the selected word in a dictionary (Enter in the list)"));
+  printButton_ = MakeButton(view::kPrintButton, matchesGroup_);
+  printButton_->setToolTip(QStringLiteral("Print the words selected in the list of matches (Ctrl+P)"));
+  copyButton_ = MakeButton(view::kCopyButton, matchesGroup_);
+  copyButton_->setToolTip(QStringLiteral("Copy the words selected in the list of matches to the clipboard (Ctrl+C)"));
+
+  auto* patternRow = new QHBoxLayout;
+  patternRow->addWidget(patternLabel_);
+  patternRow->addWidget(patternBox_, 1);
+  patternRow->addWidget(startButton_);
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(progressBar_, 1);
+  progressRow->addWidget(lengthDisplay_);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addWidget(lookupButton_);
+  buttonRow->addStretch(1);
+  buttonRow->addWidget(printButton_);
+  buttonRow->addStretch(1);
+  buttonRow->addWidget(copyButton_);
+  auto* group = new QVBoxLayout(matchesGroup_);
+  group->addWidget(matchList_, 1);
+  group->addLayout(buttonRow);
+  auto* view = new QVBoxLayout(this);
+  view->addLayout(patternRow);
+  view->addLayout(progressRow);
+  view->addWidget(matchesGroup_, 1);
+
+  setTabOrder(patternBox_, startButton_);
+  setTabOrder(startButton_, matchList_);
+  setTabOrder(matchList_, lookupButton_);
+  setTabOrder(lookupButton_, printButton_);
+  setTabOrder(printButton_, copyButton_);
+}
+
+QWidget* SearchView::ControlWidget(int id) const { return findChild<QWidget*>(QLatin1String(ControlName(id))); }
+
+void SearchView::ConnectControls() {
+  connect(patternBox_, &QComboBox::editTextChanged, this, &SearchView::PatternEdited);
+  connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &SearchView::PatternPicked);
+  connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchView::UpdateMatchButtons);
+  connect(startButton_, &QPushButton::clicked, this, &SearchView::StartCommand);
+  connect(lookupButton_, &QPushButton::clicked, this, &SearchView::LookupMatch);
+  connect(printButton_, &QPushButton::clicked, this, &SearchView::PrintMatches);
+  connect(copyButton_, &QPushButton::clicked, this, &SearchView::CopyMatches);
+  // The box has the focus and hands the line edit its keys itself, past
+  // any filter of the line edit's; keys sent to the line edit come too.
+  patternBox_->installEventFilter(this);
+  patternBox_->lineEdit()->installEventFilter(this);
+}
+
 void SearchView::Show() {
-  TemplateDialog::Show();
+  showNormal();
+  raise();
+  activateWindow();
+  shown_ = true;
   patternBox_->setFocus();
   // Until the view was shown the dictionary check kept quiet: a message box
   // before the window it belongs to would stand alone on the desktop.
@@ -184,16 +280,6 @@ void SearchView::PatternPicked(int index) {
   Recompile();
 }
 
-void SearchView::ControlCommand(QWidget*, int id) {
-  switch (id) {
-    case view::kStartButton: StartCommand(); break;
-    case view::kPrintButton: PrintMatches(); break;
-    case view::kCopyButton: CopyMatches(); break;
-    case view::kLookupButton: LookupMatch(); break;
-    default: break;
-  }
-}
-
 void SearchView::StartCommand() {
   // Enter while a live search runs makes it the user's own search.
   if (liveSearch_ && session_.State() == SearchState::Searching) {
@@ -205,6 +291,8 @@ void SearchView::StartCommand() {
     return;
   }
   livePause_.stop();
+  // An empty pattern would list the whole dictionary: nobody means that.
+  if (session_.State() == SearchState::Ready && session_.Pattern().empty()) return;
   if (session_.State() == SearchState::Ready) ReloadReplacedDictionary();
   // A stopped search goes on once the run that stopped has ended (within a
   // step); what it found before it ended still arrives, in its place.
@@ -262,24 +350,57 @@ void SearchView::RunSearch() {
   runner_->Run(session_.Core(), CoreCount());
 }
 
-// Escape stops a running search and otherwise leaves the view open; any other
-// close ends the view, and the frame with it.
 void SearchView::Destroy(int result) {
   CancelSearch();
   if (result == kIdCancel) return;
   if (QWidget* frame = window(); frame != this) frame->close();
 }
 
-bool SearchView::ListEnterKey(int) {
+// Enter in the list looks the selected match up; with more than one
+// selected, Lookup is greyed and Enter does nothing.
+bool SearchView::ListEnterKey() {
   if (SelectedCount() != 1) return false;
   LookupMatch();
   return true;
 }
 
-bool SearchView::ListCopyKey(int) {
+bool SearchView::ListCopyKey() {
   if (SelectedCount() < 1) return false;
   CopyMatches();
   return true;
+}
+
+// The keys a dialog's default and cancel buttons would take: Enter runs the
+// Start command wherever a control leaves it, Escape stops a search.
+void SearchView::keyPressEvent(QKeyEvent* event) {
+  const bool plain = event->modifiers() == Qt::NoModifier ||
+                     (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (startButton_ && startButton_->isEnabled()) StartCommand();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Escape) {
+    Destroy(kIdCancel);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// Ctrl+C in the pattern box copies the pattern's selected text as any text
+// field does; with none selected, the key is the window's: it copies the
+// selected matches.
+bool SearchView::eventFilter(QObject* watched, QEvent* event) {
+  // The box takes Ctrl+C before any shortcut of the window, as text
+  // fields do; the key press itself is the one place left to answer it.
+  const bool patternBox = patternBox_ && (watched == patternBox_ || watched == patternBox_->lineEdit());
+  if (patternBox && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) && !patternBox_->lineEdit()->hasSelectedText()) {
+      ListCopyKey();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SearchView::UpdateMatchButtons() {
@@ -287,6 +408,7 @@ void SearchView::UpdateMatchButtons() {
   printButton_->setEnabled(selected >= 1);
   copyButton_->setEnabled(selected >= 1);
   lookupButton_->setEnabled(selected == 1);
+  emit CommandsChanged();
 }
 
 void SearchView::ApplyFonts() {
@@ -294,20 +416,14 @@ void SearchView::ApplyFonts() {
   listFont_ = FontFromSetting(outputFontSetting_);
   patternBox_->setFont(patternFont_);
   matchList_->setFont(listFont_);
-  FitToFonts();
+  // The list keeps a few rows in view however small the window.
+  matchList_->setMinimumHeight(4 * ListRowHeight() + 2 * matchList_->frameWidth());
+  if (const QScreen* screen = this->screen()) {
+    const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
+    patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));
+  }
+  FitColumns();
   FitHistoryWidth();
-}
-
-void SearchView::FitToFonts() {
-  if (!layoutMeasured_) return;
-  const int boxHeight = std::max(layout_.patternBoxHeight0, patternBox_->sizeHint().height());
-  patternBox_->resize(patternBox_->width(), boxHeight);
-  rowGrowth_ = boxHeight - layout_.patternBoxHeight0;
-  // Narrower than the template, the bottom buttons would run into each other;
-  // the list keeps a few rows in view.
-  const int fewRows = 4 * ListRowHeight() + 2 * matchList_->frameWidth();
-  setMinimumSize(layout_.clientWidth0, layout_.listBottomGap + rowGrowth_ + fewRows);
-  Arrange();
 }
 
 // The height of one match in the list, in its font.
@@ -317,6 +433,7 @@ QSize SearchView::DefaultSize() const {
   // About 20 matches, and a pattern of about 40 characters whole in the box.
   constexpr int kRowsInView = 20;
   constexpr int kPatternCharacters = 40;
+  const QSize least = layout()->minimumSize();
   const int list = kRowsInView * ListRowHeight() + 2 * matchList_->frameWidth();
   QStyleOptionComboBox box;
   box.initFrom(patternBox_);
@@ -324,8 +441,8 @@ QSize SearchView::DefaultSize() const {
   const QRect field =
       patternBox_->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, patternBox_);
   const int text = kPatternCharacters * patternBox_->fontMetrics().averageCharWidth();
-  const int width = layout_.patternBoxRightGap + text + (box.rect.width() - field.width());
-  return {std::max(minimumWidth(), width), layout_.listBottomGap + rowGrowth_ + list};
+  const int width = least.width() - patternBox_->minimumSizeHint().width() + text + (box.rect.width() - field.width());
+  return {std::max(least.width(), width), least.height() - matchList_->minimumHeight() + list};
 }
 
 // The history lists whole patterns, however narrow the box: its drop-down is
@@ -344,6 +461,7 @@ void SearchView::FitHistoryWidth() {
 
 void SearchView::EditProperties() {
   PropertiesDialog dialog(this, Services(), Settings());
+  const std::shared_ptr<const WordStore> before = store_;
   if (dialog.Execute() == kIdOk) {
     UseSettings(dialog.Settings());
     dictionaryPath_ = Services().DictionaryPath();
@@ -353,15 +471,41 @@ void SearchView::EditProperties() {
     Services().OpenDictionary(dictionaryPath_.c_str());
   }
   Recompile();
+  SearchAgainAfterSwitch(store_ != before);
 }
 
 SettingsWriteResult SearchView::UseDictionary(const std::string& path) {
+  const std::shared_ptr<const WordStore> before = store_;
   dictionaryPath_ = path;
   Services().OpenDictionary(dictionaryPath_.c_str());
   Recompile();
+  SearchAgainAfterSwitch(store_ != before);
   SettingsUpdate update(profilePath_);
   update.SetText(keys::kFiles, keys::kDictionary, path);
   return update.Write();
+}
+
+void SearchView::SearchAgainAfterSwitch(bool switched) {
+  if (!switched) return;
+  emit DictionaryChanged(DictionaryName());
+  if (listed_ == ListedSearch::None) return;
+  if (session_.State() == SearchState::Ready && !session_.Pattern().empty()) {
+    StartCommand();
+    return;
+  }
+  // The pattern does not compile for the new dictionary's letters.
+  runner_->Forget();
+  ClearMatches();
+  listed_ = ListedSearch::None;
+  UpdateStatus();
+}
+
+QString SearchView::DictionaryName() const {
+  const std::shared_ptr<const Dictionary>& dictionary = Services().OpenedDictionary();
+  if (!dictionary || !Services().DictionaryOpen()) return {};
+  const QString description = FromWindows1252(dictionary->description).trimmed();
+  if (!description.isEmpty()) return description;
+  return QFileInfo(QFile::decodeName(Services().DictionaryPath().c_str())).fileName();
 }
 
 void SearchView::SelectAllMatches() {
@@ -391,6 +535,7 @@ void SearchView::PrintMatches() {
 void SearchView::PrinterSetup() { printer_.Setup(this); }
 
 int SearchView::SelectedCount() const {
+  if (!matchList_) return 0;
   int count = 0;
   for (const QItemSelectionRange& range : matchList_->selectionModel()->selection()) count += range.height();
   return count;
@@ -398,6 +543,7 @@ int SearchView::SelectedCount() const {
 
 std::vector<int> SearchView::SelectedIndexes() const {
   std::vector<int> rows;
+  if (!matchList_) return rows;
   for (const QItemSelectionRange& range : matchList_->selectionModel()->selection()) {
     for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
   }
@@ -414,72 +560,6 @@ bool SearchView::ItemText(int index, std::string& text) const {
 std::uint32_t SearchView::NativeWindowId() const {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
   return static_cast<std::uint32_t>(window()->winId());
-}
-
-void SearchView::MeasureLayout() {
-  const int right = width();
-  const int bottom = height();
-  const QRect list = matchList_->geometry();
-  const QRect group = matchesGroup_->geometry();
-  layout_ = {right - patternBox_->width(),
-             right - startButton_->x(),
-             right - progressBar_->width(),
-             right - lengthDisplay_->x(),
-             bottom - list.height(),
-             right - list.width(),
-             bottom - group.height(),
-             right - group.width(),
-             bottom - lookupButton_->y(),
-             lookupButton_->x(),
-             printButton_->x(),
-             copyButton_->x(),
-             right,
-             patternBox_->height(),
-             patternLabel_ ? patternLabel_->y() : 0,
-             startButton_->y(),
-             progressBar_->y(),
-             lengthDisplay_->y(),
-             group.y(),
-             list.y()};
-  layoutMeasured_ = true;
-}
-
-void SearchView::resizeEvent(QResizeEvent* event) {
-  TemplateDialog::resizeEvent(event);
-  Arrange();
-}
-
-void SearchView::Arrange() {
-  if (!layoutMeasured_) return;
-  const int right = width();
-  const int bottom = height();
-  const Layout& l = layout_;
-  const int growth = rowGrowth_;
-  // A very small view would make sizes negative: they stop at nothing.
-  auto atLeast = [](int value) { return std::max(0, value); };
-  // The label and the Start button stay centred on a taller pattern box.
-  if (patternLabel_) patternLabel_->move(patternLabel_->x(), l.labelTop0 + growth / 2);
-  startButton_->move(right - l.startRightOffset, l.startTop0 + growth / 2);
-  patternBox_->resize(atLeast(right - l.patternBoxRightGap), patternBox_->height());
-  if (const QScreen* screen = this->screen()) {
-    const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
-    patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));
-  }
-  progressBar_->setGeometry(progressBar_->x(), l.barTop0 + growth, atLeast(right - l.barRightGap),
-                            progressBar_->height());
-  lengthDisplay_->move(right - l.lengthRightOffset, l.lengthTop0 + growth);
-  matchList_->setGeometry(matchList_->x(), l.listTop0 + growth, atLeast(right - l.listRightGap),
-                          atLeast(bottom - l.listBottomGap - growth));
-  matchesGroup_->setGeometry(matchesGroup_->x(), l.groupTop0 + growth, atLeast(right - l.groupRightGap),
-                             atLeast(bottom - l.groupBottomGap - growth));
-  const int top = bottom - l.buttonsBottomOffset;
-  const int lefts[] = {l.lookupLeft0, l.printLeft0, l.copyLeft0};
-  TemplatePushButton* buttons[] = {lookupButton_, printButton_, copyButton_};
-  for (int i = 0; i < 3; ++i) {
-    const int half = buttons[i]->width() / 2;
-    buttons[i]->move((lefts[i] + half) * right / std::max(1, l.clientWidth0) - half, top);
-  }
-  update();
 }
 
 // Quiet until the view is shown (see Show); the status line gives the reason
@@ -504,18 +584,26 @@ void SearchView::ShowState() {
                         : state == SearchState::Stopped || state == SearchState::Closing ? kContinueCaption
                                                                                          : kStartCaption;
   startButton_->setText(QString::fromUtf8(caption));
-  startButton_->setEnabled(state != SearchState::NotReady);
+  startButton_->setEnabled(state != SearchState::NotReady &&
+                           !(state == SearchState::Ready && session_.Pattern().empty()));
   patternBox_->setEnabled(!searching);
   // The length shows only while it is searched or a stopped search can go
   // on there; a search given up leaves no figure behind.
   if (state == SearchState::Ready || state == SearchState::NotReady) lengthDisplay_->setText(QString());
+  emit CommandsChanged();
 }
 
+// Each pattern once, the newest first; a blank one is no pattern to go back to.
 void SearchView::AddToHistory(const std::string& pattern) {
+  const QString entry = FromWindows1252(pattern);
+  if (entry.trimmed().isEmpty()) return;
   // The edit field keeps its text: inserting must not pick an entry.
   const QString text = patternBox_->currentText();
   const QSignalBlocker blocker(patternBox_);
-  patternBox_->insertItem(0, FromWindows1252(pattern));
+  for (int i = patternBox_->count() - 1; i >= 0; --i) {
+    if (patternBox_->itemText(i) == entry) patternBox_->removeItem(i);
+  }
+  patternBox_->insertItem(0, entry);
   patternBox_->setCurrentIndex(-1);
   patternBox_->setEditText(text);
   FitHistoryWidth();
@@ -532,6 +620,7 @@ void SearchView::ReloadReplacedDictionary() {
 void SearchView::ClearMatches() {
   round_.stop();
   matches_->Clear(store_);
+  longestListed_ = 0;
   damage_.clear();
   damageLength_ = 0;
   moreDamage_ = 0;
@@ -549,6 +638,14 @@ void SearchView::MatchesFound(const std::vector<WordId>& ids) {
   // Nothing found after a close request is listed.
   if (session_.State() == SearchState::Closing) return;
   matches_->Add(ids.data(), ids.size(), session_.Sorted());
+  // Ids run by length: the largest is a longest word.
+  if (store_ && !ids.empty()) {
+    const int longest = store_->LengthOf(*std::max_element(ids.begin(), ids.end()));
+    if (longest > longestListed_) {
+      longestListed_ = longest;
+      FitColumns();
+    }
+  }
   if (!round_.isActive()) round_.start();
 }
 
@@ -640,11 +737,10 @@ void SearchView::ListFoundMatches() {
 }
 
 void SearchView::UpdateStatus() {
-  const QLocale numbers(QLocale::English);
   const int count = matches_->Count();
   auto matches = [&](bool capital) {
     if (count == 0) return QString(capital ? "No matches" : "no matches");
-    return numbers.toString(count) + (count == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
+    return CountText(count) + (count == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
   };
   QString text;
   switch (session_.State()) {
@@ -702,6 +798,25 @@ QString SearchView::DamageNote() const {
   if (moreDamage_ == 0) return damage_;
   return damage_ +
          QStringLiteral(" (and %1 more damaged %2)").arg(moreDamage_).arg(moreDamage_ == 1 ? "length" : "lengths");
+}
+
+// A column is as wide as the longest match listed, with room for the
+// item's margins; the list puts as many side by side as its width holds.
+void SearchView::SetFlowIntoColumns(bool flow) {
+  flowIntoColumns_ = flow;
+  FitColumns();
+}
+
+void SearchView::FitColumns() {
+  if (!matchList_) return;
+  if (!flowIntoColumns_) {
+    matchList_->SetColumnWidth(0);
+    return;
+  }
+  const QFontMetrics metrics(matchList_->font());
+  const int letters = std::max(longestListed_, 1);
+  const int text = metrics.horizontalAdvance(QString(letters, QLatin1Char('m')));
+  matchList_->SetColumnWidth(text + 3 * metrics.averageCharWidth());
 }
 
 void SearchView::FocusPatternBox() {

@@ -11,23 +11,29 @@
 // searches for the pattern typed so far, without Enter. The view also words
 // the status line the frame shows: how many matches the list holds, or why
 // Start is greyed out.
+//
+// The controls stand on Qt layouts: the pattern row and the progress row at
+// the top, the Matches group with the list taking every pixel the window
+// gains, and the three buttons under the list.
 #ifndef LOM_UI_SEARCHVIEW_H
 #define LOM_UI_SEARCHVIEW_H
 
 #include <QFont>
+#include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/QtPrinter.h"
+#include "resources/ControlIds.h"
 #include "search/MatchList.h"
 #include "search/SearchSession.h"
 #include "search/WordStore.h"
 #include "services/DesktopServices.h"
 #include "settings/FontSetting.h"
 #include "settings/SearchSettings.h"
-#include "ui/templates/TemplateDialog.h"
 
 class QComboBox;
 class QGroupBox;
@@ -37,16 +43,16 @@ namespace lom {
 
 class LengthProgressBar;
 class MatchListModel;
+class AppServices;
+class MatchListView;
 class SearchRunner;
-class TemplateListView;
-class TemplatePushButton;
 
 // The Start button's captions; the mnemonic is on the t of each.
 inline constexpr const char kStartCaption[] = "S&tart";
 inline constexpr const char kStopCaption[] = "S&top";
 inline constexpr const char kContinueCaption[] = "Con&tinue";
 
-class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
+class SearchView : public QWidget, public MatchList, public OwnerWindow {
   Q_OBJECT
 
  public:
@@ -55,6 +61,11 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   SearchView(AppServices& services, std::string profilePath, std::string defaultDictionaryPath);
   ~SearchView() override;
 
+  AppServices& Services() const { return services_; }
+  // Builds the controls and fills them from the settings.
+  void Create();
+  bool Shown() const { return shown_; }
+
   void LoadViewSettings();
   // The search settings the view searches and draws with now, with the
   // dictionary it opened.
@@ -62,7 +73,7 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
 
   // Shows the view; the first dictionary message, if any, comes now, over the
   // window it concerns.
-  void Show() override;
+  void Show();
   void UpdateMatchButtons();
   void ApplyFonts();
   void EditProperties();
@@ -83,6 +94,13 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   void StartCommand();
   // Escape: stops a running search.
   void CancelSearch();
+  // A maximised window lays the matches out in as many columns as fit, so
+  // a large result fills the screen; a window of normal size keeps one
+  // column, where a word stays put while sorted matches arrive around it.
+  void SetFlowIntoColumns(bool flow);
+  // What the window calls the dictionary searched: its description, or its
+  // file's name when it has none; empty without a dictionary.
+  QString DictionaryName() const;
 
   const SearchSession& Session() const { return session_; }
   SearchSession& Session() { return session_; }
@@ -104,10 +122,12 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   bool ItemText(int index, std::string& text) const override;
   std::uint32_t NativeWindowId() const override;
 
-  // Controls, for the frame and for tests.
+  // Controls, for the frame and for tests: by their template ids, as their
+  // object names tell them apart, or by their own accessors.
+  QWidget* ControlWidget(int id) const;
   QComboBox* PatternBox() const { return patternBox_; }
-  TemplatePushButton* StartButton() const { return startButton_; }
-  TemplateListView* MatchListView() const { return matchList_; }
+  QPushButton* StartButton() const { return startButton_; }
+  lom::MatchListView* MatchListView() const { return matchList_; }
   LengthProgressBar* ProgressBar() const { return progressBar_; }
   QLabel* LengthDisplay() const { return lengthDisplay_; }
 
@@ -129,17 +149,23 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
 
  signals:
   void StatusChanged(const QString& text);
+  // The selection or the search's state changed: the frame's commands follow.
+  void CommandsChanged();
+  // Another dictionary is searched now.
+  void DictionaryChanged(const QString& name);
 
  protected:
-  QWidget* CreateControl(const ControlTemplate& control) override;
-  void SetUpControls() override;
-  void ControlCommand(QWidget* control, int id) override;
-  void Destroy(int result) override;
-  bool ListEnterKey(int id) override;
-  bool ListCopyKey(int id) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildControls();
+  void ConnectControls();
+  // Escape (kIdCancel) stops a running search and otherwise leaves the view
+  // open; any other result closes the view and the frame with it.
+  void Destroy(int result);
+  bool ListEnterKey();
+  bool ListCopyKey();
   // The dictionary check, quiet until the view is shown.
   bool CheckDictionary();
   // The store of the dictionary the services have open: made (or read from
@@ -169,21 +195,12 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   // show after ApplyFonts, the dictionary is left as it is.
   void UseSettings(const SearchSettings& settings);
 
-  // Measured once the controls exist, at the template's sizes; every resize
-  // keeps the controls' gaps to the right and bottom edges, and the bottom
-  // buttons' centres in proportion to the width. A pattern box taller than
-  // the template made it (a larger font) moves everything below it down.
-  struct Layout {
-    int patternBoxRightGap, startRightOffset, barRightGap, lengthRightOffset;
-    int listBottomGap, listRightGap, groupBottomGap, groupRightGap;
-    int buttonsBottomOffset, lookupLeft0, printLeft0, copyLeft0, clientWidth0;
-    int patternBoxHeight0, labelTop0, startTop0, barTop0, lengthTop0, groupTop0, listTop0;
-  };
-  void MeasureLayout();
-  void Arrange();
-  // The pattern box takes the height its font needs; the view's minimum size follows.
-  void FitToFonts();
+  // Columns of matches as wide as the longest match listed needs.
+  void FitColumns();
   int ListRowHeight() const;
+  // After a switch of dictionary the list must not show the old one's
+  // matches: the pattern is searched again, or the list emptied.
+  void SearchAgainAfterSwitch(bool switched);
   void PatternEdited(const QString& text);
   void PatternPicked(int index);
   // Compiles the pattern as it stands and words the status line.
@@ -198,6 +215,9 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   void ReloadReplacedDictionary();
   void FitHistoryWidth();
 
+  AppServices& services_;
+  bool created_ = false;
+  bool shown_ = false;
   std::string profilePath_;
   std::string dictionaryPath_;
   SearchSession session_;
@@ -216,9 +236,8 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
   FontSetting outputFontSetting_;
   QFont patternFont_;
   QFont listFont_;
-  Layout layout_ = {};
-  bool layoutMeasured_ = false;
-  int rowGrowth_ = 0;  // how much taller the pattern box is than the template made it
+  bool flowIntoColumns_ = false;
+  int longestListed_ = 0;  // letters of the longest match listed since the list was emptied
   // What the list holds: matches of no search yet, of a search that ran to
   // its end, or of one that was stopped on the way.
   enum class ListedSearch { None, Complete, Partial };
@@ -233,15 +252,15 @@ class SearchView : public TemplateDialog, public MatchList, public OwnerWindow {
 
   // Controls, owned by Qt as children of the view.
   QComboBox* patternBox_ = nullptr;
-  TemplatePushButton* startButton_ = nullptr;
-  TemplatePushButton* lookupButton_ = nullptr;
-  TemplatePushButton* printButton_ = nullptr;
-  TemplatePushButton* copyButton_ = nullptr;
+  QPushButton* startButton_ = nullptr;
+  QPushButton* lookupButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* copyButton_ = nullptr;
   LengthProgressBar* progressBar_ = nullptr;
   QLabel* lengthDisplay_ = nullptr;
   QGroupBox* matchesGroup_ = nullptr;
   QLabel* patternLabel_ = nullptr;
-  TemplateListView* matchList_ = nullptr;
+  lom::MatchListView* matchList_ = nullptr;
   MatchListModel* matches_ = nullptr;  // owned by the view as a QObject child
 };
 

@@ -1,9 +1,16 @@
 #include "ui/StatusLine.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 
 namespace lom {
+
+QString CountText(long long count) {
+  QLocale locale;
+  if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+  return locale.toString(count);
+}
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("statusLine"));

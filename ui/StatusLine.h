@@ -9,6 +9,11 @@
 
 namespace lom {
 
+// A count as the window shows it, grouped as the user's locale groups
+// digits ("515,817"), or in English when the locale groups none (C, POSIX):
+// every number of the windows looks alike.
+QString CountText(long long count);
+
 class StatusLine : public QLabel {
   Q_OBJECT
 

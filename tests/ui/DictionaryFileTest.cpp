@@ -23,9 +23,9 @@
 #include "tests/ui/TestProgram.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
 #include "ui/StatusLine.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {

@@ -8,7 +8,9 @@
 // `slots`, which Qt defines as a keyword macro.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,9 +23,13 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
 #include "tests/ui/TestProgram.h"
 #include "tests/ui/WhileModal.h"
+#include "ui/MainWindow.h"
+#include "ui/SearchView.h"
+#include "ui/StatusLine.h"
 
 namespace lom {
 namespace {
@@ -41,6 +47,7 @@ class DictionaryMenuTest : public QObject {
   void initTestCase();
   void listsChecksAndSwitches();
   void aMenuWithNothingInstalledSaysSo();
+  void aSwitchSearchesTheNewDictionaryAndNamesIt();
 
  private:
   QTemporaryDir data_;
@@ -128,6 +135,38 @@ void DictionaryMenuTest::aMenuWithNothingInstalledSaysSo() {
   Painted(*menu);
   QCOMPARE(Items(*menu), QStringList{"(No dictionaries installed) (greyed)"});
   menu->close();
+}
+
+// The list and the status line never show the matches of a dictionary no
+// longer searched: the switch searches the new one for the same pattern,
+// and the title says which dictionary the matches come from.
+void DictionaryMenuTest::aSwitchSearchesTheNewDictionaryAndNamesIt() {
+  const std::string words = test::WriteTestDictionary({"cat", "cot", "cut", "dog"}, "Everything");
+  TestProgram program(QString::fromStdString(words), kQuietView);
+  QVERIFY(program.Ready());
+  const std::string common = program.Folder().toStdString() + "/common.qdx";
+  std::filesystem::copy_file(test::WriteTestDictionary({"cat", "dog"}, "Common words"), common);
+  program.Start();
+  MainWindow& frame = program.Frame();
+  SearchView& view = program.View();
+  QVERIFY(frame.windowTitle().endsWith(QStringLiteral("Everything")));
+  view.PatternBox()->lineEdit()->setText(QStringLiteral("c?t"));
+  view.StartButton()->click();
+  QVERIFY(test::WaitForSearch(view));
+  QCOMPARE(view.Matches().Count(), 3);
+  QCOMPARE(frame.Status()->text(), QStringLiteral("3 matches"));
+
+  QMenu* menu = frame.DictionaryMenu();
+  Painted(*menu);
+  QAction* choice = menu->actions().at(0);
+  QCOMPARE(choice->text(), QStringLiteral("Common words"));
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(choice).center());
+  QTRY_VERIFY(!menu->isVisible());
+  QVERIFY(test::WaitForSearch(view));
+  QCOMPARE(view.Matches().Count(), 1);
+  QCOMPARE(view.Matches().Text(0), std::string("cat"));
+  QCOMPARE(frame.Status()->text(), QStringLiteral("1 match"));
+  QVERIFY2(frame.windowTitle().endsWith(QStringLiteral("Common words")), qPrintable(frame.windowTitle()));
 }
 
 }  // namespace

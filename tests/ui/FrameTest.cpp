@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -56,11 +57,11 @@
 #include "ui/AboutBox.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/MatchListView.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/SearchView.h"
 #include "ui/StatusLine.h"
 #include "ui/templates/DialogUnits.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 
@@ -247,6 +248,8 @@ class FrameTest : public QObject {
   void withoutADictionaryTheMessageStandsOverTheWindowOnce();
   void aboutBoxShowsVersionAndCloses_data();
   void aboutBoxShowsVersionAndCloses();
+  void theWindowsKeysWorkFromAnywhere();
+  void aMaximisedWindowFillsWithColumnsOfMatches();
 };
 
 void FrameTest::initTestCase() {
@@ -287,18 +290,29 @@ void FrameTest::theFrameAndItsMenu() {
   QVERIFY(program.Ready());
   program.Start();
   MainWindow& frame = program.Frame();
-  QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search"));
+  // The title names the dictionary searched after the program.
+  QCOMPARE(frame.windowTitle(), QStringLiteral("LOM Word Search \u2014 test dictionary"));
   QCOMPARE(frame.objectName(), QStringLiteral("LOMMainWindow"));
   QVERIFY(!frame.windowIcon().isNull());
   QCOMPARE(frame.centralWidget(), static_cast<QWidget*>(&program.View()));
   QVERIFY(frame.findChildren<QToolBar*>().isEmpty());
   QCOMPARE(frame.Status()->parentWidget(), static_cast<QWidget*>(frame.statusBar()));
 
-  // The menu bar holds the menus in order, Help last, with every text as it
-  // is written; the key names after a tab are shown, never made shortcuts.
-  const QList<QAction*> bar = frame.menuBar()->actions();
+  // The menu bar holds the program's menus in order, Help last, and Edit
+  // after File. An item's name holds no tab: the key written after one in
+  // the menu's text is the action's real shortcut, which the menu draws and
+  // a screen reader reads as a key.
+  QList<QAction*> bar = frame.menuBar()->actions();
   const std::vector<Menu>& menus = MainMenu();
-  QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()));
+  QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()) + 1);
+  QCOMPARE(bar[1]->text(), QStringLiteral("E&dit"));
+  const QList<QAction*> edit = bar[1]->menu()->actions();
+  QCOMPARE(edit.size(), 2);
+  QCOMPARE(edit[0]->text(), QStringLiteral("&Copy"));
+  QCOMPARE(edit[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+  QCOMPARE(edit[1]->text(), QStringLiteral("Select &All"));
+  QCOMPARE(edit[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));
+  bar.removeAt(1);
   QCOMPARE(bar.last()->text(), QStringLiteral("&Help"));
   for (std::size_t m = 0; m < menus.size(); ++m) {
     QCOMPARE(bar[m]->text(), QString::fromUtf8(menus[m].title));
@@ -307,11 +321,21 @@ void FrameTest::theFrameAndItsMenu() {
     for (qsizetype i = 0; i < items.size(); ++i) {
       const MenuCommand& command = menus[m].commands[static_cast<std::size_t>(i)];
       QCOMPARE(items[i]->isSeparator(), command.text == nullptr);
-      if (command.text) QCOMPARE(items[i]->text(), QString::fromUtf8(command.text));
-      QVERIFY(items[i]->shortcut().isEmpty());
+      if (!command.text) continue;
+      const QStringList parts = QString::fromUtf8(command.text).split('\t');
+      QCOMPARE(items[i]->text(), parts[0]);
+      // Ctrl+Enter stands for either Enter key.
+      if (parts.size() > 1) QVERIFY2(items[i]->shortcuts().contains(QKeySequence(parts[1])), qPrintable(parts[1]));
     }
   }
-  QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard\tCtrl+C"));
+  // The desktop's own keys for the commands that have one.
+  const std::pair<int, QKeySequence> keys[] = {{command::kExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                               {command::kToPrinter, QKeySequence(QKeySequence::Print)},
+                                               {command::kHelpOnWindow, QKeySequence(Qt::Key_F1)},
+                                               {command::kToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                               {command::kLookup, QKeySequence(Qt::CTRL | Qt::Key_Return)}};
+  for (const auto& [id, key] : keys) QCOMPARE(program.Command(id)->shortcut(), key);
+  QCOMPARE(program.Command(command::kToClipboard)->text(), QStringLiteral("To &Clipboard"));
 }
 
 void FrameTest::unusablePlacementOpensInTheMiddle_data() {
@@ -426,6 +450,12 @@ void FrameTest::theFrameKeepsEveryControlUsable_data() {
   QTest::newRow("1x1") << QSize(1, 1);
 }
 
+// Where a control stands in the view: the list and its buttons stand in the
+// Matches group.
+QRect InView(const QWidget& view, const QWidget* control) {
+  return {control->mapTo(&view, QPoint(0, 0)), control->size()};
+}
+
 // However small the user makes the frame, every control keeps room to be
 // seen and used: nothing overlaps, the pattern box can hold a pattern and
 // the list a few matches.
@@ -449,15 +479,13 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   const int controls[] = {view::kPatternBox, view::kStartButton,  view::kProgressBar, view::kLengthDisplay,
                           view::kMatchList,  view::kLookupButton, view::kPrintButton, view::kCopyButton};
   for (int a : controls) {
-    const QRect rect = view.ControlWidget(a)->geometry();
+    const QRect rect = InView(view, view.ControlWidget(a));
     QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
     for (int b : controls) {
       if (b == a) continue;
-      const bool listAndButton = a == view::kMatchList || b == view::kMatchList;
-      const QRect other = view.ControlWidget(b)->geometry();
-      // The template lets the buttons stand a dialog unit into the list's frame.
+      const QRect other = InView(view, view.ControlWidget(b));
       const QRect overlap = rect & other;
-      QVERIFY2(overlap.isEmpty() || (listAndButton && overlap.height() <= 3),
+      QVERIFY2(overlap.isEmpty(),
                qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows").arg(a).arg(b).arg(overlap.height())));
     }
   }
@@ -862,7 +890,7 @@ void FrameTest::everyMnemonicHasOneOwner() {
                [&] { program.Command(id)->trigger(); });
   }
   clashes[QStringLiteral("help")] = Clashes(Mnemonics(help));
-  QCOMPARE(clashes.size(), 7);
+  QCOMPARE(clashes.size(), 8);
   for (auto it = clashes.begin(); it != clashes.end(); ++it) {
     QVERIFY2(it.value().isEmpty(), qPrintable(it.key() + ": " + it.value().join(", ")));
   }
@@ -989,6 +1017,76 @@ void FrameTest::aboutBoxShowsVersionAndCloses() {
   QCOMPARE(finishedWith, result);
   // The frame deleted the box once it had closed.
   QVERIFY(program.Frame().findChildren<AboutBox*>().isEmpty());
+}
+
+// Ctrl+A selects every match and Ctrl+C copies them from anywhere in the
+// window: from the list, and from the pattern box while it has no text
+// selected (with text selected, Ctrl+C copies that text, as in any field).
+void FrameTest::theWindowsKeysWorkFromAnywhere() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  MainWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+  SearchView& view = program.View();
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
+  const int rows = MatchRows(view);
+  QVERIFY(rows > 1);
+  view.MatchListView()->setFocus();
+  QTest::keyClick(view.MatchListView(), Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(view.SelectedCount(), rows);
+  SelectRows(view, 1);
+  QLineEdit* pattern = view.PatternBox()->lineEdit();
+  pattern->setFocus();
+  pattern->deselect();
+  program.desktop.clipboard.clear();
+  QTest::keyClick(pattern, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(!program.desktop.clipboard.empty());
+  QCOMPARE(QString::fromStdString(program.desktop.clipboard).trimmed(), QString::fromStdString(view.Matches().Text(0)));
+}
+
+// Maximised, the matches stand in as many columns as fit, so a large result
+// fills the screen; Right moves to the next match, Down a line further. In
+// its normal size the window lists them in one column again.
+void FrameTest::aMaximisedWindowFillsWithColumnsOfMatches() {
+  Program program;
+  QVERIFY(program.Ready());
+  program.Start();
+  MainWindow& frame = program.Frame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  SearchView& view = program.View();
+  QVERIFY(SearchToTheEnd(view, QStringLiteral("a??")));
+  MatchListView* list = view.MatchListView();
+  QCOMPARE(list->Columns(), 1);
+  frame.showMaximized();
+  QTRY_VERIFY(frame.isMaximized());
+  QApplication::processEvents();
+  const int columns = list->Columns();
+  QVERIFY2(columns >= 4, qPrintable(QString::number(columns)));
+  // Painted side by side: the first line holds ink across the list's width.
+  const QImage shown = list->viewport()->grab().toImage();
+  const QRect first = list->visualRect(list->model()->index(0, 0));
+  const QRect last = list->visualRect(list->model()->index(columns - 1, 0));
+  QCOMPARE(last.top(), first.top());
+  QVERIFY(last.left() > list->viewport()->width() / 2);
+  const QColor ground = list->palette().color(QPalette::Base);
+  auto inked = [&](const QRect& area) {
+    const qreal scale = shown.devicePixelRatio();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (shown.pixelColor(int(x * scale), int(y * scale)) != ground) return true;
+    return false;
+  };
+  QVERIFY(inked(first));
+  QVERIFY(inked(last));
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Right);
+  QCOMPARE(list->currentIndex().row(), 1);
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(list->currentIndex().row(), 1 + columns);
+  frame.showNormal();
+  QTRY_COMPARE(list->Columns(), 1);
 }
 
 }  // namespace lom

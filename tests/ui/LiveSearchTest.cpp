@@ -16,8 +16,8 @@
 #include "tests/support/TestDictionaries.h"
 #include "tests/ui/SearchGate.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom::test {
 namespace {

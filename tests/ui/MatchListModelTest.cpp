@@ -30,7 +30,7 @@
 #include "tests/support/TestDictionaries.h"
 #include "tests/ui/TemporaryCache.h"
 #include "ui/MatchListModel.h"
-#include "ui/templates/RowListView.h"
+#include "ui/RowListView.h"
 
 namespace lom {
 namespace {

@@ -49,8 +49,8 @@
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom {
 namespace {
@@ -348,12 +348,18 @@ class StressRun {
     CheckSelection(where);
   }
 
+  // Start works in every state but NotReady, save on an empty pattern, which
+  // would list the whole dictionary.
+  bool Startable() const {
+    return state_ != SearchState::NotReady && !(state_ == SearchState::Ready && view_.Session().Pattern().empty());
+  }
+
   void CheckControls(const std::string& where) {
     if (!failure_.empty()) return;
     const QString caption = view_.StartButton()->text();
     if (caption != QString::fromUtf8(CaptionFor(state_))) {
       Fail("the Start button reads " + caption.toStdString() + " in state " + StateName(state_) + " (" + where + ")");
-    } else if (view_.StartButton()->isEnabled() != (state_ != SearchState::NotReady)) {
+    } else if (view_.StartButton()->isEnabled() != Startable()) {
       Fail(std::string("the Start button is ") + (view_.StartButton()->isEnabled() ? "enabled" : "disabled") +
            " in state " + StateName(state_) + " (" + where + ")");
     } else if (view_.PatternBox()->isEnabled() != (state_ != SearchState::Searching)) {

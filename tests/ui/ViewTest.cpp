@@ -5,6 +5,7 @@
 // and the progress bar's drawing. The search runs on threads of its own:
 // a test waits for its end, or holds it at a gate to act while it is under
 // way.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -15,17 +16,20 @@
 #include <functional>
 
 #include "dictionary/Dictionary.h"
+#include "pattern/PatternCompiler.h"
+#include "resources/ControlIds.h"
 #include "search/MatchOrder.h"
 #include "services/AppServices.h"
 #include "tests/services/FakeDesktop.h"
 #include "tests/support/TestDictionaries.h"
+#include "tests/ui/Palettes.h"
 #include "tests/ui/SearchGate.h"
 #include "tests/ui/SearchWait.h"
 #include "tests/ui/TemporaryCache.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
+#include "ui/MatchListView.h"
 #include "ui/SearchView.h"
-#include "ui/templates/TemplateControls.h"
 
 namespace lom::test {
 namespace {
@@ -352,7 +356,7 @@ class ViewTest : public QObject {
     QFETCH(bool, sorted);
     MakeView(sorted ? "[View]\nLiveResults=0\nSorted=1\n" : "[View]\nLiveResults=0\nSorted=0\n", manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    TemplateListView* list = view_->MatchListView();
+    MatchListView* list = view_->MatchListView();
     const QRect viewport = InWindow(*list->viewport());
     int ink = 0;
     int highlighted = 0;
@@ -380,7 +384,7 @@ class ViewTest : public QObject {
   void aScrolledListKeepsItsWordsWhileSortedMatchesArrive() {
     MakeView(kQuietView, manyWords_);
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    TemplateListView* list = view_->MatchListView();
+    MatchListView* list = view_->MatchListView();
     QString topWord;
     QString topWordLater;
     int rounds = 0;
@@ -537,15 +541,16 @@ class ViewTest : public QObject {
     QVERIFY(view_->ProgressBar()->y() > box.bottom());
     QVERIFY(view_->LengthDisplay()->y() > box.bottom());
     QVERIFY(view_->ControlWidget(view::kMatchesGroup)->y() > box.bottom());
-    QVERIFY(view_->MatchListView()->y() > box.bottom());
+    QVERIFY(view_->MatchListView()->mapTo(view_.get(), QPoint(0, 0)).y() > box.bottom());
     QVERIFY(view_->MatchListView()->height() > 0);
   }
 
-  void theHistoryKeepsEverySearchAndAPickCompilesTheEntry() {
+  // Each pattern once, the newest first: searching c.t again moves it up.
+  void theHistoryKeepsEachPatternOnceAndAPickCompilesTheEntry() {
     QVERIFY(Search("c.t"));
     QVERIFY(Search("d*"));
     QVERIFY(Search("c.t"));
-    QCOMPARE(view_->PatternBox()->count(), 3);
+    QCOMPARE(view_->PatternBox()->count(), 2);
     QCOMPARE(view_->PatternBox()->itemText(0), QString("c.t"));
     QCOMPARE(view_->PatternBox()->itemText(1), QString("d*"));
     Type("c(");
@@ -642,29 +647,201 @@ class ViewTest : public QObject {
     QCOMPARE(after.start.x(), before.start.x() + 100);
     QCOMPARE(after.length.x(), before.length.x() + 100);
     QCOMPARE(after.lookup.y(), before.lookup.y() + 40);
-    const QRect buttons[][2] = {{before.lookup, after.lookup}, {before.print, after.print}, {before.copy, after.copy}};
-    for (const auto& button : buttons) {
-      const int half = button[0].width() / 2;
-      QCOMPARE(button[1].x(), (button[0].x() + half) * (width0 + 100) / width0 - half);
-      QCOMPARE(button[1].size(), button[0].size());
+    // Lookup keeps to the left edge, Copy to the right, Print in the middle.
+    QCOMPARE(after.lookup.x(), before.lookup.x());
+    QCOMPARE(after.copy.right(), before.copy.right() + 100);
+    QVERIFY(std::abs(after.print.center().x() - before.print.center().x() - 50) <= 1);
+    QCOMPARE(after.lookup.size(), before.lookup.size());
+    QCOMPARE(after.print.size(), before.print.size());
+    QCOMPARE(after.copy.size(), before.copy.size());
+  }
+
+  // Entering the list with Tab makes its one match current and selected, so
+  // Lookup and Copy come alive at once; Enter then looks it up, and never
+  // starts a search.
+  void enteringTheListSelectsAndEnterLooksUp() {
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    QVERIFY(Search("d.g"));
+    QCOMPARE(view_->Matches().Count(), 1);
+    QCOMPARE(view_->SelectedCount(), 0);
+    view_->StartButton()->setFocus();
+    QTest::keyClick(view_->StartButton(), Qt::Key_Tab);
+    QVERIFY(view_->MatchListView()->hasFocus());
+    QCOMPARE(view_->SelectedCount(), 1);
+    QCOMPARE(view_->MatchListView()->currentIndex().row(), 0);
+    QVERIFY(view_->ControlWidget(view::kLookupButton)->isEnabled());
+    QVERIFY(view_->ControlWidget(view::kCopyButton)->isEnabled());
+    QTest::keyClick(view_->MatchListView(), Qt::Key_Return);
+    QCOMPARE(int(desktop_.boxes.size()), 1);
+    QCOMPARE(desktop_.boxes[0].caption, std::string("Dictionary Lookup Failure"));
+    QCOMPARE(view_->Session().State(), SearchState::Ready);
+    QCOMPARE(view_->Matches().Count(), 1);
+  }
+
+  void everyButtonTellsWhatItDoes() {
+    for (int id : {view::kStartButton, view::kLookupButton, view::kPrintButton, view::kCopyButton}) {
+      QVERIFY2(!view_->ControlWidget(id)->toolTip().isEmpty(), ControlName(id));
     }
   }
 
-  void theProgressBarIsWhiteAtNothingAndGrayWhenFull() {
+  // Every control has a name and a role a screen reader can say.
+  void everyControlHasAnAccessibleNameAndRole_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pattern box") << view::kPatternBox << int(QAccessible::ComboBox) << "Pattern";
+    QTest::newRow("Start") << view::kStartButton << int(QAccessible::Button) << "Start";
+    QTest::newRow("progress bar") << view::kProgressBar << int(QAccessible::ProgressBar) << "";
+    QTest::newRow("match list") << view::kMatchList << int(QAccessible::List) << "Matches";
+    QTest::newRow("Lookup") << view::kLookupButton << int(QAccessible::Button) << "Lookup";
+    QTest::newRow("Print") << view::kPrintButton << int(QAccessible::Button) << "Print...";
+    QTest::newRow("Copy") << view::kCopyButton << int(QAccessible::Button) << "Copy";
+  }
+
+  void everyControlHasAnAccessibleNameAndRole() {
+    QFETCH(int, id);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(view_->ControlWidget(id));
+    QVERIFY(control);
+    QCOMPARE(int(control->role()), role);
+    const QString said = control->text(QAccessible::Name);
+    QVERIFY(!said.isEmpty());
+    if (!name.isEmpty()) QCOMPARE(said, name);
+  }
+
+  // A pasted pattern longer than Qt's default limit for a line edit is
+  // searched whole; one longer than lom-find takes is refused by name, never
+  // cut to something the user did not type.
+  void aLongPatternIsKeptWholeOrRefused() {
+    const QString pattern = QString(80000, QLatin1Char('?'));
+    view_->PatternBox()->lineEdit()->setText(pattern);
+    QCOMPARE(view_->Session().Pattern().size(), std::size_t(80000));
+    view_->PatternBox()->lineEdit()->setText(QString(kMaxPatternText + 10, QLatin1Char('?')));
+    QVERIFY(view_->Session().Pattern().size() > std::size_t(kMaxPatternText));
+    QVERIFY2(view_->StatusText().contains(QStringLiteral("too long")), qPrintable(view_->StatusText()));
+    QVERIFY(!view_->StartButton()->isEnabled());
+  }
+
+  // Nothing typed, nothing to search: Start is greyed and Enter does
+  // nothing; a blank pattern never reaches the history.
+  void anEmptyPatternGreysStart() {
+    QVERIFY(Search("c.t"));
+    Type(QString());
+    QVERIFY(!view_->StartButton()->isEnabled());
+    QTest::keyClick(view_->PatternBox()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(view_->Session().State(), SearchState::Ready);
+    QCOMPARE(view_->Matches().Count(), 3);
+    Type(QStringLiteral(" "));
+    view_->StartButton()->click();
+    QVERIFY(WaitForSearch(*view_));
+    QCOMPARE(view_->PatternBox()->count(), 1);
+    QCOMPARE(view_->PatternBox()->itemText(0), QStringLiteral("c.t"));
+  }
+
+  // Counts are grouped as the user's locale groups digits, in English where
+  // the locale groups none.
+  void countsFollowTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("C") << QLocale::c() << "46,656 matches";
+    QTest::newRow("English") << QLocale(QLocale::English) << "46,656 matches";
+    QTest::newRow("German") << QLocale(QLocale::German) << "46.656 matches";
+  }
+
+  void countsFollowTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, status);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const bool ended = Search("??????");
+    QLocale::setDefault(before);
+    QVERIFY(ended);
+    QCOMPARE(view_->StatusText(), status);
+  }
+
+  // The whole view as painted, in a light and a dark palette (and, in the
+  // run under QT_SCALE_FACTOR=2, at twice the size): the list's ground and
+  // words take the palette's Base and Text, and the selection its Highlight.
+  void theViewIsPaintedInThePalettesColours_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void theViewIsPaintedInThePalettesColours() {
+    QFETCH(bool, dark);
+    const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+    view_->setPalette(palette);
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    QVERIFY(Search("c.t"));
+    Select({1});
+    QApplication::processEvents();
+    MatchListView* list = view_->MatchListView();
+    const qreal scale = view_->devicePixelRatioF();
+    const QImage shown = view_->grab().toImage();
+    QCOMPARE(shown.width(), qRound(view_->width() * scale));
+    auto count = [&](const QRect& area, const QColor& color) {
+      int n = 0;
+      const QRect pixels(QPointF(area.topLeft()).toPoint() * scale, area.size() * scale);
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) n += shown.pixelColor(x, y) == color;
+      return n;
+    };
+    const QRect viewport(list->viewport()->mapTo(view_.get(), QPoint(0, 0)), list->viewport()->size());
+    const QRect second = list->visualRect(view_->Matches().index(1)).translated(viewport.topLeft());
+    const QRect below(viewport.left(), second.bottom() + list->RowHeight() * 2, viewport.width(), list->RowHeight());
+    QVERIFY2(count(below, palette.color(QPalette::Base)) > below.width() * below.height() * scale * scale / 2,
+             "the list's ground is the palette's Base");
+    QVERIFY2(count(second, palette.color(QPalette::Active, QPalette::Highlight)) > second.width() * scale,
+             "the selected match is highlighted");
+    view_->setPalette(QPalette());
+  }
+
+  // The bar is the desktop style's, drawn in the palette's colours: empty it
+  // shows no highlight, full it shows the highlight colour across its middle,
+  // in a light and in a dark palette alike.
+  void theProgressBarIsDrawnInThePalettesColours_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void theProgressBarIsDrawnInThePalettesColours() {
+    QFETCH(bool, dark);
     LengthProgressBar* bar = view_->ProgressBar();
-    auto pixel = [&](int x, int y) { return bar->grab().toImage().pixelColor(x, y); };
+    const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+    view_->setPalette(palette);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    auto middle = [&] {
+      const QImage shown = bar->grab().toImage();
+      return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
     bar->SetProgress(0, 50);
-    QCOMPARE(pixel(0, 0), QColor(Qt::black));
-    QCOMPARE(pixel(bar->width() - 1, bar->height() - 1), QColor(Qt::black));
-    QCOMPARE(pixel(1, bar->height() / 2), QColor(Qt::white));
-    QCOMPARE(pixel(bar->width() - 2, bar->height() / 2), QColor(Qt::white));
+    QVERIFY2(!near(middle(), highlight), qPrintable(middle().name()));
     bar->SetProgress(50, 50);
-    QCOMPARE(pixel(1, bar->height() / 2), QColor(Qt::gray));
-    QCOMPARE(pixel(bar->width() - 2, bar->height() / 2), QColor(Qt::gray));
-    QCOMPARE(pixel(0, bar->height() / 2), QColor(Qt::black));
+    QVERIFY2(near(middle(), highlight), qPrintable(middle().name() + " against " + highlight.name()));
+    // More words than counted stay inside the bar.
     bar->SetProgress(80, 50);
-    QCOMPARE(pixel(bar->width() - 1, bar->height() / 2), QColor(Qt::black));  // more words than counted stay inside
-    QCOMPARE(LengthProgressBar::FilledWidth(200, 25, 50), 100);
+    QCOMPARE(bar->value(), bar->maximum());
+    view_->setPalette(QPalette());
+  }
+
+  // The bar tells screen readers how far it has got, not only the eye.
+  void theProgressBarReportsItsValue() {
+    LengthProgressBar* bar = view_->ProgressBar();
+    bar->SetProgress(25, 50);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(shown);
+    QCOMPARE(shown->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = shown->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 25);
+    QCOMPARE(value->maximumValue().toInt(), 50);
+    QVERIFY(!shown->text(QAccessible::Name).isEmpty());
   }
 };
 

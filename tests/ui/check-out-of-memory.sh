@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   folder=$1
   (ulimit -d 45000; exec timeout 60 "$folder/lom" 2>"$folder/stderr") &
   program=$!
-  window=$(timeout 20 xdotool search --sync --name "^LOM Word Search$" | head -n 1)
+  window=$(timeout 20 xdotool search --sync --name "^LOM Word Search" | head -n 1)
   if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window"
     xdotool type --window "$window" "*"

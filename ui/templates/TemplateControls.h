@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "ui/templates/ChordSafeLineEdit.h"
-#include "ui/templates/RowListView.h"
+#include "ui/ChordSafeLineEdit.h"
+#include "ui/RowListView.h"
 
 namespace lom {
 

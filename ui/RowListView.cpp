@@ -1,6 +1,6 @@
 // The row list view (see RowListView.h): rows at fixed steps, so every
 // question about where a row stands is one multiplication or division.
-#include "ui/templates/RowListView.h"
+#include "ui/RowListView.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -36,6 +36,33 @@ int RowListView::RowHeight() const {
   return rowHeight_;
 }
 
+void RowListView::SetColumnWidth(int width) {
+  width = std::max(0, width);
+  if (width == columnWidth_) return;
+  columnWidth_ = width;
+  updateGeometries();
+  viewport()->update();
+}
+
+int RowListView::Columns() const {
+  if (columnWidth_ <= 0) return 1;
+  return std::max(1, viewport()->width() / columnWidth_);
+}
+
+int RowListView::LineCount() const {
+  const int columns = Columns();
+  return static_cast<int>((static_cast<long long>(RowCount()) + columns - 1) / columns);
+}
+
+QRect RowListView::ItemRect(int row) const {
+  const int columns = Columns();
+  if (columns == 1) return {0, LineTop(row), viewport()->width(), RowHeight()};
+  // Columns share out the width; the last takes what the division leaves.
+  const int column = row % columns;
+  const int width = viewport()->width() / columns;
+  return {column * width, LineTop(row / columns), width, RowHeight()};
+}
+
 int RowListView::RowCount() const {
   const QAbstractItemModel* items = model();
   return items && items->columnCount(rootIndex()) > 0 ? items->rowCount(rootIndex()) : 0;
@@ -46,15 +73,18 @@ QModelIndex RowListView::RowIndex(int row) const {
   return items ? items->index(row, modelColumn(), rootIndex()) : QModelIndex();
 }
 
-int RowListView::RowTop(int row) const {
-  const long long top = static_cast<long long>(row) * RowHeight() - verticalOffset();
+int RowListView::LineTop(int line) const {
+  const long long top = static_cast<long long>(line) * RowHeight() - verticalOffset();
   return static_cast<int>(std::clamp<long long>(top, INT_MIN / 2, INT_MAX / 2));
 }
 
 void RowListView::RowsInView(int& first, int& last) const {
   const int height = RowHeight();
-  first = verticalOffset() / height;
-  last = std::min(RowCount() - 1, (verticalOffset() + std::max(1, viewport()->height()) - 1) / height);
+  const int columns = Columns();
+  const long long firstLine = verticalOffset() / height;
+  const long long lastLine = (verticalOffset() + std::max(1, viewport()->height()) - 1) / height;
+  first = static_cast<int>(std::min<long long>(firstLine * columns, INT_MAX));
+  last = static_cast<int>(std::min<long long>(RowCount() - 1LL, (lastLine + 1) * columns - 1));
 }
 
 QRect RowListView::visualRect(const QModelIndex& index) const {
@@ -62,14 +92,17 @@ QRect RowListView::visualRect(const QModelIndex& index) const {
       index.row() >= RowCount()) {
     return {};
   }
-  return {0, RowTop(index.row()), viewport()->width(), RowHeight()};
+  return ItemRect(index.row());
 }
 
 QModelIndex RowListView::indexAt(const QPoint& point) const {
   if (point.x() < 0 || point.x() >= viewport()->width()) return {};
   const long long y = static_cast<long long>(point.y()) + verticalOffset();
   if (y < 0) return {};
-  const long long row = y / RowHeight();
+  const int columns = Columns();
+  const int column = columns == 1 ? 0 : point.x() / (viewport()->width() / columns);
+  if (column >= columns) return {};
+  const long long row = y / RowHeight() * columns + column;
   return row < RowCount() ? RowIndex(static_cast<int>(row)) : QModelIndex();
 }
 
@@ -78,7 +111,7 @@ void RowListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   updateGeometries();
   const int height = RowHeight();
   const int view = viewport()->height();
-  const long long top = static_cast<long long>(index.row()) * height;
+  const long long top = static_cast<long long>(index.row() / Columns()) * height;
   long long value = verticalScrollBar()->value();
   switch (hint) {
     case EnsureVisible:
@@ -136,7 +169,7 @@ int RowListView::horizontalOffset() const { return 0; }
 int RowListView::verticalOffset() const { return verticalScrollBar()->value(); }
 
 void RowListView::updateGeometries() {
-  const long long content = static_cast<long long>(RowCount()) * RowHeight();
+  const long long content = static_cast<long long>(LineCount()) * RowHeight();
   const int view = viewport()->height();
   QScrollBar* bar = verticalScrollBar();
   bar->setSingleStep(RowHeight());
@@ -151,20 +184,30 @@ QModelIndex RowListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
   if (count == 0) return {};
   const QModelIndex current = currentIndex();
   if (!current.isValid()) return RowIndex(0);
-  const int page = std::max(1, viewport()->height() / RowHeight() - 1);
+  const int columns = Columns();
+  const int page = std::max(1, viewport()->height() / RowHeight() - 1) * columns;
   int row = current.row();
   switch (cursorAction) {
-    case MoveUp:
+    case MoveUp: row -= columns; break;
     case MovePrevious: --row; break;
     case MoveDown:
+      // From the short last line's neighbourhood Down goes to the last item.
+      row = std::min(row + columns, count - 1);
+      break;
     case MoveNext: ++row; break;
     case MovePageUp: row -= page; break;
     case MovePageDown: row += page; break;
     case MoveHome: row = 0; break;
     case MoveEnd: row = count - 1; break;
     case MoveLeft:
-    case MoveRight: break;
+      if (columns > 1) --row;
+      break;
+    case MoveRight:
+      if (columns > 1) ++row;
+      break;
   }
+  // Up from the first line stays where it is rather than jumping to the top.
+  if (row < 0 && cursorAction == MoveUp) row = current.row();
   return RowIndex(std::clamp(row, 0, count - 1));
 }
 
@@ -175,13 +218,26 @@ void RowListView::setSelection(const QRect& rect, QItemSelectionModel::Selection
   if (!selection) return;
   const QRect area = rect.normalized();
   const int height = RowHeight();
+  const int columns = Columns();
   const long long top = static_cast<long long>(area.top()) + verticalOffset();
   const long long bottom = static_cast<long long>(area.bottom()) + verticalOffset();
-  const long long first = std::max(0LL, top / height);
-  const long long last = std::min<long long>(RowCount() - 1, bottom < 0 ? -1 : bottom / height);
+  const long long firstLine = std::max(0LL, top / height);
+  const long long lastLine = std::min<long long>(LineCount() - 1, bottom < 0 ? -1 : bottom / height);
   QItemSelection rows;
-  if (first <= last && bottom >= 0) {
-    rows.select(RowIndex(static_cast<int>(first)), RowIndex(static_cast<int>(last)));
+  if (columns == 1) {
+    if (firstLine <= lastLine && bottom >= 0) {
+      rows.select(RowIndex(static_cast<int>(firstLine)), RowIndex(static_cast<int>(lastLine)));
+    }
+  } else if (firstLine <= lastLine && bottom >= 0) {
+    // Items are picked by the columns the rectangle spans, line by line.
+    const int width = std::max(1, viewport()->width() / columns);
+    const int left = std::clamp(area.left() / width, 0, columns - 1);
+    const int right = std::clamp(area.right() / width, 0, columns - 1);
+    for (long long line = firstLine; line <= lastLine; ++line) {
+      const long long first = line * columns + left;
+      const long long last = std::min<long long>(line * columns + right, RowCount() - 1);
+      if (first <= last) rows.select(RowIndex(static_cast<int>(first)), RowIndex(static_cast<int>(last)));
+    }
   }
   selection->select(rows, command);
 }
@@ -198,7 +254,10 @@ QRegion RowListView::visualRegionForSelection(const QItemSelection& selection) c
     const int top = std::max(range.top(), first);
     const int bottom = std::min(range.bottom(), last);
     if (top > bottom) continue;
-    region += QRect(0, RowTop(top), viewport()->width(), (bottom - top + 1) * RowHeight());
+    const int columns = Columns();
+    // Whole lines: a range may start and end anywhere in a line.
+    region +=
+        QRect(0, LineTop(top / columns), viewport()->width(), (bottom / columns - top / columns + 1) * RowHeight());
   }
   return region;
 }
@@ -235,9 +294,11 @@ void RowListView::paintEvent(QPaintEvent* event) {
   int last = 0;
   RowsInView(first, last);
   const int height = RowHeight();
+  const int columns = Columns();
   const QRect area = event->rect();
-  first = std::max(first, static_cast<int>((static_cast<long long>(area.top()) + verticalOffset()) / height));
-  last = std::min(last, static_cast<int>((static_cast<long long>(area.bottom()) + verticalOffset()) / height));
+  first = std::max(first, static_cast<int>((static_cast<long long>(area.top()) + verticalOffset()) / height * columns));
+  last = std::min(
+      last, static_cast<int>(((static_cast<long long>(area.bottom()) + verticalOffset()) / height + 1) * columns - 1));
   if (first > last) return;
 
   QStyleOptionViewItem option;
@@ -253,7 +314,7 @@ void RowListView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = RowIndex(row);
-    option.rect = QRect(0, RowTop(row), viewport()->width(), height);
+    option.rect = ItemRect(row);
     option.state = state;
     if (selected[static_cast<std::size_t>(row - first)]) option.state |= QStyle::State_Selected;
     if (enabled) {
@@ -297,7 +358,7 @@ void RowListView::currentChanged(const QModelIndex& current, const QModelIndex& 
 }
 
 QSize RowListView::viewportSizeHint() const {
-  const long long content = static_cast<long long>(RowCount()) * RowHeight();
+  const long long content = static_cast<long long>(LineCount()) * RowHeight();
   return {viewport()->width(), static_cast<int>(std::min<long long>(content, INT_MAX / 2))};
 }
 

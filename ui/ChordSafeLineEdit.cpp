@@ -1,4 +1,4 @@
-#include "ui/templates/ChordSafeLineEdit.h"
+#include "ui/ChordSafeLineEdit.h"
 
 #include <QKeyEvent>
 

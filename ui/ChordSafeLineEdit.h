@@ -5,8 +5,8 @@
 // types the letter of an Alt chord that nothing takes, and a mnemonic of a
 // greyed-out button takes nothing (Alt+L while Lookup is disabled), so the
 // letter would land in the pattern and give up a stopped search.
-#ifndef LOM_UI_TEMPLATES_CHORDSAFELINEEDIT_H
-#define LOM_UI_TEMPLATES_CHORDSAFELINEEDIT_H
+#ifndef LOM_UI_CHORDSAFELINEEDIT_H
+#define LOM_UI_CHORDSAFELINEEDIT_H
 
 #include <QLineEdit>
 
