@@ -724,8 +724,8 @@ void PropertiesDialogTest::fontsFollowTheDesktopUntilChosen() {
   SearchSettings values = DialogValues();
   values.patternFont = DefaultFontSetting();
   const auto dialog = OpenDialog(harness, values);
-  QWidget* patternBox = harness.view.Control<QWidget>(view::kPatternBox);
-  QWidget* matchList = harness.view.Control<QWidget>(view::kMatchList);
+  QWidget* patternBox = harness.view.ControlWidget(view::kPatternBox);
+  QWidget* matchList = harness.view.ControlWidget(view::kMatchList);
   QWidget* patternSample = dialog->Control<QWidget>(kPatternFontButton);
   QWidget* matchesSample = dialog->Control<QWidget>(kMatchesFontButton);
 
