@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main window as a screen reader meets it: lom on a virtual X server with
 # a session bus and QT_ACCESSIBILITY=1, a search typed with xdotool, and the
-# accessibility tree read over AT-SPI (atspi-tree.py). Every control must
-# have its role and name, the progress bar its value, and no menu item a
-# tab in its name.
+# accessibility tree read over AT-SPI (atspi-tree.py), then again with the
+# Setup dialog open. Every control must have its role and name, the progress
+# bar and the letter counts their values, and no menu item a tab in its name.
 #   check-accessibility.sh LOM DICTIONARY ATSPI-TREE
 set -u
 lom=${1:?usage: check-accessibility.sh LOM DICTIONARY ATSPI-TREE}
@@ -34,6 +34,12 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
       grep -qP "^\s*progress bar\t.*\tvalue=100/100$" "$folder/tree" && break
       sleep 0.5
     done
+    # The Setup dialog, opened from the menu with the keyboard.
+    xdotool key --window "$window" alt+f
+    sleep 0.3
+    xdotool key s
+    timeout 20 xdotool search --sync --name "^LOM Properties$" >/dev/null
+    /usr/bin/python3 "$tree" --app "LOM Word Search" --wait 20 >"$folder/setup-tree"
   fi
   kill "$program"
   wait "$program" 2>/dev/null
@@ -57,14 +63,33 @@ expect '^\s*list item\tcat$' "a match in the list"
 expect '^\s*menu item\tTo Clipboard$' "Export > To Clipboard, named without its key"
 expect '^\s*menu item\tCopy$' "Edit > Copy"
 expect '^\s*menu item\tSelect All$' "Select All"
+# The Setup dialog: every field named by its label, the letter counts as spin
+# boxes with their values.
+tree_file=$folder/setup-tree
+expect_setup() {
+  if ! grep -qP -- "$1" "$tree_file"; then
+    echo "missing from the Setup dialog's accessibility tree: $2" >&2
+    failures=$((failures + 1))
+  fi
+}
+expect_setup '^  dialog\tLOM Properties$' "the dialog"
+for field in 'File:' 'Description:' 'Entries:' 'Shortest:' 'Longest:' '@ becomes:' '# becomes:'; do
+  expect_setup "^\\s*text\\t$field\$" "the field $field, named by its label"
+done
+expect_setup '^\s*spin button\tMinimum letters:\tvalue=\d+/31$' "Minimum letters, a spin box of 1 to 31"
+expect_setup '^\s*spin button\tMaximum letters:\tvalue=\d+/31$' "Maximum letters, a spin box of 1 to 31"
+expect_setup '^\s*push button\tPattern font$' "the pattern's font button"
+expect_setup '^\s*push button\tMatches font$' "the matches' font button"
+expect_setup '^\s*check box\tSorted$' "Sorted"
+expect_setup '^\s*check box\tLive results as I type$' "Live results"
 if grep -qP '^\s*menu item\t.*\\t' "$folder/tree"; then
   echo "a menu item's name holds a tab" >&2
   failures=$((failures + 1))
 fi
 if [ "$failures" -gt 0 ]; then
-  echo "the tree read:" >&2
-  cat "$folder/tree" >&2
+  echo "the trees read:" >&2
+  cat "$folder/tree" "$folder/setup-tree" >&2
   cat "$folder/stderr" >&2
   exit 1
 fi
-echo "accessibility tree: every control named, with its role"
+echo "accessibility tree: every control of the window and of Setup named, with its role"
