@@ -528,7 +528,14 @@ void SearchView::CopyMatches() {
 }
 
 void SearchView::PrintMatches() {
-  MatchPrintout printout(kPrintJobTitle, *this);
+  // The heading names what the list holds: the pattern and the dictionary
+  // by its description, or its file's name when it has none.
+  PrintHeading heading;
+  heading.pattern = session_.Pattern();
+  if (store_) heading.dictionary = store_->Source().description;
+  if (heading.dictionary.empty())
+    heading.dictionary = ToWindows1252(QFileInfo(QString::fromStdString(dictionaryPath_)).fileName());
+  MatchPrintout printout(kPrintJobTitle, *this, std::move(heading));
   printer_.Print(this, printout);
 }
 

@@ -8,10 +8,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -580,6 +585,32 @@ class ViewTest : public QObject {
     QCOMPARE(view_->ControlWidget(view::kLookupButton)->isEnabled(), lookup);
     QCOMPARE(view_->ControlWidget(view::kPrintButton)->isEnabled(), printAndCopy);
     QCOMPARE(view_->ControlWidget(view::kCopyButton)->isEnabled(), printAndCopy);
+  }
+
+  // The printout's heading names the pattern searched and the dictionary,
+  // by its description: what the pages hold, read back from the PDF.
+  void thePrintoutIsHeadedWithThePatternAndTheDictionary() {
+    MakeView();
+    QVERIFY(Search("c?t"));
+    view_->SelectAllMatches();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("matches.pdf");
+    view_->PrintDevice().Device().setOutputFormat(QPrinter::PdfFormat);
+    view_->PrintDevice().Device().setOutputFileName(file);
+    view_->PrintDevice().SetDialogRunner([](QDialog& dialog) {
+      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+      if (!preview) return false;
+      preview->print();
+      return true;
+    });
+    view_->PrintMatches();
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains("c?t"), qPrintable(printed));
+    QVERIFY2(printed.contains("test dictionary"), qPrintable(printed));
+    QVERIFY2(printed.contains("cat"), qPrintable(printed));
   }
 
   void theListsKeysCopyAndLookUp() {
