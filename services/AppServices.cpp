@@ -92,7 +92,7 @@ void AppServices::ShowSettingsWarning() {
 void AppServices::ReportUnsavedSettings(const SettingsWriteResult& result) {
   if (result.Ok()) return;
   const std::string text =
-      "The settings could not be saved in\n" + settingsPath_ + ":\n" + DescribeWriteFailure(result) + ".";
+      "The settings could not be saved in " + settingsPath_ + ": " + DescribeWriteFailure(result) + ".";
   desktop_.messages.Show(ownerView_, Utf8ToWindows1252Lossy(text), kSettingsCaption, MessageIcon::Exclamation);
 }
 

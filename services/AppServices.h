@@ -19,12 +19,14 @@
 
 namespace lom {
 
+// Message texts are sentences without line breaks of their own: the message
+// box wraps them to its width.
 inline constexpr const char kNoDictionaryText[] =
-    "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select a new "
+    "The current dictionary is invalid: use File/Setup... to open the LOM Properties dialog, then select a new "
     "dictionary.";
 inline constexpr const char kNoDictionaryCaption[] = "No Dictionary Available";
 inline constexpr const char kLookupFailureText[] =
-    "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command again";
+    "No supported dictionary is running. Please start the dictionary you wish to use, then try the command again.";
 inline constexpr const char kLookupFailureCaption[] = "Dictionary Lookup Failure";
 inline constexpr const char kSettingsCaption[] = "LOM Settings";
 

@@ -46,10 +46,10 @@ namespace {
 
 // The two boxes the program shows most; the help file quotes them too.
 const char kNoDictionaryText[] =
-    "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select a new "
+    "The current dictionary is invalid: use File/Setup... to open the LOM Properties dialog, then select a new "
     "dictionary.";
 const char kLookupFailureText[] =
-    "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command again";
+    "No supported dictionary is running. Please start the dictionary you wish to use, then try the command again.";
 
 // The program's windows are widgets that are also owners.
 class WidgetOwner : public QWidget, public OwnerWindow {

@@ -97,7 +97,7 @@ TEST_F(AppServicesTest, TheDictionaryCheckTellsEachCauseOnce) {
   EXPECT_FALSE(services.CheckDictionary());
   ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text,
-            "The current dictionary is invalid: use\nFile/Setup... to open the LOM Properties\ndialog, then select "
+            "The current dictionary is invalid: use File/Setup... to open the LOM Properties dialog, then select "
             "a new dictionary.\n\nCannot load the dictionary: no dictionary file named.");
   EXPECT_EQ(desktop_.boxes[0].caption, "No Dictionary Available");
   EXPECT_EQ(desktop_.boxes[0].icon, MessageIcon::Exclamation);
@@ -168,8 +168,8 @@ TEST_F(AppServicesTest, ALookupThatReachesNothingTellsTheUser) {
                                                       "start '/opt/lom/lom-define' -- %s cat"}));
   ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text,
-            "No supported dictionary is running.\nPlease start the dictionary you wish\nto use, then try the command "
-            "again");
+            "No supported dictionary is running. Please start the dictionary you wish to use, then try the command "
+            "again.");
   EXPECT_EQ(desktop_.boxes[0].caption, "Dictionary Lookup Failure");
   EXPECT_EQ(desktop_.boxes[0].icon, MessageIcon::Information);
 }
