@@ -137,8 +137,7 @@ void SettingsFileTest::aReadOnlyFileIsLeftAloneAndSavingSaysSo() {
 
   QVERIFY(SaveAsDefaults(program.View(),
                          [](PropertiesDialog& dialog) { dialog.Control<QSpinBox>(kMinimumEdit)->setValue(4); }));
-  const std::vector<std::string> expected = {"The settings could not be saved in " + path +
-                                             ": the file is read-only."};
+  const std::vector<std::string> expected = {"The settings could not be saved in " + path + ": the file is read-only."};
   QCOMPARE(SettingsBoxes(program.desktop), expected);
 
   program.Frame().resize(620, 480);
