@@ -60,6 +60,7 @@ MainWindow::MainWindow(AppServices& services, SearchView* view)
   setCentralWidget(view_);
   BuildMenus();
   statusBar()->addWidget(statusLine_, 1);
+  statusBar()->setAccessibleName(QStringLiteral("Status"));
   statusLine_->SetText(view_->StatusText());
   connect(view_, &SearchView::StatusChanged, statusLine_, &StatusLine::SetText);
   connect(view_, &SearchView::CommandsChanged, this, &MainWindow::UpdateCommands);

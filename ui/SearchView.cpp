@@ -160,6 +160,8 @@ void SearchView::BuildControls() {
   // refused by the compiler, with the limit named in the status line.
   patternBox_->lineEdit()->setMaxLength(kMaxPatternText + 1);
   patternBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // A screen reader names the region that holds the controls, not only each one.
+  setAccessibleName(QStringLiteral("Search"));
   patternBox_->setAccessibleName(QStringLiteral("Pattern"));
   patternBox_->lineEdit()->setAccessibleName(QStringLiteral("Pattern"));
   patternLabel_->setBuddy(patternBox_);

@@ -53,6 +53,8 @@ expect() {
   fi
 }
 expect '^  frame\tLOM Word Search — \S' "the frame, named with the dictionary"
+expect '^    filler\tSearch$' "the view, named"
+expect '^    status bar\tStatus$' "the status bar, named"
 expect '^\s*combo box\t' "the pattern box"
 expect '^\s*text\tPattern$' "the pattern's text field, named"
 expect '^\s*label\tPattern:$' "the pattern's label"
