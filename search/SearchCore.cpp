@@ -168,14 +168,18 @@ void SearchCore::Work(int worker, SearchSink& sink) {
   }
 }
 
-void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
+MatchEngine& SearchCore::EngineFor(Worker& worker, int length) {
   if (!worker.engine) worker.engine = CompileFor(request_);
-  MatchEngine& engine = *worker.engine;
-  const int length = piece.length;
   if (worker.length != length) {
-    engine.SetLength(length);
+    worker.engine->SetLength(length);
     worker.length = length;
   }
+  return *worker.engine;
+}
+
+void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
+  const int length = piece.length;
+  MatchEngine& engine = EngineFor(worker, length);
   const LengthBlock& block = request_.store->Block(length);
   const std::uint32_t* masks = block.Masks();
   const std::uint32_t need = RequiredMask(engine, length);
@@ -214,13 +218,8 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
 }
 
 void SearchCore::Read(Worker& worker, Piece& piece, SearchSink& sink) {
-  if (!worker.engine) worker.engine = CompileFor(request_);
-  MatchEngine& engine = *worker.engine;
   const int length = piece.length;
-  if (worker.length != length) {
-    engine.SetLength(length);
-    worker.length = length;
-  }
+  MatchEngine& engine = EngineFor(worker, length);
   worker.found.clear();
   worker.texts.clear();
   worker.textEnds.clear();

@@ -136,6 +136,8 @@ class SearchCore {
   };
   struct Worker;
 
+  // The worker's matcher, compiled on its first use, set to `length`.
+  MatchEngine& EngineFor(Worker& worker, int length);
   // Scans the piece from where it stands, step by step, until it is done
   // or the search stops.
   void Scan(Worker& worker, Piece& piece, SearchSink& sink);
