@@ -2,7 +2,6 @@
 #include "tools/find/CacheInBackground.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -37,13 +36,6 @@ void CacheWordStoreInBackground(const std::shared_ptr<const Dictionary>& diction
   ::close_range(3, ~0U, 0);
   // What the user runs next comes first.
   ::setpriority(PRIO_PROCESS, 0, 10);
-  // One writer at a time for a dictionary: searches run in quick succession
-  // each start one, and the later ones find the cache made, or give way to
-  // the one at it. The lock is on the dictionary file, which is there
-  // whatever becomes of the cache folder; nothing else takes it.
-  const int lock = ::open(dictionary->path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) ::_exit(0);
-  if (ReadWordStoreCache(dictionary, 1, qdx::kMaxWordLetters)) ::_exit(0);
   const bool written = CacheWordStore(dictionary, 1);
   // No destructor or exit handler of the parent's runs twice.
   ::_exit(written ? 0 : 1);

@@ -6,9 +6,8 @@
 // builds the store on one thread at a low priority and writes the cache,
 // which the next search maps. The child holds none of the parent's files
 // open (a pipe reading lom-find's output ends with the parent), and, once it
-// has started, nothing the parent does can disturb it. Only one child builds
-// a dictionary's store at a time. A child that cannot be started, or fails,
-// costs the next search no more than this one cost.
+// has started, nothing the parent does can disturb it. A child that cannot
+// be started, or fails, costs the next search no more than this one cost.
 #ifndef LOM_TOOLS_FIND_CACHEINBACKGROUND_H
 #define LOM_TOOLS_FIND_CACHEINBACKGROUND_H
 
