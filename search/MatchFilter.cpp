@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "search/WordStore.h"
+
 namespace lom {
 
 MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVariable> variables,
@@ -12,7 +14,12 @@ MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVa
     : enumeration_(options.enumeration), alphabet_(&alphabet), variables_(std::move(variables)) {
   for (const char c : options.withoutLetters) {
     const LetterCode code = alphabet.letterCodes[static_cast<unsigned char>(c)];
-    if (code != kNotALetter) without_[code] = true;
+    if (code == kNotALetter) continue;
+    without_[code] = true;
+    if (code < 31)
+      refusedBits_ |= LetterBit(code);
+    else
+      lettersToRead_ = true;
   }
   for (const char c : options.withLetters) {
     const LetterCode code = alphabet.letterCodes[static_cast<unsigned char>(c)];
@@ -26,6 +33,11 @@ MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVa
     else
       with_.emplace_back(code, 1);
   }
+  for (const auto& [code, times] : with_) {
+    neededBits_ |= LetterBit(code);
+    if (times > 1 || code >= 31) lettersToRead_ = true;
+  }
+  lettersToRead_ = lettersToRead_ || impossible_ || !variables_.empty();
   active_ = impossible_ || !with_.empty() || !options.withoutLetters.empty() || !variables_.empty() ||
             !enumeration_.Empty();
 }

@@ -11,6 +11,7 @@
 #ifndef LOM_SEARCH_MATCHFILTER_H
 #define LOM_SEARCH_MATCHFILTER_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,12 @@ class MatchFilter {
 
   // The tests on the code word of `length` letters.
   bool KeepsLetters(const LetterCode* word, int length) const;
+  // The same, for a row of the word store with its letter mask, which
+  // settles most words without a look at their letters.
+  bool KeepsRow(const LetterCode* word, int length, std::uint32_t mask) const {
+    if ((mask & refusedBits_) != 0 || (mask & neededBits_) != neededBits_) return false;
+    return !lettersToRead_ || KeepsLetters(word, length);
+  }
   // The test on the display text (Windows-1252).
   bool KeepsText(std::string_view text) const { return enumeration_.Empty() || enumeration_.Fits(text, *alphabet_); }
 
@@ -57,6 +64,12 @@ class MatchFilter {
   bool without_[256] = {};
   std::vector<std::pair<LetterCode, int>> with_;  // letter code, times
   std::vector<LetterVariable> variables_;
+  // The mask bits of the letters to hold, and of those not to hold whose
+  // bit is theirs alone (codes from 31 up share one); whether the letters
+  // must be read after the mask, for counts, shared bits or variables.
+  std::uint32_t neededBits_ = 0;
+  std::uint32_t refusedBits_ = 0;
+  bool lettersToRead_ = false;
 };
 
 }  // namespace lom

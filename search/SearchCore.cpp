@@ -242,7 +242,7 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
 }
 
 bool SearchCore::Keeps(const LengthBlock& block, WordId first, std::uint32_t row) const {
-  if (!filter_.KeepsLetters(block.Row(row), block.Length())) return false;
+  if (!filter_.KeepsRow(block.Row(row), block.Length(), block.Masks()[row])) return false;
   if (!filter_.NeedsText()) return true;
   WordText text;
   return filter_.KeepsText(request_.store->Text(first + row, text));
