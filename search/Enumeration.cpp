@@ -32,8 +32,8 @@ int Enumeration::TotalLetters() const { return std::accumulate(letters.begin(), 
 
 bool Enumeration::Fits(std::string_view text, const Alphabet& alphabet) const {
   std::size_t word = 0;
-  int inWord = 0;     // letters of the current word so far
-  char pending = 0;   // the break since the last letter
+  int inWord = 0;    // letters of the current word so far
+  char pending = 0;  // the break since the last letter
   for (const char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (alphabet.letterCodes[byte] == kNotALetter) {

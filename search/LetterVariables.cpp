@@ -57,8 +57,8 @@ std::size_t SkipChoiceList(std::string_view text, std::size_t i, const Alphabet&
 LetterVariables FindLetterVariables(std::string_view pattern, const Alphabet& alphabet) {
   LetterVariables found;
   found.pattern.assign(pattern);
-  int place = 0;               // letters from the start, while they are counted
-  bool startKnown = true;      // no variable element yet
+  int place = 0;                  // letters from the start, while they are counted
+  bool startKnown = true;         // no variable element yet
   std::size_t sinceVariable = 0;  // the variables found after the last variable element
   int placeSinceVariable = 0;     // letters since the last variable element
   std::size_t i = 0;

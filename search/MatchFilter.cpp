@@ -38,8 +38,8 @@ MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVa
     if (times > 1 || code >= 31) lettersToRead_ = true;
   }
   lettersToRead_ = lettersToRead_ || impossible_ || !variables_.empty();
-  active_ = impossible_ || !with_.empty() || !options.withoutLetters.empty() || !variables_.empty() ||
-            !enumeration_.Empty();
+  active_ =
+      impossible_ || !with_.empty() || !options.withoutLetters.empty() || !variables_.empty() || !enumeration_.Empty();
 }
 
 bool MatchFilter::KeepsLetters(const LetterCode* word, int length) const {

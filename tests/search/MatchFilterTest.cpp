@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Windows1252.h"
 #include "search/Enumeration.h"
 #include "search/LetterVariables.h"
 #include "search/MatchFilter.h"
 #include "search/SearchCore.h"
 #include "tests/search/StoreFixture.h"
-#include "dictionary/Windows1252.h"
 #include "tests/support/TestDictionaries.h"
 
 namespace lom::test {
@@ -25,11 +25,25 @@ TEST(EnumerationTest, ReadsTheUsualFormsAndRefusesOthers) {
     std::vector<int> letters;  // empty: refused
     const char* breaks;
   } cases[] = {
-      {"5,2,4", {5, 2, 4}, ",,"}, {"(5,2,4)", {5, 2, 4}, ",,"}, {" (6,4) ", {6, 4}, ","}, {"5-4", {5, 4}, "-"},
-      {"3'1", {3, 1}, "'"},       {"7", {7}, ""},                {"4,1-3", {4, 1, 3}, ",-"},
-      {"", {}, ""},               {"()", {}, ""},                {"5,", {}, ""},         {",5", {}, ""},
-      {"5,,4", {}, ""},           {"5;4", {}, ""},               {"5 4", {}, ""},        {"0", {}, ""},
-      {"3,0", {}, ""},            {"five", {}, ""},              {"(5,4", {}, ""},       {"20,13", {}, ""},
+      {"5,2,4", {5, 2, 4}, ",,"},
+      {"(5,2,4)", {5, 2, 4}, ",,"},
+      {" (6,4) ", {6, 4}, ","},
+      {"5-4", {5, 4}, "-"},
+      {"3'1", {3, 1}, "'"},
+      {"7", {7}, ""},
+      {"4,1-3", {4, 1, 3}, ",-"},
+      {"", {}, ""},
+      {"()", {}, ""},
+      {"5,", {}, ""},
+      {",5", {}, ""},
+      {"5,,4", {}, ""},
+      {"5;4", {}, ""},
+      {"5 4", {}, ""},
+      {"0", {}, ""},
+      {"3,0", {}, ""},
+      {"five", {}, ""},
+      {"(5,4", {}, ""},
+      {"20,13", {}, ""},
       {"-3", {}, ""},
   };
   for (const auto& c : cases) {
@@ -64,11 +78,21 @@ TEST(EnumerationTest, FitsTheTextsOfPhrases) {
     const char* text;
     bool fits;
   } cases[] = {
-      {"5,2,4", "piece of cake", true},   {"5,2,4", "piece-of-cake", false}, {"5,6", "piece of cake", false},
-      {"11", "piece of cake", false},     {"4-5", "well-known", true},        {"4,5", "well-known", false},
-      {"3'1", "don't", true},             {"3'1", "don\x92t", true},          {"4", "don't", false},
-      {"4,1,4", "rock 'n' roll", true},   {"2,5", "st. louis", true},         {"5", " louis ", true},
-      {"2,3", "go-cart", false},          {"3", "cat", true},                 {"3", "cats", false},
+      {"5,2,4", "piece of cake", true},
+      {"5,2,4", "piece-of-cake", false},
+      {"5,6", "piece of cake", false},
+      {"11", "piece of cake", false},
+      {"4-5", "well-known", true},
+      {"4,5", "well-known", false},
+      {"3'1", "don't", true},
+      {"3'1", "don\x92t", true},
+      {"4", "don't", false},
+      {"4,1,4", "rock 'n' roll", true},
+      {"2,5", "st. louis", true},
+      {"5", " louis ", true},
+      {"2,3", "go-cart", false},
+      {"3", "cat", true},
+      {"3", "cats", false},
       {"3,3", "cat", false},
   };
   for (const auto& c : cases) {
@@ -122,9 +146,9 @@ TEST(LetterVariablesTest, PlacesDigitsWhereTheirPlacesAreFixed) {
 }
 
 std::vector<std::string> FilterWords() {
-  return {"abba", "deed",  "noon",          "cete",       "cate",       "aaaa",  "abca",          "tee",
-          "eel",  "élan",  "seesaw",        "piece of cake", "dirty room", "well-known", "don't", "rock 'n' roll",
-          "cat",  "eerie", "greenhouse",    "a"};
+  return {"abba",  "deed",          "noon", "cete",   "cate",          "aaaa",       "abca",
+          "tee",   "eel",           "élan", "seesaw", "piece of cake", "dirty room", "well-known",
+          "don't", "rock 'n' roll", "cat",  "eerie",  "greenhouse",    "a"};
 }
 
 struct FilterCase {
@@ -172,7 +196,9 @@ void PrintTo(const FilterCase& c, std::ostream* out) {
 
 class MatchFilterSearchTest : public ::testing::TestWithParam<FilterCase> {
  protected:
-  static void SetUpTestSuite() { store_ = new std::shared_ptr<const WordStore>(StoreOf(WriteTestDictionary(FilterWords()))); }
+  static void SetUpTestSuite() {
+    store_ = new std::shared_ptr<const WordStore>(StoreOf(WriteTestDictionary(FilterWords())));
+  }
   static void TearDownTestSuite() { delete store_; }
   static std::shared_ptr<const WordStore>* store_;
 };
