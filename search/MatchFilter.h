@@ -36,6 +36,8 @@ class MatchFilter {
  public:
   // Keeps every match.
   MatchFilter() = default;
+  // The alphabet must outlive the filter: the search core's comes with the
+  // store it holds.
   MatchFilter(const MatchFilterOptions& options, std::vector<LetterVariable> variables, const Alphabet& alphabet);
 
   // Whether it can refuse anything at all.
@@ -60,7 +62,7 @@ class MatchFilter {
   bool active_ = false;
   bool impossible_ = false;  // a letter to hold that the alphabet lacks
   Enumeration enumeration_;
-  const Alphabet* alphabet_ = nullptr;
+  const Alphabet* alphabet_ = nullptr;  // not owned
   bool without_[256] = {};
   std::vector<std::pair<LetterCode, int>> with_;  // letter code, times
   std::vector<LetterVariable> variables_;
