@@ -45,6 +45,19 @@ std::uint32_t RequiredMask(const MatchEngine& engine, int length) {
 }  // namespace
 
 SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
+  const Alphabet& alphabet = request_.store->Letters();
+  std::vector<LetterVariable> variables;
+  if (request_.filter.letterVariables) {
+    LetterVariables found = FindLetterVariables(request_.pattern, alphabet);
+    if (found.error) {
+      errorText_ = found.error;
+      return;
+    }
+    // The workers compile the pattern with its digits as wildcards.
+    request_.pattern = std::move(found.pattern);
+    variables = std::move(found.variables);
+  }
+  filter_ = MatchFilter(request_.filter, std::move(variables), alphabet);
   auto first = std::make_unique<Worker>();
   first->engine = CompileFor(request_);
   compiled_ = first->engine->IsCompiled();
@@ -53,6 +66,10 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
   if (compiled_) {
     lowest_ = first->engine->LowestLength();
     highest_ = std::min(first->engine->HighestLength(), qdx::kMaxWordLetters);
+    if (filter_.OnlyLength() > 0) {
+      lowest_ = std::max(lowest_, filter_.OnlyLength());
+      highest_ = std::min(highest_, filter_.OnlyLength());
+    }
   }
   workers_.push_back(std::move(first));
   // Delivering takes no memory of its own (DeliverReady).
@@ -99,7 +116,8 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
   // Rows taken unseen cost only what the sink does with them, which one
   // thread feeds as fast as several: more would only contend for the pieces.
   // Reading the file, decoding is the cost, which threads share.
-  if (everyWord_ && !reading_) wanted = 1;
+  // A filter to test is a cost again.
+  if (everyWord_ && !reading_ && !filter_.Active()) wanted = 1;
   alone_ = wanted > 1;
   aloneUntil_ = std::chrono::steady_clock::now() + kAloneTime;
   for (;;) {
@@ -192,13 +210,23 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
   while (row < piece.end) {
     const std::uint32_t stepEnd = std::min(piece.end, row + kStepRows);
     worker.found.clear();
-    if (everyWord) {
+    if (everyWord && !filter_.Active()) {
       for (; row < stepEnd; ++row) worker.found.push_back(first + row);
+    } else if (everyWord) {
+      for (; row < stepEnd; ++row) {
+        if (Keeps(block, first, row)) worker.found.push_back(first + row);
+      }
     } else if (lengthDecides) {
       row = stepEnd;
-    } else {
+    } else if (!filter_.Active()) {
       for (; row < stepEnd; ++row) {
         if ((masks[row] & need) == need && engine.MatchWord(block.Row(row))) worker.found.push_back(first + row);
+      }
+    } else {
+      for (; row < stepEnd; ++row) {
+        if ((masks[row] & need) == need && engine.MatchWord(block.Row(row)) && Keeps(block, first, row)) {
+          worker.found.push_back(first + row);
+        }
       }
     }
     bool head;
@@ -215,6 +243,13 @@ void SearchCore::Scan(Worker& worker, Piece& piece, SearchSink& sink) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   piece.taken = false;
+}
+
+bool SearchCore::Keeps(const LengthBlock& block, WordId first, std::uint32_t row) const {
+  if (!filter_.KeepsRow(block.Row(row), block.Length(), block.Masks()[row])) return false;
+  if (!filter_.NeedsText()) return true;
+  WordText text;
+  return filter_.KeepsText(request_.store->Text(first + row, text));
 }
 
 void SearchCore::Read(Worker& worker, Piece& piece, SearchSink& sink) {
@@ -237,12 +272,13 @@ void SearchCore::Read(Worker& worker, Piece& piece, SearchSink& sink) {
     const auto test = [&](const LetterCode* word) {
       if (seen == rows) return beyond = true;
       ++seen;
-      return engine.MatchWord(word);
+      return engine.MatchWord(word) && filter_.KeepsLetters(word, length);
     };
     for (;;) {
       const WordReader::Result result = reader.NextMatch(test);
       if (result == WordReader::Result::Matched) {
         if (beyond) break;
+        if (!filter_.KeepsText(reader.MatchText())) continue;
         worker.found.push_back(first + seen - 1);
         worker.texts += reader.MatchText();
         worker.textEnds.push_back(static_cast<std::uint32_t>(worker.texts.size()));

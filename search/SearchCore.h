@@ -19,6 +19,10 @@
 // own and tests word by word, and the matches reach the sink with their
 // texts. The order, the progress and the damage are told as for a store.
 //
+// Either way each word the pattern matches is put to the request's filter
+// (MatchFilter.h) before it counts as found; an enumeration also narrows the
+// lengths searched to the one it allows.
+//
 // Stop makes every worker leave its piece at the next step (a thousand rows
 // or so; a length of the file, whole) and Run return; what each piece has found and how far it got are
 // kept, and the next Run goes on from there, so that no match is lost or
@@ -37,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/MatchFilter.h"
 #include "search/WordStore.h"
 
 namespace lom {
@@ -77,6 +82,11 @@ struct SearchRequest {
   std::string pattern;
   int shortest = 1;  // the Minimum and Maximum letters settings
   int longest = qdx::kMaxWordLetters;
+  // The tests on whole matches beyond the pattern; a match they refuse is
+  // not reported. With letter variables, the pattern's digits are read as
+  // they say (LetterVariables.h), and a pattern whose digits cannot be is
+  // not compiled.
+  MatchFilterOptions filter;
   // Called by each worker after each step, outside every lock: what a test
   // holds a search at, to act while it is under way.
   std::function<void()> afterStep;
@@ -154,8 +164,11 @@ class SearchCore {
   void DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock);
   // One worker's share of a run, on its thread.
   void Work(int worker, SearchSink& sink);
+  // Whether the filter keeps the store's word at `row` of `block`.
+  bool Keeps(const LengthBlock& block, WordId first, std::uint32_t row) const;
 
   SearchRequest request_;
+  MatchFilter filter_;
   bool compiled_ = false;
   const char* errorText_ = "";
   int lowest_ = 1;

@@ -304,6 +304,15 @@ TEST(FindArgumentsTest, AcceptsOrExplains) {
       {{"-j", "4", "--jobs", "999", "c.t"}, nullptr},
       {{"-j", "two", "a"}, "-j needs a number, not 'two'"},
       {{"--frobnicate", "a"}, "unknown option --frobnicate"},
+      {{"-e", "(5,2,4)", "--with", "ee", "--without", "xz", "--variables", "*"}, nullptr},
+      {{"--enumeration", "5-4", "*"}, nullptr},
+      {{"-e", "5;4", "*"},
+       "the enumeration '5;4' is not letter counts with , - or ' between them (as 5,2,4 or 5-4 or 3'1)"},
+      {{"-e", "4,0", "*"}, "the enumeration '4,0' has a word of no letters"},
+      {{"-e", "30,3", "*"}, "the enumeration '30,3' has more letters than any word (limit is 31)"},
+      {{"-e"}, "-e needs a value"},
+      {{"--with", "e1", "*"}, "--with takes letters only, not 'e1'"},
+      {{"--without", "", "*"}, "--without needs at least one letter"},
   };
   for (const ArgumentCase& c : cases) {
     FindOptions options;
@@ -337,6 +346,64 @@ TEST(FindArgumentsTest, ClampsLengthsOutOfRange) {
       }
     }
   }
+}
+
+// The tests on whole matches, over a dictionary of phrases: the first search
+// reads the file, the next ones the store it left; sorted or not, on one
+// thread or four, all list the same answers.
+TEST(FindFilterTest, EnumerationLettersAndVariablesInEveryPath) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* sorted;
+    const char* unsorted;
+  } cases[] = {
+      {{"-e", "5,2,4", "*"}, "piece of cake\n", "piece of cake\n"},
+      {{"-e", "(5,4)", "d*"}, "dirty room\n", "dirty room\n"},
+      {{"-e", "4-5", "*"}, "well-known\n", "well-known\n"},
+      {{"-e", "3'1", "*"}, "don't\n", "don't\n"},
+      // One word of four letters: not "don't".
+      {{"-e", "4", "*"}, "abba\ncete\ndeed\ndone\nnoon\n", "abba\ndeed\nnoon\ncete\ndone\n"},
+      {{"--with", "ee", "-l", "5", "*"}, "cete\ndeed\neerie\ntee\n", "tee\ndeed\ncete\neerie\n"},
+      {{"--without", "E", "-l", "4", "*"}, "abba\ncat\ndon't\nnoon\n", "cat\nabba\nnoon\ndon't\n"},
+      {{"--variables", "1221"}, "abba\ndeed\nnoon\n", "abba\ndeed\nnoon\n"},
+      {{"--variables", "c1t1"}, "cete\n", "cete\n"},
+      // Without --variables a digit is any one letter, as it always was.
+      {{"c1t1"}, "cete\n", "cete\n"},
+      {{"1221"}, "abba\ncete\ndeed\ndon't\ndone\nnoon\n", "abba\ndeed\nnoon\ncete\ndon't\ndone\n"},
+  };
+  const std::vector<std::string> words = {"cat",   "tee",           "abba",       "deed",       "noon",  "cete",
+                                          "eerie", "piece of cake", "dirty room", "well-known", "don't", "done"};
+  for (const auto& c : cases) {
+    // A dictionary of its own: its first search has no store to read.
+    const std::string path = WriteTestDictionary(words, "Filter test phrases");
+    std::vector<std::string> first = {"-d", path, "-j", "1", "--sorted"};
+    first.insert(first.end(), c.arguments.begin(), c.arguments.end());
+    const FindRun fromFile = Find(first);
+    EXPECT_EQ(fromFile.out, c.sorted) << c.arguments.back() << ", reading the file";
+    EXPECT_EQ(fromFile.status, kFoundMatches) << fromFile.err;
+    for (const char* jobs : {"1", "4"}) {
+      for (const char* order : {"--sorted", "--unsorted"}) {
+        std::vector<std::string> arguments = {"-d", path, "-j", jobs, order};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(Find(arguments).out, order[2] == 's' ? c.sorted : c.unsorted)
+            << c.arguments.back() << " " << order << " -j " << jobs;
+      }
+    }
+  }
+}
+
+TEST(FindFilterTest, RefusesDigitsWithoutAFixedPlace) {
+  const std::string path = WriteTestDictionary({"abba", "cat"}, "Filter test words");
+  for (const char* pattern : {"*1*", "(1)2", ";ab1"}) {
+    const FindRun run = Find({"-d", path, "--variables", pattern});
+    EXPECT_EQ(run.status, kFindFailed) << pattern;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("etter variable"), std::string::npos) << run.err;
+    // Without the option the same patterns mean what they always did.
+    EXPECT_NE(Find({"-d", path, pattern}).status, kFindFailed) << pattern;
+  }
+  const FindRun explained = Find({"-d", path, "--explain", "--variables", "*1*"});
+  EXPECT_EQ(explained.status, kFindFailed);
 }
 
 // Lengths searched on several threads are put back together as one thread

@@ -64,6 +64,12 @@ expect "$home/bin/lom-find --ver" _lom_find "--version "
 expect_has "$home/bin/lom-find -" _lom_find --unsorted
 expect_has "$home/bin/lom-find -" _lom_find --check
 expect "$home/bin/lom-find --exp" _lom_find "--explain "
+expect "$home/bin/lom-find --wi" _lom_find "--with --without "
+expect "$home/bin/lom-find --en" _lom_find "--enumeration "
+expect_has "$home/bin/lom-find -" _lom_find --variables
+# What follows -e, --with and --without is the user's own.
+expect "$home/bin/lom-find -e " _lom_find ""
+expect "$home/bin/lom-find --without " _lom_find ""
 expect "$home/bin/lom-find -s 3" _lom_find "3 30 31 "
 expect "$home/bin/lom-find 'c?" _lom_find ""
 expect "lom-mkdict --ver" _lom_mkdict "--version "

@@ -3,6 +3,7 @@
 
 #include "dictionary/Windows1252.h"
 #include "pattern/MatchEngine.h"
+#include "search/Enumeration.h"
 #include "settings/InstalledDictionaries.h"
 #include "tools/find/FindCommand.h"
 #include "tools/find/FindSettings.h"
@@ -25,14 +26,31 @@ bool ParseClamped(const std::string& text, long low, long high, int& value) {
 // Lengths are clamped to those a search can ask for.
 bool ParseLength(const std::string& text, int& value) { return ParseClamped(text, 1, MatchEngine::kMaxLength, value); }
 
+// Letters for --with and --without, typed in UTF-8; a character that is no
+// letter could only make the option mean nothing, or nothing match.
+bool ParseLetters(const std::string& argument, const std::string& text, std::string& letters, std::string& error) {
+  letters = Utf8ToWindows1252Lossy(text);
+  for (const char c : letters) {
+    if (!IsLetter1252(static_cast<unsigned char>(c))) {
+      error = argument + " takes letters only, not '" + text + "'";
+      return false;
+    }
+  }
+  if (letters.empty()) {
+    error = argument + " needs at least one letter";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* FindUsage() {
-  return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [--sorted | --unsorted] [-c] "
-         "[-j N] PATTERN\n"
+  return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [-e N,N...] [--with LETTERS]\n"
+         "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
-         "       lom-find --explain [-d NAME|FILE] [--at TEXT] [--hash TEXT] PATTERN\n"
+         "       lom-find --explain [-d NAME|FILE] [--at TEXT] [--hash TEXT] [--variables] PATTERN\n"
          "       lom-find --list\n"
          "       lom-find --version\n";
 }
@@ -96,6 +114,17 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         if (!expansion(options.at)) return false;
       } else if (argument == "--hash") {
         if (!expansion(options.hash)) return false;
+      } else if (argument == "-e" || argument == "--enumeration") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseEnumeration(text, options.filter.enumeration, error)) return false;
+      } else if (argument == "--with" || argument == "--without") {
+        std::string text;
+        if (!value(text)) return false;
+        std::string& letters = argument == "--with" ? options.filter.withLetters : options.filter.withoutLetters;
+        if (!ParseLetters(argument, text, letters, error)) return false;
+      } else if (argument == "--variables") {
+        options.filter.letterVariables = true;
       } else if (argument == "--sorted") {
         options.sorted = true;
       } else if (argument == "--unsorted") {

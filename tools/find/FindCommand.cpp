@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "pattern/MatchEngine.h"
 #include "pattern/PatternDisassembler.h"
 #include "pattern/PatternExpansion.h"
+#include "search/LetterVariables.h"
 #include "search/SearchCore.h"
 #include "search/WordStoreBuilder.h"
 #include "search/WordStoreCache.h"
@@ -112,11 +114,28 @@ std::string SearchPattern(const FindOptions& options) {
   return pattern;
 }
 
+// The pattern as the compiler gets it: with --variables, its digits as
+// wildcards; null, or the reason it cannot be.
+const char* CompiledPattern(const FindOptions& options, const std::string& pattern, const Alphabet& alphabet,
+                            std::string& compiled) {
+  compiled = pattern;
+  if (!options.filter.letterVariables) return nullptr;
+  LetterVariables found = FindLetterVariables(pattern, alphabet);
+  compiled = std::move(found.pattern);
+  return found.error;
+}
+
 // --explain: the code the search would run, as the disassembler writes it,
 // compiled against the dictionary's alphabet with the expansions in place.
 int Explain(const FindOptions& options, const Dictionary& d, FindOutput& out, std::FILE* err) {
+  std::string pattern;
+  if (const char* refused = CompiledPattern(options, ExpandPattern(SearchPattern(options), options.at, options.hash),
+                                            d.alphabet, pattern)) {
+    std::fprintf(err, "%s\n", refused);
+    return kFindFailed;
+  }
   auto engine = std::make_unique<MatchEngine>();
-  engine->Compile(ExpandPattern(SearchPattern(options), options.at, options.hash), d.alphabet);
+  engine->Compile(pattern, d.alphabet);
   if (!engine->IsCompiled()) {
     std::fprintf(err, "%s\n", engine->ErrorText());
     return kFindFailed;
@@ -140,16 +159,23 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
   const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
   // The pattern is compiled first: a mistake is told before any word is read,
   // and the lengths it allows are all the store must hold.
+  std::string compiled;
+  if (const char* refused = CompiledPattern(options, pattern, dictionary->alphabet, compiled)) {
+    std::fprintf(err, "%s\n", refused);
+    return outcome;
+  }
   auto engine = std::make_unique<MatchEngine>();
   engine->SetMinimumLetters(options.shortest);
   engine->SetMaximumLetters(options.longest);
-  engine->Compile(pattern, dictionary->alphabet);
+  engine->Compile(compiled, dictionary->alphabet);
   if (!engine->IsCompiled()) {
     std::fprintf(err, "%s\n", engine->ErrorText());
     return outcome;
   }
-  const int lowest = engine->LowestLength();
-  const int highest = engine->HighestLength();
+  // An enumeration allows one length only: the store need hold no other.
+  const int only = options.filter.enumeration.TotalLetters();
+  const int lowest = only > 0 ? std::max(engine->LowestLength(), only) : engine->LowestLength();
+  const int highest = only > 0 ? std::min(engine->HighestLength(), only) : engine->HighestLength();
   engine.reset();
   const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
   std::shared_ptr<const WordStore> store;
@@ -183,6 +209,7 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
   request.pattern = pattern;
   request.shortest = options.shortest;
   request.longest = options.longest;
+  request.filter = options.filter;
   SearchCore core(std::move(request));
   const FindSink::Mode mode = options.countOnly ? FindSink::Mode::Count
                               : options.sorted  ? FindSink::Mode::Sorted
@@ -262,6 +289,15 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
   out.Printf("  -l, --longest N        the most letters a match may have (default %d)\n", keys::kDefaultLongest);
   out.Write(
       "  --at TEXT, --hash TEXT the texts that replace @ and # in the pattern\n"
+      "  -e, --enumeration N,N...\n"
+      "                         only answers of words of these letter counts, in this order:\n"
+      "                         , for a space, - for a hyphen, ' for an apostrophe, as\n"
+      "                         5,2,4 or (5,2,4) or 5-4 or 3'1; a single number for one word\n"
+      "  --with LETTERS         only words that hold each letter, as many times as given\n"
+      "  --without LETTERS      only words that hold none of the letters\n"
+      "  --variables            the digits 1 to 9 in the pattern stand for letters: the same\n"
+      "                         digit the same letter, different digits different letters\n"
+      "                         (1221 finds abba); not in ( ), [ ] or after ;\n"
       "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
       "  -c, --count            print only the number of matches\n"
       "  -j, --jobs N           search on N threads (default: one per core); the output\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "search/MatchFilter.h"
 #include "settings/SettingsKeys.h"
 
 namespace lom {
@@ -23,6 +24,9 @@ struct FindOptions {
   int longest = keys::kDefaultLongest;
   std::string at;    // Windows-1252: lom.ini holds it so, and the command line's is converted
   std::string hash;  // Windows-1252, as `at`
+  // --enumeration, --with, --without and --variables: the tests on whole
+  // matches; the letters are in Windows-1252, as the pattern's.
+  MatchFilterOptions filter;
   bool sorted = true;
   bool countOnly = false;
   int jobs = 0;  // threads that search lengths side by side; 0: one per core
