@@ -500,11 +500,13 @@ TEST(FindProgramTest, SearchesTheDictionariesThatComeWithIt) {
   EXPECT_NE(run("-d words-and-phrases 'piece*cake'").find("piece of cake\n"), std::string::npos);
 }
 
-// The first search of a dictionary reads its file and leaves building the
-// cache to a process of its own, which holds none of lom-find's output open:
-// the pipe ends with lom-find. The cache appears soon after, the user's
-// alone, and the next search, from the cache, prints the same.
-TEST(FindProgramTest, TheFirstSearchLeavesTheCacheToAProcessOfItsOwn) {
+// The first search of a dictionary reads its file and leaves a cache of its
+// words for the next: whatever builds it holds none of lom-find's output
+// open (reading the pipe to its end returns), the cache appears soon after,
+// the user's alone, and the next search, from the cache, prints the same.
+// That the cache is written after lom-find has ended shows only in time, and
+// no test here measures time.
+TEST(FindProgramTest, TheFirstSearchLeavesACacheForTheNext) {
   const std::string cache = MakeTempPath("first-cache");
   const std::string find = "XDG_CACHE_HOME=" + cache + " " + std::string(LOM_FIND) + " -l 5 \"c*\"";
   const auto run = [&find] {
