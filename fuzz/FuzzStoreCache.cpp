@@ -2,7 +2,11 @@
 // input is the cache file of a fixed small dictionary (StoreCacheFixture.h);
 // the seed is the cache written for it. The cache is read whole and for a
 // few lengths, and every store read is searched the way a search reads it:
-// each held row matched, each match's text and rank taken. Traps:
+// each held row matched, each match's text and rank taken. Each input is
+// read twice: as it is, and with every checksum it holds made right for the
+// bytes it covers, as a cache written anew with other contents would be;
+// mutations rarely keep a checksum right, so without the second the blocks'
+// own checks would seldom be reached. Traps:
 //
 // - a store read that is not the one cached, unless every checksum the file
 //   holds is right for the bytes it covers: a cache written anew with other
@@ -54,6 +58,25 @@ bool ChecksumsHold(std::string_view bytes, int shortest, int longest) {
     if (Get(bytes, record + 28, 4) != Crc32c(0, bytes.data() + offset, static_cast<std::size_t>(size))) return false;
   }
   return true;
+}
+
+void Put(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// The bytes with each block's checksum, and then the header's, made right.
+std::string Resigned(std::string_view input) {
+  std::string bytes(input);
+  if (bytes.size() < kHeaderCrcAt + 4) return bytes;
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    const std::size_t record = kSlotsAt + kSlotRecord * static_cast<std::size_t>(length);
+    const std::uint64_t offset = Get(bytes, record, 8);
+    const std::uint64_t size = Get(bytes, record + 8, 8);
+    if (offset > bytes.size() || size > bytes.size() - offset) continue;
+    Put(bytes, record + 28, Crc32c(0, bytes.data() + offset, static_cast<std::size_t>(size)));
+  }
+  Put(bytes, kHeaderCrcAt, Crc32c(0, bytes.data(), kHeaderCrcAt));
+  return bytes;
 }
 
 // Whether the lengths from `shortest` to `longest` hold the same words the
@@ -143,10 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace lom::fuzz;
   const StoreCacheFixture& fixture = TheFixture();
   static const std::string path = WordStoreCachePath(fixture.dictionary->path);
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  WriteScratchFile(path, bytes);
-  ReadAndSearch(bytes, fixture, 1, qdx::kMaxWordLetters);
-  ReadAndSearch(bytes, fixture, 3, 5);
-  ReadAndSearch(bytes, fixture, 8, 31);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string resigned = Resigned(input);
+  for (const std::string_view bytes : {input, std::string_view(resigned)}) {
+    WriteScratchFile(path, bytes);
+    ReadAndSearch(bytes, fixture, 1, qdx::kMaxWordLetters);
+    ReadAndSearch(bytes, fixture, 3, 5);
+    ReadAndSearch(bytes, fixture, 8, 31);
+  }
   return 0;
 }

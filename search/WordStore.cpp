@@ -100,6 +100,11 @@ std::uint32_t WordStore::Rank(WordId id) const {
   return blocks_[length].Ranks()[RowOf(id, length)];
 }
 
+int WordStore::Grade(WordId) const {
+  // No dictionary keeps grades yet.
+  return 0;
+}
+
 std::string_view WordStore::Text(WordId id, WordText& text) const {
   const int length = LengthOf(id);
   const LengthBlock& block = blocks_[length];

@@ -185,11 +185,12 @@ bool MakeFolders(const std::string& folder) {
 }
 
 // Whether a block read from a cache is one a search can read safely: every
-// row ends where its length says and holds letter codes only, and the
-// exceptions lie within their texts. (A cache is the user's own file and its
+// row ends where its length says and holds letter codes only, every rank is
+// one of the store's (they order the sorted list), and the exceptions lie
+// within their texts. (A cache is the user's own file and its
 // blocks carry checksums; this keeps a block made to look sound from
 // reaching the matcher with codes it has no room for.)
-bool BlockIsSound(const LengthBlock& block) {
+bool BlockIsSound(const LengthBlock& block, std::uint64_t words) {
   const std::uint32_t rows = block.Rows();
   const int length = block.Length();
   const auto* codes = static_cast<const unsigned char*>(block.Bytes());
@@ -208,7 +209,10 @@ bool BlockIsSound(const LengthBlock& block) {
   for (std::uint32_t row = 0; row < rows; ++row) {
     if (block.Row(row)[length] != kCodeWordEnd) return false;
   }
-  return block.ExceptionsAreSound();
+  const std::uint32_t* ranks = block.Ranks();
+  std::uint32_t highest = 0;
+  for (std::uint32_t row = 0; row < rows; ++row) highest = std::max(highest, ranks[row]);
+  return highest < words && block.ExceptionsAreSound();
 }
 
 // Whether a slot's record describes a block that lies within the file.
@@ -291,7 +295,7 @@ std::shared_ptr<const WordStore> ReadWordStoreCache(const std::shared_ptr<const 
     const char* blockBytes = blocks + (record.offset - begin);
     if (Crc32c(0, blockBytes, record.size) != record.crc) return nullptr;
     LengthBlock block(length, record.rows, record.exceptions, record.textBytes, memory, blockBytes);
-    if (!BlockIsSound(block)) return nullptr;
+    if (!BlockIsSound(block, words)) return nullptr;
     store->SetBlock(length, std::move(block), {});
   }
   return store;
