@@ -7,7 +7,8 @@
 // files. A data line that starts with "########" gets its own byte offset in
 // their place, so that inputs can hold synsets the index finds. The word is
 // looked up, and each key of the noun index and list too; the folder's
-// phrases are read as lom-mkdict reads them. Traps:
+// phrases are read as lom-mkdict reads them; the words related to the word
+// are searched as lom-find's search by meaning does. Traps:
 //
 // - a result that contradicts its status: entries with a failure, none when
 //   found, a failure without its reason, a sense of a synset the index line
@@ -15,6 +16,8 @@
 // - a lookup whose answer is far larger than the database, which is a reader
 //   that reads a line again and again (an index line naming one synset a
 //   thousand times, an exception list giving a word a thousand forms);
+// - a search by meaning whose status contradicts its problem, or that
+//   relates more words than the database holds;
 // - a search that disagrees with a plain walk through the lines: on the
 //   sorted noun index, every line with the key, in file order; on any file,
 //   only lines with the key; a line by line walk that misses a line or its
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "fuzz/FuzzScratch.h"
+#include "wordnet/RelatedWords.h"
 #include "wordnet/SortedLineFile.h"
 #include "wordnet/WordNetDatabase.h"
 #include "wordnet/WordNetMorphology.h"
@@ -137,6 +141,16 @@ void CheckLookup(const WordNetDatabase& database, std::string_view word, std::si
   if (ResultBytes(result) > kMaxRepeats * databaseBytes + 4096) __builtin_trap();
 }
 
+void CheckMeaning(const WordNetDatabase& database, std::string_view word, std::size_t databaseBytes) {
+  const RelatedWords related = FindRelatedWords(database, word);
+  const bool failed =
+      related.status == LookupStatus::DatabaseMissing || related.status == LookupStatus::DatabaseDamaged;
+  if (failed == related.problem.empty()) __builtin_trap();
+  if (related.status != LookupStatus::Found && !failed && related.Size() != 0) __builtin_trap();
+  // Each word related is a word of a synset, two bytes at the least.
+  if (related.Size() > databaseBytes / 2 + 1) __builtin_trap();
+}
+
 // FindEach on a file against the plain walk through its lines. On a sorted
 // file it must give exactly the lines with the key; on any other, only such
 // lines, and at most once each.
@@ -230,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const WordNetDatabase database(folder);
   CheckLookup(database, word, size);
+  CheckMeaning(database, word, size);
   const std::vector<Line> index = Lines(files[0]);
   for (std::size_t i = 0; i < index.size() && i < 8; ++i) CheckLookup(database, KeyOf(index[i].text), size);
   const std::vector<Line> exceptions = Lines(files[2]);

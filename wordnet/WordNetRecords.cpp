@@ -52,6 +52,19 @@ bool IsSynsetTypeOf(std::string_view type, PartOfSpeech partOfSpeech) {
   return type[0] == IndexLetter(partOfSpeech);
 }
 
+// A pointer's part of speech: n, v, a, r, or s for an adjective satellite.
+bool ParsePartLetter(std::string_view letter, PartOfSpeech& partOfSpeech) {
+  if (letter.size() != 1) return false;
+  for (const PartOfSpeech part :
+       {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective, PartOfSpeech::Adverb}) {
+    if (IsSynsetTypeOf(letter, part)) {
+      partOfSpeech = part;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string_view WithoutMarker(std::string_view word) {
   for (std::string_view marker : kAdjectiveMarkers) {
     if (word.size() > marker.size() && word.substr(word.size() - marker.size()) == marker) {
@@ -133,6 +146,7 @@ bool ParseIndexLine(std::string_view line, PartOfSpeech partOfSpeech, IndexRecor
 
 bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech partOfSpeech, SynsetRecord& record) {
   record.words.clear();
+  record.pointers.clear();
   record.gloss.clear();
   const std::size_t bar = line.find(" | ");
   const std::vector<std::string_view> fields = Fields(line.substr(0, bar));
@@ -151,6 +165,26 @@ bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech p
     const std::string_view word = WithoutMarker(fields[4 + 2 * i]);
     if (CountCharacters(word) > kMaxLookupCharacters) return false;
     record.words.emplace_back(word);
+  }
+  // p_cnt [pointer_symbol synset_offset pos source/target...]
+  const std::size_t pointersAt = 4 + 2 * std::size_t{wordCount};
+  unsigned pointerCount = 0;
+  if (!ParseNumber(fields[pointersAt], 10, pointerCount) ||
+      fields.size() < pointersAt + 1 + 4 * std::size_t{pointerCount}) {
+    return false;
+  }
+  for (unsigned i = 0; i < pointerCount; ++i) {
+    const std::size_t at = pointersAt + 1 + 4 * std::size_t{i};
+    SynsetPointer pointer;
+    pointer.symbol = std::string(fields[at]);
+    unsigned words = 0;
+    if (!ParseOffset(fields[at + 1], pointer.offset) || !ParsePartLetter(fields[at + 2], pointer.partOfSpeech) ||
+        fields[at + 3].size() != 4 || !ParseNumber(fields[at + 3], 16, words)) {
+      return false;
+    }
+    pointer.sourceWord = words >> 8;
+    pointer.targetWord = words & 0xFF;
+    record.pointers.push_back(std::move(pointer));
   }
   // A synset without a gloss is allowed by the format, if rare.
   if (bar != std::string_view::npos) record.gloss = std::string(Trimmed(line.substr(bar + 3)));

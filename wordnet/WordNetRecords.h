@@ -22,8 +22,21 @@ struct IndexRecord {
   std::vector<std::uint64_t> synsetOffsets;  // in sense order
 };
 
+// A relation from a synset to another: its symbol as the data file writes
+// it ("@" a more general synset, "~" a more specific one, "%p" a part, ...).
+// A pointer between two words rather than two synsets names them by their
+// places in the synsets, counted from 1; 0 and 0 relate the synsets whole.
+struct SynsetPointer {
+  std::string symbol;
+  std::uint64_t offset = 0;
+  PartOfSpeech partOfSpeech = PartOfSpeech::Noun;
+  unsigned sourceWord = 0;
+  unsigned targetWord = 0;
+};
+
 struct SynsetRecord {
   std::vector<std::string> words;  // as the data file writes them, without adjective markers
+  std::vector<SynsetPointer> pointers;
   std::string gloss;
 };
 
@@ -33,7 +46,7 @@ bool ParseIndexLine(std::string_view line, PartOfSpeech partOfSpeech, IndexRecor
 
 // The data line at `offset` of `partOfSpeech`'s data file; false when it is
 // malformed, is not the synset at that offset, or holds a word longer than
-// kMaxLookupCharacters.
+// kMaxLookupCharacters, or a pointer that does not name a synset.
 bool ParseSynsetLine(std::string_view line, std::uint64_t offset, PartOfSpeech partOfSpeech, SynsetRecord& record);
 
 // Splits a gloss into the definition and the example sentences: its parts
