@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,9 +29,7 @@ constexpr int kGeneralSteps = 2;
 // A reason longer than this is cut at a word's end.
 constexpr std::size_t kLongestWhy = 100;
 
-bool IsAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 using SynsetId = std::pair<PartOfSpeech, std::uint64_t>;
 
@@ -45,11 +42,11 @@ struct OneStep {
   const char* why;  // before the meaning
 };
 constexpr OneStep kOneStep[] = {
-    {"&", 1, "similar to "},      {"^", 1, "see also "},         {"$", 1, "related to "},
-    {"+", 1, "related to "},      {"\\", 1, "related to "},      {"=", 1, "related to "},
-    {"<", 1, "related to "},      {"%p", 2, "part of "},         {"%m", 2, "a member of "},
+    {"&", 1, "similar to "},      {"^", 1, "see also "},        {"$", 1, "related to "},
+    {"+", 1, "related to "},      {"\\", 1, "related to "},     {"=", 1, "related to "},
+    {"<", 1, "related to "},      {"%p", 2, "part of "},        {"%m", 2, "a member of "},
     {"%s", 2, "a substance of "}, {"#p", 2, "has as a part: "}, {"#m", 2, "has as a member: "},
-    {"#s", 2, "made partly of "}, {"*", 2, "related to "},       {">", 2, "related to "},
+    {"#s", 2, "made partly of "}, {"*", 2, "related to "},      {">", 2, "related to "},
 };
 
 const OneStep* OneStepOf(const std::string& symbol) {
@@ -88,6 +85,7 @@ class MeaningSearch {
         ownForms_.insert(form);
         related_.AddOwnForm(RelationKey(form));
         for (const std::uint64_t offset : record.synsetOffsets) senses_.push_back({partOfSpeech, offset});
+        if (!record.synsetOffsets.empty()) firstSenses_.insert({partOfSpeech, record.synsetOffsets.front()});
         return true;
       };
       if (!files_.FindForms(partOfSpeech, key, take, failure)) return Fail(failure);
@@ -108,29 +106,37 @@ class MeaningSearch {
     return files_.ReadSynset(id.first, id.second, synset, failure);
   }
 
-  void AddWords(const SynsetRecord& synset, int steps, const std::string& why) {
-    for (const std::string& word : synset.words) related_.Add(RelationKey(word), steps, why);
+  void AddWords(const SynsetRecord& synset, PartOfSpeech partOfSpeech, int steps, const std::string& why) {
+    for (const std::string& word : synset.words) related_.Add(RelationKey(word), steps, why, partOfSpeech);
   }
 
-  // The meaning's senses and the steps from them.
+  // The meaning's senses and the steps from them. The first sense of each
+  // form found is its commonest; what is reached from a later one is a step
+  // further away ("dog" is first the animal, then a cad).
   bool FollowPointers(LookupResult& failure) {
     std::set<SynsetId> seen(senses_.begin(), senses_.end());
     // The more specific terms, nearest first, each with the reason of the
     // one it was reached from.
-    std::deque<std::pair<SynsetId, std::string>> specific;
+    struct Specific {
+      SynsetId id;
+      std::string why;
+      int steps;
+    };
+    std::vector<Specific> specific;
     SynsetRecord synset;
     SynsetRecord other;
     for (const SynsetId& sense : senses_) {
+      const int later = firstSenses_.count(sense) > 0 ? 0 : 1;
       if (!Read(sense, synset, failure)) return false;
-      AddWords(synset, 0, "another word for " + name_);
+      AddWords(synset, sense.first, later, "another word for " + name_);
       for (const SynsetPointer& pointer : synset.pointers) {
         const SynsetId target{pointer.partOfSpeech, pointer.offset};
         if (IsMoreSpecific(pointer.symbol)) {
-          if (seen.insert(target).second) specific.emplace_back(target, KindOf(pointer.symbol, name_));
+          if (seen.insert(target).second) specific.push_back({target, KindOf(pointer.symbol, name_), 1 + later});
           continue;
         }
         if (IsMoreGeneral(pointer.symbol)) {
-          if (!FollowMoreGeneral(target, 1, seen, failure)) return false;
+          if (!FollowMoreGeneral(target, 1, later, seen, failure)) return false;
           continue;
         }
         const OneStep* step = OneStepOf(pointer.symbol);
@@ -140,23 +146,23 @@ class MeaningSearch {
         if (!Read(target, other, failure)) return false;
         const std::string why = step->why + name_;
         if (pointer.targetWord == 0) {
-          AddWords(other, step->steps, why);
+          AddWords(other, target.first, step->steps + later, why);
         } else if (pointer.targetWord <= other.words.size()) {
-          related_.Add(RelationKey(other.words[pointer.targetWord - 1]), step->steps, why);
+          related_.Add(RelationKey(other.words[pointer.targetWord - 1]), step->steps + later, why, target.first);
         }
       }
     }
-    for (int depth = 1; !specific.empty(); ++depth) {
-      std::deque<std::pair<SynsetId, std::string>> next;
-      for (const auto& [id, why] : specific) {
+    while (!specific.empty()) {
+      std::vector<Specific> next;
+      for (const Specific& term : specific) {
         if (read_ >= kMostSynsets) return true;
-        if (!Read(id, synset, failure)) return false;
-        AddWords(synset, depth, why);
+        if (!Read(term.id, synset, failure)) return false;
+        AddWords(synset, term.id.first, term.steps, term.why);
         const std::string through = synset.words.empty() ? std::string() : Spaced(synset.words.front());
         for (const SynsetPointer& pointer : synset.pointers) {
           const SynsetId target{pointer.partOfSpeech, pointer.offset};
           if (IsMoreSpecific(pointer.symbol) && seen.insert(target).second) {
-            next.emplace_back(target, Shortened(KindOf(pointer.symbol, through) + ", " + why));
+            next.push_back({target, Shortened(KindOf(pointer.symbol, through) + ", " + term.why), term.steps + 1});
           }
         }
       }
@@ -165,14 +171,16 @@ class MeaningSearch {
     return true;
   }
 
-  bool FollowMoreGeneral(const SynsetId& id, int steps, std::set<SynsetId>& seen, LookupResult& failure) {
-    if (steps > kGeneralSteps || read_ >= kMostSynsets || !seen.insert(id).second) return true;
+  // A more general term is a less likely answer than a kind of the meaning
+  // as far away: one step more.
+  bool FollowMoreGeneral(const SynsetId& id, int level, int later, std::set<SynsetId>& seen, LookupResult& failure) {
+    if (level > kGeneralSteps || read_ >= kMostSynsets || !seen.insert(id).second) return true;
     SynsetRecord synset;
     if (!Read(id, synset, failure)) return false;
-    AddWords(synset, steps, "a more general term for " + name_);
+    AddWords(synset, id.first, level + 1 + later, "a more general term for " + name_);
     for (const SynsetPointer& pointer : synset.pointers) {
       if (IsMoreGeneral(pointer.symbol) &&
-          !FollowMoreGeneral({pointer.partOfSpeech, pointer.offset}, steps + 1, seen, failure)) {
+          !FollowMoreGeneral({pointer.partOfSpeech, pointer.offset}, level + 1, later, seen, failure)) {
         return false;
       }
     }
@@ -213,7 +221,7 @@ class MeaningSearch {
         }
         Sense sense;
         SplitGloss(synset.gloss, sense);
-        AddWords(synset, kDefinitionSteps, Shortened(sense.definition));
+        AddWords(synset, partOfSpeech, kDefinitionSteps, Shortened(sense.definition));
         return true;
       };
       if (files_.Data(partOfSpeech).ForEachLine(take) != SortedLineFile::Status::Found || damaged) {
@@ -244,6 +252,7 @@ class MeaningSearch {
   std::string name_;  // the meaning as the reasons write it
   std::set<std::string> ownForms_;
   std::vector<SynsetId> senses_;
+  std::set<SynsetId> firstSenses_;
   std::size_t read_ = 0;
 };
 
@@ -258,10 +267,16 @@ std::string RelationKey(std::string_view word) {
   return key;
 }
 
-void RelatedWords::Add(std::string key, int steps, std::string why) {
+void RelatedWords::Add(std::string key, int steps, std::string why, PartOfSpeech partOfSpeech) {
   if (ownForms_.count(key) > 0) return;
-  const auto [at, added] = words_.try_emplace(std::move(key), RelatedWord{steps, why});
-  if (!added && steps < at->second.steps) at->second = RelatedWord{steps, std::move(why)};
+  const unsigned part = 1u << static_cast<int>(partOfSpeech);
+  const auto [at, added] = words_.try_emplace(std::move(key), RelatedWord{steps, why, part});
+  RelatedWord& word = at->second;
+  if (!added && steps < word.steps) {
+    word.steps = steps;
+    word.why = std::move(why);
+  }
+  word.parts |= part;
 }
 
 const RelatedWord* RelatedWords::FindKey(const std::string& key) const {
@@ -282,7 +297,8 @@ const RelatedWord* RelatedWords::Find(std::string_view word) const {
   }
   for (const PartOfSpeech partOfSpeech : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective}) {
     for (const std::string& base : DetachedForms(form, partOfSpeech)) {
-      if (const RelatedWord* found = FindKey(RelationKey(base))) return found;
+      const RelatedWord* found = FindKey(RelationKey(base));
+      if (found && (found->parts & (1u << static_cast<int>(partOfSpeech))) != 0) return found;
     }
   }
   return nullptr;

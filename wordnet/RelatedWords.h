@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "wordnet/WordNetDatabase.h"
 
@@ -25,6 +26,9 @@ namespace lom {
 struct RelatedWord {
   int steps = 0;    // 0 for another word of the meaning's own sense
   std::string why;  // "a kind of bird of prey"
+  // The parts of speech it is related as (1 << PartOfSpeech), which its
+  // inflections must be of: "owled" is no form of the noun owl.
+  unsigned parts = 0;
 };
 
 // The steps of a word found only because its definition names the meaning:
@@ -39,14 +43,15 @@ class RelatedWords {
   std::string problem;  // for a missing or damaged database
 
   // The relation of a word as a dictionary writes it, or of its base form
-  // when it is a regular inflection ("eagles" is related as "eagle" is);
+  // when it is a regular inflection of the part of speech the base form is
+  // related as ("eagles" is related as "eagle" is);
   // null for a word the meaning does not reach, and for the meaning itself.
   const RelatedWord* Find(std::string_view word) const;
 
   // Keeps the closer of the two relations when a word is reached twice.
-  void Add(std::string key, int steps, std::string why);
+  void Add(std::string key, int steps, std::string why, PartOfSpeech partOfSpeech);
   // A form of the meaning itself, which is never an answer to it.
-  void AddOwnForm(std::string key) { ownForms_.emplace(std::move(key), RelatedWord{}); }
+  void AddOwnForm(std::string key) { ownForms_.insert(std::move(key)); }
 
   std::size_t Size() const { return words_.size(); }
 
@@ -54,7 +59,7 @@ class RelatedWords {
   const RelatedWord* FindKey(const std::string& key) const;
 
   std::unordered_map<std::string, RelatedWord> words_;
-  std::unordered_map<std::string, RelatedWord> ownForms_;
+  std::unordered_set<std::string> ownForms_;
 };
 
 // The words `database` relates to `meaning` (UTF-8; blanks for the

@@ -142,8 +142,9 @@ TEST_F(RelatedWordsFixtureTest, EachKindOfRelationHasItsStepsAndReason) {
       {"owl", "1 a kind of bird of prey"},
       {"kite", "2 a kind of hawk, a kind of bird of prey"},
       {"Kitty Hawk", "3 an instance of kite, a kind of hawk, a kind of bird of prey"},
-      {"bird", "1 a more general term for bird of prey"},
-      {"vertebrate", "2 a more general term for bird of prey"},
+      {"bird", "2 a more general term for bird of prey"},
+      {"vertebrate", "3 a more general term for bird of prey"},
+      {"hawked", "-"},  // hawk is related as a noun, not as a verb
       {"animal", "-"},  // three steps up is too general
       {"talon", "2 part of bird of prey"},
       // A relation between two words holds from the meaning's own word to
@@ -204,7 +205,7 @@ TEST(RelatedWordsRealTest, ReachesTheAnswersOfEasyClues) {
       {"bird of prey", {"eagle", "owl", "hawk", "osprey", "kite", "falcon"}, 2},
       {"dog", {"beagle", "boxer", "bulldog", "puppy", "hound"}, 3},
       {"red", {"crimson", "scarlet", "ruby"}, 1},
-      {"river", {"Nile", "Mississippi", "stream"}, 1},
+      {"river", {"Nile", "Mississippi", "stream"}, 2},
       {"ran", {"sprint", "jog"}, 2},  // through its base form, run
   };
   for (const Clue& clue : clues) {

@@ -48,6 +48,7 @@ bool ParseLetters(const std::string& argument, const std::string& text, std::str
 const char* FindUsage() {
   return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [-e N,N...] [--with LETTERS]\n"
          "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
+         "       lom-find -m TEXT [--why] [options as above] [PATTERN]\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
          "       lom-find --explain [-d NAME|FILE] [--at TEXT] [--hash TEXT] [--variables] PATTERN\n"
@@ -125,6 +126,14 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         if (!ParseLetters(argument, text, letters, error)) return false;
       } else if (argument == "--variables") {
         options.filter.letterVariables = true;
+      } else if (argument == "-m" || argument == "--meaning") {
+        if (!value(options.meaning)) return false;
+        if (options.meaning.find_first_not_of(" \t") == std::string::npos) {
+          error = argument + " needs a word or a phrase";
+          return false;
+        }
+      } else if (argument == "--why") {
+        options.reasons = true;
       } else if (argument == "--sorted") {
         options.sorted = true;
       } else if (argument == "--unsorted") {
@@ -156,8 +165,17 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
     options.pattern = argument;
     havePattern = true;
   }
+  // A meaning alone asks for every word it relates to.
+  if (!havePattern && !options.meaning.empty()) {
+    options.pattern = "*";
+    havePattern = true;
+  }
   if (!havePattern && !options.info && !options.check && !options.list && !options.help && !options.version) {
     error = "no pattern given";
+    return false;
+  }
+  if (options.reasons && options.meaning.empty()) {
+    error = "--why needs --meaning";
     return false;
   }
   // A name found is that dictionary; any other value is a file's path.

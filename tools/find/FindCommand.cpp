@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
@@ -38,7 +40,9 @@
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
 #include "tools/find/FindSink.h"
+#include "tools/find/MeaningSink.h"
 #include "tools/find/TerminalText.h"
+#include "wordnet/RelatedWords.h"
 
 namespace lom {
 namespace {
@@ -153,6 +157,66 @@ struct SearchOutcome {
   std::shared_ptr<const Dictionary> uncached;
 };
 
+// The words WordNet relates to the meaning are found while the search runs.
+int SearchByMeaning(const FindOptions& options, SearchCore& core, const std::shared_ptr<const WordStore>& store,
+                    int jobs, FindOutput& out, std::FILE* err) {
+  const std::string folder = options.wordnetFolder.empty() ? kDefaultWordNetFolder : options.wordnetFolder;
+  const auto find = [&] { return FindRelatedWords(WordNetDatabase(folder), options.meaning); };
+  std::future<RelatedWords> finding;
+  try {
+    finding = std::async(std::launch::async, find);
+  } catch (const std::system_error&) {
+    // No thread to spare: the meaning is looked up after the search.
+    finding = std::async(std::launch::deferred, find);
+  }
+  std::vector<WordId> ids;
+  std::vector<std::string> texts;
+  // The matches wait for the meaning's words: a sink that keeps them all.
+  struct Gatherer : SearchSink {
+    std::vector<WordId>& ids;
+    std::vector<std::string>& texts;
+    Gatherer(std::vector<WordId>& i, std::vector<std::string>& t) : ids(i), texts(t) {}
+    void AddMatches(const WordId* found, std::size_t count) override { ids.insert(ids.end(), found, found + count); }
+    void AddReadMatches(const WordId* found, const std::string_view* read, std::size_t count) override {
+      ids.insert(ids.end(), found, found + count);
+      texts.insert(texts.end(), read, read + count);
+    }
+  } gatherer(ids, texts);
+  core.Run(gatherer, jobs);
+  const RelatedWords related = finding.get();
+  if (core.OutOfMemory()) {
+    std::fprintf(err, "lom-find: out of memory: the search stopped after %zu matches\n", ids.size());
+    return kFindFailed;
+  }
+  const std::string shown = EscapeForTerminal(options.meaning);
+  switch (related.status) {
+    case LookupStatus::Found: break;
+    case LookupStatus::NoEntry:
+      std::fprintf(err, "lom-find: WordNet has no entry for \"%s\"\n", shown.c_str());
+      return kFoundNothing;
+    case LookupStatus::TooLong:
+      std::fprintf(err, "lom-find: the meaning is longer than %zu characters\n", kMaxLookupCharacters);
+      return kFindFailed;
+    case LookupStatus::DatabaseMissing:
+      std::fprintf(err, "lom-find: there is no WordNet database in %s: %s (package wordnet-base)\n",
+                   EscapeForTerminal(folder).c_str(), related.problem.c_str());
+      return kFindFailed;
+    case LookupStatus::DatabaseDamaged:
+      std::fprintf(err, "lom-find: the WordNet database in %s is damaged: %s\n", EscapeForTerminal(folder).c_str(),
+                   related.problem.c_str());
+      return kFindFailed;
+  }
+  MeaningSink sink(store, related);
+  if (texts.empty()) {
+    sink.AddMatches(ids.data(), ids.size());
+  } else {
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    sink.AddReadMatches(ids.data(), views.data(), ids.size());
+  }
+  sink.Print(out, options.countOnly, options.reasons);
+  return sink.Count() > 0 ? kFoundMatches : kFoundNothing;
+}
+
 SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionary> dictionary, FindOutput& out,
                      DamageReport& damage, std::FILE* err) {
   SearchOutcome outcome;
@@ -211,6 +275,14 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
   request.longest = options.longest;
   request.filter = options.filter;
   SearchCore core(std::move(request));
+  if (!options.meaning.empty()) {
+    outcome.status = SearchByMeaning(options, core, store, jobs, out, err);
+    if (outcome.status != kFindFailed && file >= 0 && core.Complete() && !damage.Damaged() &&
+        dictionary->checksumVerified) {
+      outcome.uncached = dictionary;
+    }
+    return outcome;
+  }
   const FindSink::Mode mode = options.countOnly ? FindSink::Mode::Count
                               : options.sorted  ? FindSink::Mode::Sorted
                                                 : FindSink::Mode::Unsorted;
@@ -298,6 +370,11 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
       "  --variables            the digits 1 to 9 in the pattern stand for letters: the same\n"
       "                         digit the same letter, different digits different letters\n"
       "                         (1221 finds abba); not in ( ), [ ] or after ;\n"
+      "  -m, --meaning TEXT     only the words WordNet relates to TEXT (a word or a phrase):\n"
+      "                         synonyms, kinds of it, more general terms, parts, and words\n"
+      "                         whose definition names it; the closest first. Without a\n"
+      "                         pattern, every word\n"
+      "  --why                  with --meaning, print each word's relation after a tab\n"
       "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
       "  -c, --count            print only the number of matches\n"
       "  -j, --jobs N           search on N threads (default: one per core); the output\n"

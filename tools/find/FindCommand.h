@@ -27,6 +27,11 @@ struct FindOptions {
   // --enumeration, --with, --without and --variables: the tests on whole
   // matches; the letters are in Windows-1252, as the pattern's.
   MatchFilterOptions filter;
+  // --meaning: only the matches WordNet relates to this text (UTF-8), the
+  // closest first; --why prints each one's reason beside it.
+  std::string meaning;
+  bool reasons = false;
+  std::string wordnetFolder;  // $WNSEARCHDIR, else the system's database
   bool sorted = true;
   bool countOnly = false;
   int jobs = 0;  // threads that search lengths side by side; 0: one per core

@@ -1,5 +1,6 @@
 // lom-find: searches a dictionary for the words that fit a pattern.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ int Find(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   options.cacheInBackground = true;
+  // Where WordNet's own programs look for the database.
+  if (const char* folder = std::getenv("WNSEARCHDIR"); folder && *folder) options.wordnetFolder = folder;
   return lom::RunFind(options, stdout, stderr);
 }
 
