@@ -42,6 +42,9 @@ class MatchFilter {
 
   // Whether it can refuse anything at all.
   bool Active() const { return active_; }
+  // Whether the letter masks settle it for every word: a look at a row's
+  // mask is all it costs.
+  bool SettledByMasks() const { return !lettersToRead_ && !NeedsText(); }
   // Whether KeepsText has anything to test.
   bool NeedsText() const { return !enumeration_.Empty(); }
   // The one length an enumeration allows, or 0.

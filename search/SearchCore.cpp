@@ -116,8 +116,8 @@ bool SearchCore::Run(SearchSink& sink, int threads) {
   // Rows taken unseen cost only what the sink does with them, which one
   // thread feeds as fast as several: more would only contend for the pieces.
   // Reading the file, decoding is the cost, which threads share.
-  // A filter to test is a cost again.
-  if (everyWord_ && !reading_ && !filter_.Active()) wanted = 1;
+  // A filter to test is a cost again, unless the rows' masks settle it.
+  if (everyWord_ && !reading_ && (!filter_.Active() || filter_.SettledByMasks())) wanted = 1;
   alone_ = wanted > 1;
   aloneUntil_ = std::chrono::steady_clock::now() + kAloneTime;
   for (;;) {
