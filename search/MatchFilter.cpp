@@ -11,7 +11,10 @@ namespace lom {
 
 MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVariable> variables,
                          const Alphabet& alphabet)
-    : enumeration_(options.enumeration), alphabet_(&alphabet), variables_(std::move(variables)) {
+    : enumeration_(options.enumeration),
+      textTest_(options.textTest),
+      alphabet_(&alphabet),
+      variables_(std::move(variables)) {
   for (const char c : options.withoutLetters) {
     const LetterCode code = alphabet.letterCodes[static_cast<unsigned char>(c)];
     if (code == kNotALetter) continue;
@@ -38,8 +41,8 @@ MatchFilter::MatchFilter(const MatchFilterOptions& options, std::vector<LetterVa
     if (times > 1 || code >= 31) lettersToRead_ = true;
   }
   lettersToRead_ = lettersToRead_ || impossible_ || !variables_.empty();
-  active_ =
-      impossible_ || !with_.empty() || !options.withoutLetters.empty() || !variables_.empty() || !enumeration_.Empty();
+  active_ = impossible_ || !with_.empty() || !options.withoutLetters.empty() || !variables_.empty() ||
+            !enumeration_.Empty() || textTest_;
 }
 
 bool MatchFilter::KeepsLetters(const LetterCode* word, int length) const {

@@ -12,6 +12,7 @@
 #define LOM_SEARCH_MATCHFILTER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,10 @@ struct MatchFilterOptions {
   std::string withoutLetters;  // Windows-1252
   // The pattern's digits 1 to 9 are letter variables (LetterVariables.h).
   bool letterVariables = false;
+  // A test of the match's display text (Windows-1252) that the search knows
+  // nothing of, such as the window's search by meaning; called from the
+  // search's worker threads at once, so it must only read what it holds.
+  std::function<bool(std::string_view text)> textTest;
 };
 
 class MatchFilter {
@@ -46,7 +51,7 @@ class MatchFilter {
   // mask is all it costs.
   bool SettledByMasks() const { return !lettersToRead_ && !NeedsText(); }
   // Whether KeepsText has anything to test.
-  bool NeedsText() const { return !enumeration_.Empty(); }
+  bool NeedsText() const { return !enumeration_.Empty() || textTest_; }
   // The one length an enumeration allows, or 0.
   int OnlyLength() const { return enumeration_.TotalLetters(); }
 
@@ -59,12 +64,15 @@ class MatchFilter {
     return !lettersToRead_ || KeepsLetters(word, length);
   }
   // The test on the display text (Windows-1252).
-  bool KeepsText(std::string_view text) const { return enumeration_.Empty() || enumeration_.Fits(text, *alphabet_); }
+  bool KeepsText(std::string_view text) const {
+    return (enumeration_.Empty() || enumeration_.Fits(text, *alphabet_)) && (!textTest_ || textTest_(text));
+  }
 
  private:
   bool active_ = false;
   bool impossible_ = false;  // a letter to hold that the alphabet lacks
   Enumeration enumeration_;
+  std::function<bool(std::string_view)> textTest_;
   const Alphabet* alphabet_ = nullptr;  // not owned
   bool without_[256] = {};
   std::vector<std::pair<LetterCode, int>> with_;  // letter code, times

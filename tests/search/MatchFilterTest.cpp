@@ -250,6 +250,43 @@ TEST_P(MatchFilterSearchTest, KeepsTheMatchesThatPass) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchFilterSearchTest, ::testing::ValuesIn(FilterCases()));
 
+// A test of the text from outside (the window's meaning) sees each match's
+// display text, alone or beside the other tests, in the store and the file.
+TEST_F(MatchFilterSearchTest, AnOutsideTestOfTheTextKeepsWhatItAccepts) {
+  ASSERT_TRUE(*store_);
+  const auto hasBlank = [](std::string_view text) { return text.find(' ') != std::string_view::npos; };
+  const struct {
+    const char* pattern;
+    const char* with;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"*", "", {"dirty room", "piece of cake", "rock 'n' roll"}},
+      {"*", "y", {"dirty room"}},
+      {"p*", "", {"piece of cake"}},
+  };
+  for (const auto& c : cases) {
+    for (int threads : {1, 3}) {
+      SearchRequest request;
+      request.store = *store_;
+      request.pattern = c.pattern;
+      request.filter.withLetters = c.with;
+      request.filter.textTest = hasBlank;
+      SearchCore core(request);
+      RecordingSink sink;
+      EXPECT_TRUE(core.Run(sink, threads));
+      EXPECT_EQ(Utf8(sink.Texts(**store_)), c.expected) << c.pattern << " on " << threads;
+
+      const FileSearch file(**store_);
+      SearchRequest reading = file.Request(request.pattern);
+      reading.filter = request.filter;
+      SearchCore fromFile(reading);
+      RecordingSink read;
+      EXPECT_TRUE(fromFile.Run(read, threads));
+      EXPECT_EQ(read.ids, sink.ids) << c.pattern << " on " << threads;
+    }
+  }
+}
+
 TEST(MatchFilterSearchErrorTest, DigitsWithoutAFixedPlaceAreRefused) {
   const std::shared_ptr<const WordStore> store = StoreOf(WriteTestDictionary({"abba", "cat"}));
   ASSERT_TRUE(store);
