@@ -406,8 +406,8 @@ void FrameTest::usablePlacementIsKeptOnTheScreen_data() {
   QTest::newRow("on the screen") << Placement{30, 40, 420, 380} << QRect(30, 40, 420, 380);
   QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380} << QRect(area.left(), 40, 420, 380);
   QTest::newRow("negative y") << Placement{20, -30, 400, 450} << QRect(20, area.top(), 400, 450);
-  QTest::newRow("corner on the last pixel") << Placement{area.right(), area.bottom(), 300, 260}
-                                            << QRect(area.right() + 1 - 300, area.bottom() + 1 - 260, 300, 260);
+  QTest::newRow("corner on the last pixel") << Placement{area.right(), area.bottom(), 420, 320}
+                                            << QRect(area.right() + 1 - 420, area.bottom() + 1 - 320, 420, 320);
   QTest::newRow("larger than the screen") << Placement{0, 0, 2000, 1500} << area;
   QTest::newRow("absurdly large") << Placement{0, 0, 99999, 99999} << area;
   QTest::newRow("wider than the screen, moved")
