@@ -1,6 +1,8 @@
 // The search session's states (see SearchSession.h).
 #include "search/SearchSession.h"
 
+#include <cctype>
+
 #include "dictionary/Windows1252.h"
 #include "pattern/PatternExpansion.h"
 #include "search/Enumeration.h"
@@ -40,7 +42,10 @@ void SearchSession::SetEnumeration(std::string text) {
     filter_.enumeration = Enumeration{};
     return;
   }
-  ParseEnumeration(enumerationText_, filter_.enumeration, enumerationError_);
+  // A sentence of the status line, as the compiler's messages are.
+  if (!ParseEnumeration(enumerationText_, filter_.enumeration, enumerationError_) && !enumerationError_.empty()) {
+    enumerationError_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(enumerationError_[0])));
+  }
 }
 
 void SearchSession::SetWithLetters(std::string_view letters) {

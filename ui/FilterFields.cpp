@@ -45,21 +45,21 @@ FilterFields::FilterFields(QWidget* parent) : QObject(parent) {
 
   variablesBox_ = new QCheckBox(QStringLiteral("&Variables"), parent);
   variablesBox_->setObjectName(QStringLiteral("variablesBox"));
-  variablesBox_->setToolTip(QStringLiteral("The digits 1 to 9 in the pattern stand for letters: the same digit "
-                                           "the same letter, different digits different letters. "
-                                           "1221 finds abba and deed; off, a digit means what it always has"));
+  variablesBox_->setToolTip(
+      QStringLiteral("The digits 1 to 9 in the pattern stand for letters: the same digit "
+                     "the same letter, different digits different letters. "
+                     "1221 finds abba and deed; off, a digit means what it always has"));
   connect(variablesBox_, &QCheckBox::toggled, this, &FilterFields::Changed);
 }
 
-QLineEdit* FilterFields::MakeEdit(QWidget* parent, const char* name, const QString& accessibleName,
-                                  const QString& tip, int leastCharacters) {
+QLineEdit* FilterFields::MakeEdit(QWidget* parent, const char* name, const QString& accessibleName, const QString& tip,
+                                  int leastCharacters) {
   auto* edit = new ChordSafeLineEdit(parent);
   edit->setObjectName(QLatin1String(name));
   edit->setAccessibleName(accessibleName);
   edit->setToolTip(tip);
   edit->setMaxLength(kMaxFieldText);
-  edit->setMinimumWidth(leastCharacters * edit->fontMetrics().averageCharWidth() +
-                        edit->minimumSizeHint().width());
+  edit->setMinimumWidth(leastCharacters * edit->fontMetrics().averageCharWidth() + edit->minimumSizeHint().width());
   connect(edit, &QLineEdit::textEdited, this, &FilterFields::Changed);
   return edit;
 }

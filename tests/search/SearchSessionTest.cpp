@@ -185,8 +185,8 @@ TEST_F(SearchSessionTest, UnreadableTestsKeepTheSessionNotReadyUntilMended) {
     const char* error;  // what the message holds; null when Ready
   };
   const Case cases[] = {
-      {"5,,4", "", "", "the enumeration '5,,4'"},
-      {"(5,2", "", "", "the enumeration '(5,2'"},
+      {"5,,4", "", "", "The enumeration '5,,4'"},
+      {"(5,2", "", "", "The enumeration '(5,2'"},
       {"0", "", "", "no letters"},
       {"", "e3", "", "With takes letters only, not 'e3'"},
       {"", "", "x-y", "Without takes letters only, not 'x-y'"},

@@ -160,21 +160,56 @@ class FilterControlsTest : public QObject {
     QTest::addColumn<QString>("without");
     QTest::addColumn<bool>("variables");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("phrase of three words") << "*" << "(5,2,4)" << "" << "" << false << QStringList{"piece of cake"};
-    QTest::newRow("one word of as many letters") << "piece*" << "11" << "" << "" << false << QStringList{"pieceofcake"};
-    QTest::newRow("hyphen") << "well*" << "4-5" << "" << "" << false << QStringList{"well-being"};
-    QTest::newRow("space") << "well*" << " 4,5 " << "" << "" << false << QStringList{"well being"};
-    QTest::newRow("apostrophe") << "*" << "1'5" << "" << "" << false << QStringList{"o'clock"};
-    QTest::newRow("with") << "c?t" << "" << "o" << "" << false << QStringList{"cot"};
-    QTest::newRow("with, as many times") << "*e" << "" << "ee" << "c" << false << QStringList{"geese", "tee"};
-    QTest::newRow("without") << "c?t" << "" << "" << "a o" << false << QStringList{"cut"};
-    QTest::newRow("variables") << "1221" << "" << "" << "" << true << QStringList{"abba", "deed", "noon"};
-    QTest::newRow("variables, letters between")
-        << "c1t1" << "" << "" << "" << true << QStringList{"cete"};
+    QTest::newRow("phrase of three words") << "*"
+                                           << "(5,2,4)"
+                                           << ""
+                                           << "" << false << QStringList{"piece of cake"};
+    QTest::newRow("one word of as many letters") << "piece*"
+                                                 << "11"
+                                                 << ""
+                                                 << "" << false << QStringList{"pieceofcake"};
+    QTest::newRow("hyphen") << "well*"
+                            << "4-5"
+                            << ""
+                            << "" << false << QStringList{"well-being"};
+    QTest::newRow("space") << "well*"
+                           << " 4,5 "
+                           << ""
+                           << "" << false << QStringList{"well being"};
+    QTest::newRow("apostrophe") << "*"
+                                << "1'5"
+                                << ""
+                                << "" << false << QStringList{"o'clock"};
+    QTest::newRow("with") << "c?t"
+                          << ""
+                          << "o"
+                          << "" << false << QStringList{"cot"};
+    QTest::newRow("with, as many times") << "*e"
+                                         << ""
+                                         << "ee"
+                                         << "c" << false << QStringList{"geese", "tee"};
+    QTest::newRow("without") << "c?t"
+                             << ""
+                             << ""
+                             << "a o" << false << QStringList{"cut"};
+    QTest::newRow("variables") << "1221"
+                               << ""
+                               << ""
+                               << "" << true << QStringList{"abba", "deed", "noon"};
+    QTest::newRow("variables, letters between") << "c1t1"
+                                                << ""
+                                                << ""
+                                                << "" << true << QStringList{"cete"};
     // Off, a digit is any one letter, as it always was.
     QTest::newRow("digits without variables")
-        << "1221" << "" << "" << "" << false << QStringList{"abba", "cake", "cete", "coat", "deed", "noon", "taco"};
-    QTest::newRow("all together") << "1*" << "(3)" << "e" << "l" << true << QStringList{"pie", "tee"};
+        << "1221"
+        << ""
+        << ""
+        << "" << false << QStringList{"abba", "cake", "cete", "coat", "deed", "noon", "taco"};
+    QTest::newRow("all together") << "1*"
+                                  << "(3)"
+                                  << "e"
+                                  << "l" << true << QStringList{"pie", "tee"};
   }
 
   void theFieldsKeepTheirMatches() {
@@ -196,10 +231,14 @@ class FilterControlsTest : public QObject {
   void aMalformedEnumerationGreysStartUntilMended_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("mended");
-    QTest::newRow("two commas") << "4,,5" << "4,5";
-    QTest::newRow("open parenthesis") << "(5,2,4" << "(5,2,4)";
-    QTest::newRow("a word of none") << "0" << "4";
-    QTest::newRow("letters") << "five" << "";
+    QTest::newRow("two commas") << "4,,5"
+                                << "4,5";
+    QTest::newRow("open parenthesis") << "(5,2,4"
+                                      << "(5,2,4)";
+    QTest::newRow("a word of none") << "0"
+                                    << "4";
+    QTest::newRow("letters") << "five"
+                             << "";
   }
 
   void aMalformedEnumerationGreysStartUntilMended() {
@@ -209,7 +248,7 @@ class FilterControlsTest : public QObject {
     QVERIFY(view_->StartButton()->isEnabled());
     Retype(Filters().EnumerationEdit(), typed);
     QVERIFY(!view_->StartButton()->isEnabled());
-    QVERIFY2(view_->StatusText().startsWith(QStringLiteral("the enumeration '%1'").arg(typed)),
+    QVERIFY2(view_->StatusText().startsWith(QStringLiteral("The enumeration '%1'").arg(typed)),
              qPrintable(view_->StatusText()));
     QTest::keyClick(Filters().EnumerationEdit(), Qt::Key_Return);
     QCOMPARE(view_->Session().State(), SearchState::NotReady);
@@ -318,8 +357,7 @@ class FilterControlsTest : public QObject {
   // lom.ini gives the fields their values at start, and Save As Defaults
   // keeps what they hold then.
   void lomIniKeepsTheFields() {
-    MakeView(std::string(kQuietView) +
-             "[Filters]\nEnumeration=(5,2,4)\nWith=\xC3\xA9k\nWithout=z\nVariables=1\n");
+    MakeView(std::string(kQuietView) + "[Filters]\nEnumeration=(5,2,4)\nWith=\xC3\xA9k\nWithout=z\nVariables=1\n");
     QCOMPARE(Filters().EnumerationEdit()->text(), QStringLiteral("(5,2,4)"));
     QCOMPARE(Filters().WithEdit()->text(), QStringLiteral("\u00E9k"));
     QCOMPARE(Filters().WithoutEdit()->text(), QStringLiteral("z"));
@@ -330,9 +368,7 @@ class FilterControlsTest : public QObject {
 
     SetFilters(QStringLiteral("4-5"), QStringLiteral("b"), QString(), false);
     QVERIFY(WhileModal<PropertiesDialog>(
-        [](PropertiesDialog& dialog) {
-          dialog.Control<QPushButton>(properties::kSaveDefaultsButton)->click();
-        },
+        [](PropertiesDialog& dialog) { dialog.Control<QPushButton>(properties::kSaveDefaultsButton)->click(); },
         [&] { view_->EditProperties(); }));
     QFile file(QString::fromStdString(profile_));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -379,8 +415,7 @@ class FilterControlsTest : public QObject {
     QTest::newRow("Enumeration") << "enumerationEdit" << int(QAccessible::EditableText) << "Enumeration"
                                  << int(Qt::Key_N);
     QTest::newRow("With") << "withEdit" << int(QAccessible::EditableText) << "With letters" << int(Qt::Key_W);
-    QTest::newRow("Without") << "withoutEdit" << int(QAccessible::EditableText) << "Without letters"
-                             << int(Qt::Key_O);
+    QTest::newRow("Without") << "withoutEdit" << int(QAccessible::EditableText) << "Without letters" << int(Qt::Key_O);
     QTest::newRow("Variables") << "variablesBox" << int(QAccessible::CheckBox) << "Variables" << int(Qt::Key_V);
   }
 
@@ -409,8 +444,8 @@ class FilterControlsTest : public QObject {
   void tabGoesInReadingOrder() {
     QVERIFY(QTest::qWaitForWindowActive(view_.get()));
     TypePattern(QStringLiteral("c?t"));
-    const QList<QWidget*> order = {Filters().VariablesBox(),  view_->StartButton(),     Filters().EnumerationEdit(),
-                                   Filters().WithEdit(),      Filters().WithoutEdit(),  view_->MatchListView()};
+    const QList<QWidget*> order = {Filters().VariablesBox(), view_->StartButton(),    Filters().EnumerationEdit(),
+                                   Filters().WithEdit(),     Filters().WithoutEdit(), view_->MatchListView()};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -437,8 +472,8 @@ class FilterControlsTest : public QObject {
     const QImage shown = view_->grab().toImage();
 
     const QList<QWidget*> controls = {
-        view_->PatternBox(),        Filters().VariablesBox(), view_->StartButton(),      Filters().EnumerationLabel(),
-        Filters().EnumerationEdit(), Filters().WithLabel(),   Filters().WithEdit(),      Filters().WithoutLabel(),
+        view_->PatternBox(),         Filters().VariablesBox(), view_->StartButton(), Filters().EnumerationLabel(),
+        Filters().EnumerationEdit(), Filters().WithLabel(),    Filters().WithEdit(), Filters().WithoutLabel(),
         Filters().WithoutEdit(),     view_->MatchListView()};
     for (QWidget* control : controls) {
       const QString name = control->objectName();
@@ -449,12 +484,13 @@ class FilterControlsTest : public QObject {
       }
     }
     // Labels and the box whole: as wide as their text needs, and drawn.
-    for (QWidget* label : {static_cast<QWidget*>(Filters().EnumerationLabel()),
-                           static_cast<QWidget*>(Filters().WithLabel()), static_cast<QWidget*>(Filters().WithoutLabel()),
-                           static_cast<QWidget*>(Filters().VariablesBox())}) {
-      QVERIFY2(label->width() >= label->sizeHint().width(),
-               qPrintable(QStringLiteral("%1: %2 of %3").arg(label->objectName()).arg(label->width())
-                              .arg(label->sizeHint().width())));
+    for (QWidget* label :
+         {static_cast<QWidget*>(Filters().EnumerationLabel()), static_cast<QWidget*>(Filters().WithLabel()),
+          static_cast<QWidget*>(Filters().WithoutLabel()), static_cast<QWidget*>(Filters().VariablesBox())}) {
+      QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(QStringLiteral("%1: %2 of %3")
+                                                                           .arg(label->objectName())
+                                                                           .arg(label->width())
+                                                                           .arg(label->sizeHint().width())));
       QVERIFY2(InkIn(shown, InWindow(*label), scale) > 20, qPrintable(label->objectName()));
     }
     // The fields show a few characters and what was typed in them.
