@@ -476,17 +476,25 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   QVERIFY2(patternWidth >= 8 * view.PatternBox()->fontMetrics().averageCharWidth(),
            qPrintable(QString::number(patternWidth)));
   QVERIFY(view.MatchListView()->viewport()->height() >= 3 * view.MatchListView()->sizeHintForRow(0));
-  const int controls[] = {view::kPatternBox, view::kStartButton,  view::kProgressBar, view::kLengthDisplay,
-                          view::kMatchList,  view::kLookupButton, view::kPrintButton, view::kCopyButton};
-  for (int a : controls) {
-    const QRect rect = InView(view, view.ControlWidget(a));
-    QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
-    for (int b : controls) {
-      if (b == a) continue;
-      const QRect other = InView(view, view.ControlWidget(b));
-      const QRect overlap = rect & other;
-      QVERIFY2(overlap.isEmpty(),
-               qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows").arg(a).arg(b).arg(overlap.height())));
+  QList<const QWidget*> controls;
+  for (int id : {view::kPatternBox, view::kStartButton, view::kProgressBar, view::kLengthDisplay, view::kMatchList,
+                 view::kLookupButton, view::kPrintButton, view::kCopyButton}) {
+    controls << view.ControlWidget(id);
+  }
+  for (const char* name : {"variablesBox", "enumerationLabel", "enumerationEdit", "withLabel", "withEdit",
+                           "withoutLabel", "withoutEdit"}) {
+    controls << view.findChild<QWidget*>(QLatin1String(name));
+  }
+  for (const QWidget* a : controls) {
+    QVERIFY(a);
+    const QRect rect = InView(view, a);
+    QVERIFY2(view.rect().contains(rect), qPrintable(a->objectName()));
+    for (const QWidget* b : controls) {
+      if (b == a || !b) continue;
+      const QRect overlap = rect & InView(view, b);
+      QVERIFY2(overlap.isEmpty(), qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows")
+                                                 .arg(a->objectName(), b->objectName())
+                                                 .arg(overlap.height())));
     }
   }
   QVERIFY(frame.Status()->isVisible());
