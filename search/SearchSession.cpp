@@ -1,13 +1,64 @@
 // The search session's states (see SearchSession.h).
 #include "search/SearchSession.h"
 
+#include <cctype>
+
+#include "dictionary/Windows1252.h"
 #include "pattern/PatternExpansion.h"
+#include "search/Enumeration.h"
 
 namespace lom {
+namespace {
+
+// The letters of a With or Without field, blanks put aside: a solver may
+// well type "e s" for e and s. Anything else that is no letter is refused,
+// named in `error` with the field's caption, as lom-find names its option.
+std::string ReadLetters(std::string_view typed, const char* caption, std::string& error) {
+  std::string letters;
+  error.clear();
+  for (const char c : typed) {
+    if (c == ' ' || c == '\t') continue;
+    if (!IsLetter1252(static_cast<unsigned char>(c))) {
+      error = std::string(caption) + " takes letters only, not '" + std::string(typed) + "'";
+      return {};
+    }
+    letters += c;
+  }
+  return letters;
+}
+
+}  // namespace
 
 void SearchSession::SetExpansions(std::string at, std::string hash) {
   atExpansion_ = std::move(at);
   hashExpansion_ = std::move(hash);
+}
+
+void SearchSession::SetEnumeration(std::string text) {
+  enumerationText_ = std::move(text);
+  enumerationError_.clear();
+  const bool blank = enumerationText_.find_first_not_of(" \t") == std::string::npos;
+  if (blank) {
+    filter_.enumeration = Enumeration{};
+    return;
+  }
+  // A sentence of the status line, as the compiler's messages are.
+  if (!ParseEnumeration(enumerationText_, filter_.enumeration, enumerationError_) && !enumerationError_.empty()) {
+    enumerationError_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(enumerationError_[0])));
+  }
+}
+
+void SearchSession::SetWithLetters(std::string_view letters) {
+  filter_.withLetters = ReadLetters(letters, "With", withError_);
+}
+
+void SearchSession::SetWithoutLetters(std::string_view letters) {
+  filter_.withoutLetters = ReadLetters(letters, "Without", withoutError_);
+}
+
+const std::string& SearchSession::FilterError() const {
+  if (!enumerationError_.empty()) return enumerationError_;
+  return withError_.empty() ? withoutError_ : withError_;
 }
 
 void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
@@ -24,12 +75,16 @@ void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
   request.pattern = ExpandPattern(pattern_, atExpansion_, hashExpansion_);
   request.shortest = minimumLetters_;
   request.longest = maximumLetters_;
+  request.filter = filter_;
   request.afterStep = stepHook_;
   core_ = std::make_shared<SearchCore>(std::move(request));
-  state_ = core_->Compiled() ? SearchState::Ready : SearchState::NotReady;
+  state_ = core_->Compiled() && FilterError().empty() ? SearchState::Ready : SearchState::NotReady;
 }
 
-const char* SearchSession::ErrorText() const { return core_ && !core_->Compiled() ? core_->ErrorText() : ""; }
+const char* SearchSession::ErrorText() const {
+  if (!core_ || state_ != SearchState::NotReady) return "";
+  return core_->Compiled() ? FilterError().c_str() : core_->ErrorText();
+}
 
 SearchSession::Step SearchSession::StartCommand() {
   switch (state_) {

@@ -2,7 +2,8 @@
 // Start, Stop, Continue, apart from the window and its threads.
 //
 // It holds what a search is made of (the pattern as typed, the texts of @
-// and #, the order, the length limits, the word store) and the search begun
+// and #, the tests on the whole match, the order, the length limits, the
+// word store) and the search begun
 // or kept for Continue, a SearchCore. It never runs the core itself: the
 // window runs it on its worker threads, and tells the session when that run
 // has returned. The window alone decides what the user sees of each state.
@@ -13,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "search/MatchFilter.h"
 #include "search/SearchCore.h"
 #include "search/WordStore.h"
 
@@ -43,6 +46,19 @@ class SearchSession {
   void SetExpansions(std::string at, std::string hash);
   const std::string& AtExpansion() const { return atExpansion_; }
   const std::string& HashExpansion() const { return hashExpansion_; }
+  // The tests on the whole match (MatchFilter.h), as the window's fields
+  // give them. The enumeration is read as typed ("(5,2,4)", "5-4", blank for
+  // none); the letters are Windows-1252, blanks between them ignored. A text
+  // that cannot be read keeps the session NotReady, ErrorText saying why.
+  void SetEnumeration(std::string text);
+  void SetWithLetters(std::string_view letters);
+  void SetWithoutLetters(std::string_view letters);
+  void SetLetterVariables(bool on) { filter_.letterVariables = on; }
+  const std::string& EnumerationText() const { return enumerationText_; }
+  // Why the enumeration cannot be read, or empty.
+  const std::string& EnumerationError() const { return enumerationError_; }
+  // The tests each search is given, as far as they could be read.
+  const MatchFilterOptions& Filter() const { return filter_; }
   void SetSorted(bool sorted) { sorted_ = sorted; }
   bool Sorted() const { return sorted_; }
   // The Minimum and Maximum letters settings, clamped to 1..32.
@@ -59,7 +75,9 @@ class SearchSession {
   void Compile(std::shared_ptr<const WordStore> store);
   SearchState State() const { return state_; }
   bool IsSearching() const { return state_ == SearchState::Searching; }
-  // The compiler's message while the pattern does not compile, else empty.
+  // While NotReady with a dictionary: the compiler's message when the
+  // pattern does not compile, else what is wrong with the enumeration or the
+  // letters; empty when Ready.
   const char* ErrorText() const;
   const std::shared_ptr<const WordStore>& Store() const { return store_; }
 
@@ -80,11 +98,19 @@ class SearchSession {
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= 32 ? 32 : n; }
+  // The first of the filter's texts that cannot be read, or empty.
+  const std::string& FilterError() const;
 
   SearchState state_ = SearchState::NotReady;
   std::string pattern_;
   std::string atExpansion_;
   std::string hashExpansion_;
+  std::string enumerationText_;
+  MatchFilterOptions filter_;
+  // Why each text could not be read; empty when it could.
+  std::string enumerationError_;
+  std::string withError_;
+  std::string withoutError_;
   bool sorted_ = true;
   int minimumLetters_ = 1;
   int maximumLetters_ = 32;

@@ -21,6 +21,11 @@ SearchSettings LoadSearchSettings(const SettingsReader& reader) {
   settings.sorted = IsSortedSetting(reader.ReadInt(keys::kView, keys::kSorted, keys::kDefaultSorted));
   settings.liveResults = reader.ReadInt(keys::kView, keys::kLiveResults, keys::kDefaultLiveResults) != 0;
   settings.dictionary = text(keys::kFiles, keys::kDictionary, "");
+  settings.enumeration = EnumerationSetting(text(keys::kFilters, keys::kEnumeration, keys::kDefaultFilterText));
+  settings.withLetters = FilterLettersSetting(text(keys::kFilters, keys::kWith, keys::kDefaultFilterText));
+  settings.withoutLetters = FilterLettersSetting(text(keys::kFilters, keys::kWithout, keys::kDefaultFilterText));
+  // A switch, like Sorted.
+  settings.letterVariables = reader.ReadInt(keys::kFilters, keys::kVariables, keys::kDefaultVariables) != 0;
   return settings;
 }
 
@@ -39,6 +44,11 @@ SettingsWriteResult SaveSearchSettings(const std::string& path, const SearchSett
   update.SetInt(keys::kView, keys::kSorted, settings.sorted ? 1 : 0);
   update.SetInt(keys::kView, keys::kLiveResults, settings.liveResults ? 1 : 0);
   update.SetText(keys::kFiles, keys::kDictionary, settings.dictionary);
+  // After [Files]: a file saved before these keys keeps its sections' order.
+  update.SetText(keys::kFilters, keys::kEnumeration, settings.enumeration);
+  update.SetText(keys::kFilters, keys::kWith, StoredExpansion(settings.withLetters));
+  update.SetText(keys::kFilters, keys::kWithout, StoredExpansion(settings.withoutLetters));
+  update.SetInt(keys::kFilters, keys::kVariables, settings.letterVariables ? 1 : 0);
   return update.Write();
 }
 

@@ -1,7 +1,7 @@
 // The search settings as one value: the range of lengths searched, what @ and
 // # stand for, the fonts of the pattern box and of the match list, the order
-// of the matches, whether the window searches as the pattern is typed, and
-// the dictionary. The main view starts with them, the
+// of the matches, whether the window searches as the pattern is typed, the
+// tests on the whole match its fields hold, and the dictionary. The main view starts with them, the
 // properties dialog edits them and writes them with Save As Defaults, and
 // lom-find takes them as its defaults, all through LoadSearchSettings and
 // SaveSearchSettings, so the keys, defaults and rules of SettingsKeys.h are
@@ -29,6 +29,12 @@ struct SearchSettings {
   // The window searches as the pattern is typed; like Sorted, any stored
   // number but 0 turns it on.
   bool liveResults = keys::kDefaultLiveResults != 0;
+  // The main window's Enumeration (as typed), With and Without (Windows-1252)
+  // and Variables; lom-find takes none of them, as its options say them.
+  std::string enumeration = keys::kDefaultFilterText;
+  std::string withLetters = keys::kDefaultFilterText;
+  std::string withoutLetters = keys::kDefaultFilterText;
+  bool letterVariables = keys::kDefaultVariables != 0;
   // The dictionary's path as stored (UTF-8); empty for the default one beside
   // the program (DictionaryPathSetting).
   std::string dictionary;

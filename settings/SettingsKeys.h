@@ -61,6 +61,18 @@ inline constexpr char kWindowW[] = "WindowW";
 inline constexpr char kWindowH[] = "WindowH";
 inline constexpr int kDefaultWindowPlace = 0;
 
+// [Filters]: the tests on the whole match that the main window's fields
+// hold besides the pattern: the enumeration as typed ("5,2,4", "(5-4)"), the
+// letters a match must hold and those it must not (UTF-8, like the
+// expansions), and whether the pattern's digits are letter variables.
+inline constexpr char kFilters[] = "Filters";
+inline constexpr char kEnumeration[] = "Enumeration";
+inline constexpr char kWith[] = "With";
+inline constexpr char kWithout[] = "Without";
+inline constexpr char kDefaultFilterText[] = "";
+inline constexpr char kVariables[] = "Variables";
+inline constexpr int kDefaultVariables = 0;
+
 // [Files]: the dictionary's path, UTF-8.
 inline constexpr char kFiles[] = "Files";
 inline constexpr char kDictionary[] = "Dictionary";
@@ -110,6 +122,29 @@ inline std::string DictionaryPathSetting(std::string_view stored, std::string_vi
 // line.
 inline std::string ExpansionSetting(std::string_view stored) {
   return IsValidUtf8(stored) ? Utf8ToWindows1252Lossy(stored) : std::string(stored);
+}
+
+// The stored enumeration, if it is made only of what one is written with
+// (digits, the breaks , - and ', blanks and parentheses); anything else was
+// never saved by the window and reads as none. Whether the counts make sense
+// is the search's to say.
+inline std::string EnumerationSetting(std::string_view stored) {
+  for (const char c : stored) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit && std::string_view(",-' ()").find(c) == std::string_view::npos) return keys::kDefaultFilterText;
+  }
+  return std::string(stored);
+}
+
+// The letters of With or Without in Windows-1252, from the stored text read
+// as an expansion is; a value holding anything but letters and blanks reads
+// as none, so a damaged file never leaves the window unable to search.
+inline std::string FilterLettersSetting(std::string_view stored) {
+  std::string letters = ExpansionSetting(stored);
+  for (const char c : letters) {
+    if (c != ' ' && !IsLetter1252(static_cast<unsigned char>(c))) return keys::kDefaultFilterText;
+  }
+  return letters;
 }
 
 // The text to store for an expansion given in Windows-1252.

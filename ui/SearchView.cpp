@@ -3,9 +3,11 @@
 #include "ui/SearchView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,6 +37,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsUpdate.h"
 #include "ui/ChordSafeLineEdit.h"
+#include "ui/FilterFields.h"
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/MatchListView.h"
@@ -94,8 +97,9 @@ SearchView::SearchView(AppServices& services, std::string profilePath, std::stri
 // The base dialog hides the window on its way out, moving the focus; the
 // controls' signals must not reach a view whose search is already gone.
 SearchView::~SearchView() {
-  for (QObject* sender : std::initializer_list<QObject*>{patternBox_, patternBox_ ? patternBox_->lineEdit() : nullptr,
-                                                         matchList_ ? matchList_->selectionModel() : nullptr}) {
+  for (QObject* sender :
+       std::initializer_list<QObject*>{patternBox_, patternBox_ ? patternBox_->lineEdit() : nullptr, filters_,
+                                       matchList_ ? matchList_->selectionModel() : nullptr}) {
     if (sender) sender->disconnect(this);
   }
   // The search's threads end before the session and the store they read.
@@ -105,6 +109,7 @@ SearchView::~SearchView() {
 void SearchView::LoadViewSettings() {
   const SearchSettings settings = LoadSearchSettings(SettingsReader(profilePath_));
   UseSettings(settings);
+  UseFilterSettings(settings);
   if (!settings.dictionary.empty()) dictionaryPath_ = settings.dictionary;
   Services().OpenDictionary(dictionaryPath_.c_str());
 }
@@ -120,7 +125,25 @@ SearchSettings SearchView::Settings() const {
   settings.sorted = session_.Sorted();
   settings.liveResults = liveResults_;
   settings.dictionary = dictionaryPath_;
+  // An enumeration that cannot be read is kept as none.
+  if (session_.EnumerationError().empty()) settings.enumeration = session_.EnumerationText();
+  settings.withLetters = session_.Filter().withLetters;
+  settings.withoutLetters = session_.Filter().withoutLetters;
+  settings.letterVariables = session_.Filter().letterVariables;
   return settings;
+}
+
+// The filters are the window's own: the properties dialog hands them back
+// as they were, so only the settings file gives them.
+void SearchView::UseFilterSettings(const SearchSettings& settings) {
+  session_.SetEnumeration(settings.enumeration);
+  // Typed by hand into the file, perhaps: none, as an absent key gives,
+  // rather than a window that cannot search until the field is mended.
+  if (!session_.EnumerationError().empty()) session_.SetEnumeration("");
+  session_.SetWithLetters(settings.withLetters);
+  session_.SetWithoutLetters(settings.withoutLetters);
+  session_.SetLetterVariables(settings.letterVariables);
+  if (filters_) filters_->Show(session_);
 }
 
 void SearchView::UseSettings(const SearchSettings& settings) {
@@ -167,6 +190,8 @@ void SearchView::BuildControls() {
   patternLabel_->setBuddy(patternBox_);
   startButton_ = MakeButton(view::kStartButton, this);
   startButton_->setToolTip(QStringLiteral("Search the dictionary for the words that fit the pattern (Enter)"));
+  filters_ = new FilterFields(this);
+  filters_->Show(session_);
 
   progressBar_ = new LengthProgressBar(this);
   progressBar_->setObjectName(QLatin1String(ControlName(view::kProgressBar)));
@@ -192,10 +217,29 @@ void SearchView::BuildControls() {
   copyButton_ = MakeButton(view::kCopyButton, matchesGroup_);
   copyButton_->setToolTip(QStringLiteral("Copy the words selected in the list of matches to the clipboard (Ctrl+C)"));
 
+  // The pattern with its Variables switch and Start; under it the tests on
+  // the whole match, their fields starting where the pattern box does.
   auto* patternRow = new QHBoxLayout;
-  patternRow->addWidget(patternLabel_);
   patternRow->addWidget(patternBox_, 1);
+  patternRow->addWidget(filters_->VariablesBox());
   patternRow->addWidget(startButton_);
+  // A little more room before each label than after it, so that a label
+  // reads as its field's and not as the end of the field before.
+  const int gap = fontMetrics().averageCharWidth();
+  auto* filterRow = new QHBoxLayout;
+  filterRow->addWidget(filters_->EnumerationEdit(), 1);
+  filterRow->addSpacing(gap);
+  filterRow->addWidget(filters_->WithLabel());
+  filterRow->addWidget(filters_->WithEdit(), 1);
+  filterRow->addSpacing(gap);
+  filterRow->addWidget(filters_->WithoutLabel());
+  filterRow->addWidget(filters_->WithoutEdit(), 1);
+  auto* searchRows = new QGridLayout;
+  searchRows->addWidget(patternLabel_, 0, 0);
+  searchRows->addLayout(patternRow, 0, 1);
+  searchRows->addWidget(filters_->EnumerationLabel(), 1, 0);
+  searchRows->addLayout(filterRow, 1, 1);
+  searchRows->setColumnStretch(1, 1);
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(progressBar_, 1);
   progressRow->addWidget(lengthDisplay_);
@@ -209,12 +253,17 @@ void SearchView::BuildControls() {
   group->addWidget(matchList_, 1);
   group->addLayout(buttonRow);
   auto* view = new QVBoxLayout(this);
-  view->addLayout(patternRow);
+  view->addLayout(searchRows);
   view->addLayout(progressRow);
   view->addWidget(matchesGroup_, 1);
 
-  setTabOrder(patternBox_, startButton_);
-  setTabOrder(startButton_, matchList_);
+  // In reading order, row by row; Enter starts the search from any of them.
+  setTabOrder(patternBox_, filters_->VariablesBox());
+  setTabOrder(filters_->VariablesBox(), startButton_);
+  setTabOrder(startButton_, filters_->EnumerationEdit());
+  setTabOrder(filters_->EnumerationEdit(), filters_->WithEdit());
+  setTabOrder(filters_->WithEdit(), filters_->WithoutEdit());
+  setTabOrder(filters_->WithoutEdit(), matchList_);
   setTabOrder(matchList_, lookupButton_);
   setTabOrder(lookupButton_, printButton_);
   setTabOrder(printButton_, copyButton_);
@@ -225,6 +274,7 @@ QWidget* SearchView::ControlWidget(int id) const { return findChild<QWidget*>(QL
 void SearchView::ConnectControls() {
   connect(patternBox_, &QComboBox::editTextChanged, this, &SearchView::PatternEdited);
   connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &SearchView::PatternPicked);
+  connect(filters_, &FilterFields::Changed, this, &SearchView::FiltersEdited);
   connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchView::UpdateMatchButtons);
   connect(startButton_, &QPushButton::clicked, this, &SearchView::StartCommand);
   connect(lookupButton_, &QPushButton::clicked, this, &SearchView::LookupMatch);
@@ -267,6 +317,13 @@ void SearchView::Recompile() {
 
 void SearchView::PatternEdited(const QString& text) {
   session_.SetPattern(ToWindows1252(text));
+  Recompile();
+}
+
+// A change of the tests on the whole match is a change of the search, as
+// an edit of the pattern is.
+void SearchView::FiltersEdited() {
+  filters_->Apply(session_);
   Recompile();
 }
 
@@ -596,6 +653,7 @@ void SearchView::ShowState() {
   startButton_->setEnabled(state != SearchState::NotReady &&
                            !(state == SearchState::Ready && session_.Pattern().empty()));
   patternBox_->setEnabled(!searching);
+  filters_->SetEnabled(!searching);
   // The length shows only while it is searched or a stopped search can go
   // on there; a search given up leaves no figure behind.
   if (state == SearchState::Ready || state == SearchState::NotReady) lengthDisplay_->setText(QString());

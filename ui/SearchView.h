@@ -12,9 +12,9 @@
 // the status line the frame shows: how many matches the list holds, or why
 // Start is greyed out.
 //
-// The controls stand on Qt layouts: the pattern row and the progress row at
-// the top, the Matches group with the list taking every pixel the window
-// gains, and the three buttons under the list.
+// The controls stand on Qt layouts: the pattern row, the row of the tests on
+// the whole match under it (FilterFields), and the progress row at the top, the Matches group with the list taking
+// every pixel the window gains, and the three buttons under the list.
 #ifndef LOM_UI_SEARCHVIEW_H
 #define LOM_UI_SEARCHVIEW_H
 
@@ -41,6 +41,7 @@ class QLabel;
 
 namespace lom {
 
+class FilterFields;
 class LengthProgressBar;
 class MatchListModel;
 class AppServices;
@@ -129,6 +130,7 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   QPushButton* StartButton() const { return startButton_; }
   lom::MatchListView* MatchListView() const { return matchList_; }
   LengthProgressBar* ProgressBar() const { return progressBar_; }
+  FilterFields* Filters() const { return filters_; }
   QLabel* LengthDisplay() const { return lengthDisplay_; }
 
   // What the status line says now.
@@ -194,6 +196,7 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   // Takes the settings for the searches to come and the fonts; the fonts
   // show after ApplyFonts, the dictionary is left as it is.
   void UseSettings(const SearchSettings& settings);
+  void UseFilterSettings(const SearchSettings& settings);
 
   // Columns of matches as wide as the longest match listed needs.
   void FitColumns();
@@ -203,6 +206,7 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   void SearchAgainAfterSwitch(bool switched);
   void PatternEdited(const QString& text);
   void PatternPicked(int index);
+  void FiltersEdited();
   // Compiles the pattern as it stands and words the status line.
   void Recompile();
   // Brings the matches found so far into the list, laid out for painting.
@@ -260,6 +264,7 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   QLabel* lengthDisplay_ = nullptr;
   QGroupBox* matchesGroup_ = nullptr;
   QLabel* patternLabel_ = nullptr;
+  FilterFields* filters_ = nullptr;  // owned by the view as a QObject child
   lom::MatchListView* matchList_ = nullptr;
   MatchListModel* matches_ = nullptr;  // owned by the view as a QObject child
 };

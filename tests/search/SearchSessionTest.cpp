@@ -1,6 +1,7 @@
 // The search session's states: what Start, Stop, Continue, Escape, editing
 // the pattern and a close request do, each in each state, and that a stopped
-// search goes on where it stopped.
+// search goes on where it stopped; the tests on the whole match given to
+// every search, and texts for them that cannot be read keeping Start off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,6 +147,70 @@ TEST_F(SearchSessionTest, TheSettingsReachTheSearch) {
   session_.StartCommand();
   RunToEnd();
   EXPECT_EQ(sink_.Texts(**store_).front(), "coat");
+}
+
+// Each search is given the tests, the second Start (which compiles afresh)
+// as much as the first.
+TEST_F(SearchSessionTest, TheTestsOnTheWholeMatchReachEverySearch) {
+  session_.SetWithLetters("o");
+  Compile("c?t");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    sink_ = RecordingSink();
+    ASSERT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+    RunToEnd();
+    EXPECT_EQ(sink_.Texts(**store_), (std::vector<std::string>{"cot"}));
+  }
+
+  session_.SetWithLetters("");
+  session_.SetWithoutLetters("a u");  // blanks between letters are no letters
+  session_.SetEnumeration(" (3) ");
+  session_.SetLetterVariables(true);
+  Compile("c1*");
+  EXPECT_EQ(session_.State(), SearchState::Ready) << session_.ErrorText();
+  sink_ = RecordingSink();
+  session_.StartCommand();
+  RunToEnd();
+  EXPECT_EQ(sink_.Texts(**store_), (std::vector<std::string>{"cot"}));
+  EXPECT_EQ(session_.EnumerationText(), " (3) ") << "kept as typed";
+}
+
+// A text that cannot be read keeps Start off, with the reason, until it is
+// mended; the pattern's own error is told first.
+TEST_F(SearchSessionTest, UnreadableTestsKeepTheSessionNotReadyUntilMended) {
+  struct Case {
+    const char* enumeration;
+    const char* with;
+    const char* without;
+    const char* error;  // what the message holds; null when Ready
+  };
+  const Case cases[] = {
+      {"5,,4", "", "", "The enumeration '5,,4'"},
+      {"(5,2", "", "", "The enumeration '(5,2'"},
+      {"0", "", "", "no letters"},
+      {"", "e3", "", "With takes letters only, not 'e3'"},
+      {"", "", "x-y", "Without takes letters only, not 'x-y'"},
+      {"5-4", "ee", "z", nullptr},
+      {"  ", "", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.enumeration) + " | " + c.with + " | " + c.without);
+    session_.SetEnumeration(c.enumeration);
+    session_.SetWithLetters(c.with);
+    session_.SetWithoutLetters(c.without);
+    Compile("c*");
+    if (c.error == nullptr) {
+      EXPECT_EQ(session_.State(), SearchState::Ready);
+      EXPECT_STREQ(session_.ErrorText(), "");
+      continue;
+    }
+    EXPECT_EQ(session_.State(), SearchState::NotReady);
+    EXPECT_NE(std::string(session_.ErrorText()).find(c.error), std::string::npos) << session_.ErrorText();
+    EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Nothing);
+    Compile("c(");
+    EXPECT_EQ(std::string(session_.ErrorText()).find(c.error), std::string::npos) << session_.ErrorText();
+    EXPECT_STRNE(session_.ErrorText(), "");
+  }
 }
 
 }  // namespace

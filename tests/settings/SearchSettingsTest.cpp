@@ -43,6 +43,10 @@ void ExpectSame(const SearchSettings& actual, const SearchSettings& expected) {
   EXPECT_TRUE(actual.outputFont == expected.outputFont);
   EXPECT_EQ(actual.sorted, expected.sorted);
   EXPECT_EQ(actual.dictionary, expected.dictionary);
+  EXPECT_EQ(actual.enumeration, expected.enumeration);
+  EXPECT_EQ(actual.withLetters, expected.withLetters);
+  EXPECT_EQ(actual.withoutLetters, expected.withoutLetters);
+  EXPECT_EQ(actual.letterVariables, expected.letterVariables);
 }
 
 TEST_F(SearchSettingsTest, ASettingsFileWithoutThemGivesTheDefaults) {
@@ -55,6 +59,10 @@ TEST_F(SearchSettingsTest, ASettingsFileWithoutThemGivesTheDefaults) {
   defaults.outputFont = ParseFontLine(kDefaultFontLine);
   defaults.sorted = true;
   defaults.dictionary = "";
+  defaults.enumeration = "";
+  defaults.withLetters = "";
+  defaults.withoutLetters = "";
+  defaults.letterVariables = false;
   ExpectSame(SearchSettings(), defaults);
 
   for (const char* file : {static_cast<const char*>(nullptr), "", "[Other]\nShortest=5\n",
@@ -89,6 +97,10 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   saved.outputFont = ParseFontLine("128,0,0,-13,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Serif");
   saved.sorted = false;
   saved.dictionary = "/home/user/w\xC3\xB6rter.qdx";
+  saved.enumeration = "(5,2,4)";
+  saved.withLetters = "e\xE9";  // Windows-1252
+  saved.withoutLetters = "xz";
+  saved.letterVariables = true;
   ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
   ExpectSame(Load(), saved);
 
@@ -100,6 +112,10 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   EXPECT_LT(bytes.find("[Fonts]"), bytes.find("[View]"));
   EXPECT_LT(bytes.find("[View]"), bytes.find("[Files]"));
   EXPECT_NE(bytes.find("At=[\xC3\xA9\xE2\x82\xAC]"), std::string::npos) << bytes;
+  // The window's filters come last, the letters in UTF-8.
+  EXPECT_LT(bytes.find("[Files]"), bytes.find("[Filters]"));
+  EXPECT_NE(bytes.find("[Filters]\nEnumeration=(5,2,4)\nWith=e\xC3\xA9\nWithout=xz\nVariables=1\n"), std::string::npos)
+      << bytes;
 
   // Saved over, every value is replaced in place and nothing is added twice.
   ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
@@ -108,6 +124,36 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   saved.sorted = true;
   ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
   ExpectSame(Load(), saved);
+}
+
+// A filter value the window never wrote reads as its default, so a damaged
+// or hand-edited file cannot leave the window unable to search.
+TEST_F(SearchSettingsTest, BrokenFilterValuesReadAsTheirDefaults) {
+  struct Case {
+    const char* file;
+    const char* enumeration;
+    const char* with;
+    const char* without;
+    bool variables;
+  };
+  const Case cases[] = {
+      {"[Filters]\nEnumeration=5;4\nWith=e3\nWithout=a.b\nVariables=on\n", "", "", "", false},
+      {"[Filters]\nEnumeration=\xFF\xFE\nWith=\x01\nVariables=\n", "", "", "", false},
+      // Read as it stands: whether its counts make sense is the search's to say.
+      {"[Filters]\nEnumeration=(5,,4)\n", "(5,,4)", "", "", false},
+      {"[filters]\nenumeration= 3'1 \nwith=e e\nwithout=Q\nvariables=2\n", "3'1", "e e", "Q", true},
+      // Written by hand in Windows-1252, as an expansion may be.
+      {"[Filters]\nWith=\xE9\n", "", "\xE9", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(path_, c.file);
+    const SearchSettings settings = Load();
+    EXPECT_EQ(settings.enumeration, c.enumeration);
+    EXPECT_EQ(settings.withLetters, c.with);
+    EXPECT_EQ(settings.withoutLetters, c.without);
+    EXPECT_EQ(settings.letterVariables, c.variables);
+  }
 }
 
 // Fonts nobody chose are not written, so the file names no font the desktop

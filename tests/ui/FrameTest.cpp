@@ -406,8 +406,8 @@ void FrameTest::usablePlacementIsKeptOnTheScreen_data() {
   QTest::newRow("on the screen") << Placement{30, 40, 420, 380} << QRect(30, 40, 420, 380);
   QTest::newRow("WindowX=-50") << Placement{-50, 40, 420, 380} << QRect(area.left(), 40, 420, 380);
   QTest::newRow("negative y") << Placement{20, -30, 400, 450} << QRect(20, area.top(), 400, 450);
-  QTest::newRow("corner on the last pixel") << Placement{area.right(), area.bottom(), 300, 260}
-                                            << QRect(area.right() + 1 - 300, area.bottom() + 1 - 260, 300, 260);
+  QTest::newRow("corner on the last pixel") << Placement{area.right(), area.bottom(), 420, 320}
+                                            << QRect(area.right() + 1 - 420, area.bottom() + 1 - 320, 420, 320);
   QTest::newRow("larger than the screen") << Placement{0, 0, 2000, 1500} << area;
   QTest::newRow("absurdly large") << Placement{0, 0, 99999, 99999} << area;
   QTest::newRow("wider than the screen, moved")
@@ -476,17 +476,25 @@ void FrameTest::theFrameKeepsEveryControlUsable() {
   QVERIFY2(patternWidth >= 8 * view.PatternBox()->fontMetrics().averageCharWidth(),
            qPrintable(QString::number(patternWidth)));
   QVERIFY(view.MatchListView()->viewport()->height() >= 3 * view.MatchListView()->sizeHintForRow(0));
-  const int controls[] = {view::kPatternBox, view::kStartButton,  view::kProgressBar, view::kLengthDisplay,
-                          view::kMatchList,  view::kLookupButton, view::kPrintButton, view::kCopyButton};
-  for (int a : controls) {
-    const QRect rect = InView(view, view.ControlWidget(a));
-    QVERIFY2(view.rect().contains(rect), qPrintable(QString::number(a)));
-    for (int b : controls) {
-      if (b == a) continue;
-      const QRect other = InView(view, view.ControlWidget(b));
-      const QRect overlap = rect & other;
-      QVERIFY2(overlap.isEmpty(),
-               qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows").arg(a).arg(b).arg(overlap.height())));
+  QList<const QWidget*> controls;
+  for (int id : {view::kPatternBox, view::kStartButton, view::kProgressBar, view::kLengthDisplay, view::kMatchList,
+                 view::kLookupButton, view::kPrintButton, view::kCopyButton}) {
+    controls << view.ControlWidget(id);
+  }
+  for (const char* name : {"variablesBox", "enumerationLabel", "enumerationEdit", "withLabel", "withEdit",
+                           "withoutLabel", "withoutEdit"}) {
+    controls << view.findChild<QWidget*>(QLatin1String(name));
+  }
+  for (const QWidget* a : controls) {
+    QVERIFY(a);
+    const QRect rect = InView(view, a);
+    QVERIFY2(view.rect().contains(rect), qPrintable(a->objectName()));
+    for (const QWidget* b : controls) {
+      if (b == a || !b) continue;
+      const QRect overlap = rect & InView(view, b);
+      QVERIFY2(overlap.isEmpty(), qPrintable(QStringLiteral("%1 and %2 overlap by %3 rows")
+                                                 .arg(a->objectName(), b->objectName())
+                                                 .arg(overlap.height())));
     }
   }
   QVERIFY(frame.Status()->isVisible());

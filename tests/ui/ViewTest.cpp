@@ -695,8 +695,10 @@ class ViewTest : public QObject {
     QVERIFY(Search("d.g"));
     QCOMPARE(view_->Matches().Count(), 1);
     QCOMPARE(view_->SelectedCount(), 0);
-    view_->StartButton()->setFocus();
-    QTest::keyClick(view_->StartButton(), Qt::Key_Tab);
+    // The Without field is the last control before the list.
+    QWidget* before = view_->findChild<QWidget*>(QStringLiteral("withoutEdit"));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(view_->MatchListView()->hasFocus());
     QCOMPARE(view_->SelectedCount(), 1);
     QCOMPARE(view_->MatchListView()->currentIndex().row(), 0);

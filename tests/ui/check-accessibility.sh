@@ -58,6 +58,12 @@ expect '^    status bar\tStatus$' "the status bar, named"
 expect '^\s*combo box\t' "the pattern box"
 expect '^\s*text\tPattern$' "the pattern's text field, named"
 expect '^\s*label\tPattern:$' "the pattern's label"
+# The tests on the whole match: each field named, the check box by its text.
+expect '^\s*text\tEnumeration$' "the Enumeration field, named"
+expect '^\s*text\tWith letters$' "the With field, named"
+expect '^\s*text\tWithout letters$' "the Without field, named"
+expect '^\s*check box\tVariables$' "the Variables box, named"
+for label in 'Enumeration:' 'With:' 'Without:'; do expect "^\\s*label\\t$label\$" "the label $label"; done
 for button in Start Lookup 'Print\.\.\.' Copy; do expect "^\\s*push button\\t$button\$" "the $button button"; done
 expect '^\s*progress bar\t\S.*\tvalue=100/100$' "the progress bar, named, full after the search"
 expect '^\s*list\tMatches$' "the match list, named"
