@@ -43,8 +43,8 @@ MeaningRun FindMeaning(std::vector<std::string> arguments, const std::string& wo
   return run;
 }
 
-const std::vector<std::string> kWords = {"eagle", "eagles", "hawk",  "owl",   "robin",  "cat",
-                                         "raptor", "birds", "falcon", "owled", "Harpy", "kestrel"};
+const std::vector<std::string> kWords = {"eagle",  "eagles", "hawk",   "owl",   "robin", "cat",
+                                         "raptor", "birds",  "falcon", "owled", "Harpy", "kestrel"};
 
 // The closest first (another word for it, then kinds of it, then kinds of
 // those and more general terms), alphabetical among equals; the same from
