@@ -43,7 +43,7 @@ bool AddGradedSources(const GradedSources& sources, DictionaryBuilder& builder, 
     graded.AddPhrases(phrases, levels);
   }
   builder.SkipRepeats();
-  for (std::string_view text : graded.InOrder()) builder.AddUtf8Word(text);
+  for (const GradedText& text : graded.InOrderWithGrades()) builder.AddUtf8Word(text.text, text.grade);
   return true;
 }
 
