@@ -87,6 +87,11 @@ struct SearchRequest {
   // they say (LetterVariables.h), and a pattern whose digits cannot be is
   // not compiled.
   MatchFilterOptions filter;
+  // How many of each length's first rows are searched, by length; a length
+  // beyond the vector, and every length when it is empty, is searched whole.
+  // A length's words up to a grade are its first rows (DictionaryGrades.h),
+  // so a bound on the grade costs nothing: the rows past it are never read.
+  std::vector<std::uint32_t> rowLimits;
   // Called by each worker after each step, outside every lock: what a test
   // holds a search at, to act while it is under way.
   std::function<void()> afterStep;
@@ -164,6 +169,8 @@ class SearchCore {
   void DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock);
   // One worker's share of a run, on its thread.
   void Work(int worker, SearchSink& sink);
+  // The rows of a length the search takes: the store's, or fewer.
+  std::uint32_t RowsSearched(int length) const;
   // Whether the filter keeps the store's word at `row` of `block`.
   bool Keeps(const LengthBlock& block, WordId first, std::uint32_t row) const;
 

@@ -42,8 +42,17 @@ void FindSink::AddMatches(const WordId* ids, std::size_t count) {
     case Mode::Count: break;
     // Counted only once taken: a batch refused for want of memory comes again.
     case Mode::Sorted: sorted_.Add(ids, count, true); break;
+    case Mode::Commonness:
+      // Room for the whole batch first: out of memory, none of it is taken.
+      if (common_.capacity() - common_.size() < count)
+        common_.reserve(std::max(common_.size() + count, 2 * common_.capacity()));
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto grade = static_cast<std::uint64_t>(store_.Grade(ids[i]));
+        common_.push_back({grade << 32 | store_.Rank(ids[i]), ids[i]});
+      }
+      break;
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(store_.Text(ids[i], text_));
+      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) PrintMatch(ids[i]);
       Flush();
       if (out_.Failed()) stop_();
       break;
@@ -51,10 +60,11 @@ void FindSink::AddMatches(const WordId* ids, std::size_t count) {
   count_ += static_cast<long>(count);
 }
 
-void FindSink::AddReadMatches(const WordId*, const std::string_view* texts, std::size_t count) {
+void FindSink::AddReadMatches(const WordId* ids, const std::string_view* texts, std::size_t count) {
   switch (mode_) {
     case Mode::Count: break;
-    case Mode::Sorted: {
+    case Mode::Sorted:
+    case Mode::Commonness: {
       // Room for the whole batch first: out of memory, none of it is taken.
       std::size_t bytes = 0;
       for (std::size_t i = 0; i < count; ++i) bytes += texts[i].size();
@@ -62,13 +72,19 @@ void FindSink::AddReadMatches(const WordId*, const std::string_view* texts, std:
         readTexts_.reserve(std::max(readTexts_.size() + bytes, 2 * readTexts_.capacity()));
       if (read_.capacity() - read_.size() < count) read_.reserve(std::max(read_.size() + count, 2 * read_.capacity()));
       for (std::size_t i = 0; i < count; ++i) {
-        read_.push_back({static_cast<std::uint32_t>(readTexts_.size()), static_cast<std::uint32_t>(texts[i].size())});
+        read_.push_back({static_cast<std::uint32_t>(readTexts_.size()), static_cast<std::uint32_t>(texts[i].size()),
+                         store_.Grade(ids[i])});
         readTexts_.append(texts[i]);
       }
       break;
     }
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(texts[i]);
+      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) {
+        if (showGrades_)
+          PrintGraded(texts[i], store_.Grade(ids[i]));
+        else
+          Print(texts[i]);
+      }
       Flush();
       if (out_.Failed()) stop_();
       break;
@@ -89,23 +105,61 @@ void FindSink::Print(std::string_view text) {
   if (used_ >= kLinesBytes) Flush();
 }
 
+void FindSink::PrintMatch(WordId id) {
+  if (showGrades_)
+    PrintGraded(store_.Text(id, text_), store_.Grade(id));
+  else
+    Print(store_.Text(id, text_));
+}
+
+void FindSink::PrintGraded(std::string_view text, int grade) {
+  char* end = AppendUtf8(lines_ + used_, text);
+  *end++ = '\t';
+  if (grade > 0) {
+    char digits[8];
+    int n = 0;
+    for (int g = grade; g > 0 && n < 5; g /= 10) digits[n++] = static_cast<char>('0' + g % 10);
+    while (n > 0) *end++ = digits[--n];
+  } else {
+    *end++ = '-';
+  }
+  *end++ = '\n';
+  used_ = static_cast<std::size_t>(end - lines_);
+  if (used_ >= kLinesBytes) Flush();
+}
+
+void FindSink::PrintByCommonness() {
+  // The ranks are unique, so the keys are: a plain sort is stable enough.
+  std::sort(common_.begin(), common_.end(), [](const CommonMatch& a, const CommonMatch& b) { return a.key < b.key; });
+  for (std::size_t i = 0; i < common_.size() && !out_.Failed(); ++i) PrintMatch(common_[i].id);
+}
+
 void FindSink::Flush() {
   out_.Write(std::string_view(lines_, used_));
   used_ = 0;
 }
 
 void FindSink::Finish() {
-  if (mode_ == Mode::Sorted && !read_.empty()) {
+  if ((mode_ == Mode::Sorted || mode_ == Mode::Commonness) && !read_.empty()) {
     // Matches read from the file have no ranks: their texts are compared,
     // equal ones kept in the order found, which is the order of the ranks.
     const auto text = [this](const ReadMatch& m) { return std::string_view(readTexts_.data() + m.begin, m.size); };
-    std::stable_sort(read_.begin(), read_.end(),
-                     [&](const ReadMatch& a, const ReadMatch& b) { return CompareMatches(text(a), text(b)) < 0; });
-    for (std::size_t i = 0; i < read_.size() && !out_.Failed(); ++i) Print(text(read_[i]));
+    const bool byGrade = mode_ == Mode::Commonness;
+    std::stable_sort(read_.begin(), read_.end(), [&](const ReadMatch& a, const ReadMatch& b) {
+      if (byGrade && a.grade != b.grade) return a.grade < b.grade;
+      return CompareMatches(text(a), text(b)) < 0;
+    });
+    for (std::size_t i = 0; i < read_.size() && !out_.Failed(); ++i) {
+      if (showGrades_)
+        PrintGraded(text(read_[i]), read_[i].grade);
+      else
+        Print(text(read_[i]));
+    }
   } else if (mode_ == Mode::Sorted) {
     sorted_.Flush();
-    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row)
-      Print(store_.Text(sorted_.At(row), text_));
+    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row) PrintMatch(sorted_.At(row));
+  } else if (mode_ == Mode::Commonness) {
+    PrintByCommonness();
   }
   Flush();
   if (mode_ == Mode::Count) out_.Printf("%ld\n", count_);

@@ -1,6 +1,8 @@
 // Where lom-find's search puts its matches: counted, printed as they come
 // in dictionary order, or kept in a MatchCollection and printed in
-// alphabetical order at the end. Damage goes to the error stream as it is
+// alphabetical order at the end, or kept and printed commonest first, each
+// grade's in alphabetical order. With grades asked for, each line is the
+// match, a tab and its grade ("-" for a word without one). Damage goes to the error stream as it is
 // met. Once the output cannot be written the search is stopped. Out of
 // memory, it takes none of a batch (SearchSink).
 #ifndef LOM_TOOLS_FIND_FINDSINK_H
@@ -20,11 +22,13 @@ namespace lom {
 
 class FindSink : public SearchSink {
  public:
-  enum class Mode { Count, Unsorted, Sorted };
+  enum class Mode { Count, Unsorted, Sorted, Commonness };
 
   // `reportDamage` tells the user of a damaged length; `stop` stops the search.
   FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, FindOutput& out,
            std::function<void(const std::string&)> reportDamage, std::function<void()> stop);
+  // Prints each match's grade beside it.
+  void ShowGrades() { showGrades_ = true; }
 
   void AddMatches(const WordId* ids, std::size_t count) override;
   void AddReadMatches(const WordId* ids, const std::string_view* texts, std::size_t count) override;
@@ -36,7 +40,12 @@ class FindSink : public SearchSink {
 
  private:
   void Print(std::string_view text);
+  // The line of a match of the store: its text, and its grade when shown.
+  void PrintMatch(WordId id);
+  void PrintGraded(std::string_view text, int grade);
   void Flush();
+  // Prints the matches kept for the order of commonness (store ones).
+  void PrintByCommonness();
 
   const WordStore& store_;
   Mode mode_;
@@ -49,15 +58,26 @@ class FindSink : public SearchSink {
   struct ReadMatch {
     std::uint32_t begin;
     std::uint32_t size;
+    int grade;
   };
   std::vector<ReadMatch> read_;
   std::string readTexts_;
+  // Matches of the store kept for the order of commonness: the grade above
+  // the rank, which orders alphabetically within a grade.
+  struct CommonMatch {
+    std::uint64_t key;
+    WordId id;
+  };
+  std::vector<CommonMatch> common_;
+  bool showGrades_ = false;
   WordText text_;
   long count_ = 0;
   // Lines gather here and go out a large piece at a time; printing takes no
   // memory, so that a batch is printed whole or not at all.
   static constexpr std::size_t kLinesBytes = 1 << 16;
-  char lines_[kLinesBytes + 3 * kWordTextSize + 1];
+  // A tab and a grade of up to five digits.
+  static constexpr std::size_t kGradeBytes = 6;
+  char lines_[kLinesBytes + 3 * kWordTextSize + kGradeBytes + 1];
   std::size_t used_ = 0;
 };
 
