@@ -100,18 +100,22 @@ GradeState ReadGradeTable(int fd, std::int64_t recordOffset, int slotCount, cons
   const std::uint32_t runCount = (size - kTrailer - countsSize) / qdx::kGradeRunSize;
   const unsigned char* run = bytes.get() + countsSize;
   std::uint32_t taken = 0;
+  bool overrun = false;
   if (GetU16(bytes.get()) != 0) return GradeState::Damaged;
   for (int length = 1; length < slots; ++length) {
     const std::uint32_t count = GetU16(bytes.get() + 2 * length);
     if (count > static_cast<std::uint32_t>(qdx::kMaxGradeRuns) || count > runCount - taken) {
-      return GradeState::Damaged;
+      overrun = true;
+      break;
     }
     for (std::uint32_t i = 0; i < count; ++i, run += qdx::kGradeRunSize) {
       table.AddRun(length, {GetU32(run), GetU16(run + 4)});
     }
     taken += count;
   }
-  if (taken != runCount || !GradeTableIsSound(table, slotCount, wordCounts)) {
+  // A count that runs past the runs left ends the loop early: nothing of
+  // such a table is kept.
+  if (overrun || taken != runCount || !GradeTableIsSound(table, slotCount, wordCounts)) {
     table = GradeTable();
     return GradeState::Damaged;
   }
