@@ -35,7 +35,7 @@ std::string ReadBytes(const std::string& path) {
 // Words with the grades they are added with: several levels in several
 // lengths, a phrase, and plain words before the graded ones.
 const std::vector<std::pair<std::string, int>> kGraded = {
-    {"dog", 0},  {"cat", 10}, {"cut", 10},  {"coat", 10},     {"cot", 35},
+    {"dog", 0},   {"cat", 10}, {"cut", 10},  {"coat", 10},     {"cot", 35},
     {"taco", 35}, {"cit", 95}, {"ecad", 95}, {"give up", 100}, {"close up", 100},
 };
 
@@ -194,7 +194,7 @@ TEST(GradeTableTest, ADamagedTableIsIgnoredWholeAndReported) {
     EXPECT_EQ(damaged->gradeState, GradeState::Damaged);
     EXPECT_TRUE(damaged->grades.Empty());
     EXPECT_EQ(GradedWords(*damaged), (std::vector<std::string>{"dog 0", "cat 0", "cut 0", "cot 0", "cit 0", "coat 0",
-                                                                "taco 0", "ecad 0", "give up 0", "close up 0"}));
+                                                               "taco 0", "ecad 0", "give up 0", "close up 0"}));
     const DictionaryCheckReport report = CheckDictionary(*damaged);
     EXPECT_FALSE(report.Sound());
     EXPECT_TRUE(report.damaged.empty());

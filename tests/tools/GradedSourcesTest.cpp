@@ -357,5 +357,52 @@ TEST(LomMkdictTest, BuildsFromTheGradedSources) {
   }
 }
 
+// Every word with the grade the file keeps for it, length by length in the
+// dictionary's order.
+std::vector<std::string> ReadBackGrades(const std::string& path) {
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) return {load.Describe()};
+  const Dictionary& d = *load.dictionary;
+  const DictionaryWords words = ReadDictionaryWords(d);
+  std::vector<std::string> graded;
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    for (std::size_t row = 0; row < words.byLength[length].size(); ++row) {
+      graded.push_back(Windows1252ToUtf8(words.byLength[length][row]) + " " +
+                       std::to_string(d.grades.GradeOf(length, static_cast<std::uint32_t>(row))));
+    }
+  }
+  return graded;
+}
+
+// The file keeps each word's level, and each phrase the grade it was placed
+// by; a plain list's words before them are ungraded, and a build of plain
+// lists alone has no table.
+TEST(LomMkdictTest, WritesTheGradesOfTheGradedSources) {
+  const std::string folders = " --scowl-folder " + ScowlFolder() + " --wordnet-folder " + WordNetFolder();
+  const std::string list = MakeTempPath("list.txt");
+  std::ofstream(list) << "dog\ncot\n";
+  const std::string out = MakeTempPath("graded.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + out + " --scowl american --level 95 --phrases" + folders +
+                         " " + list + " 2>/dev/null")
+                            .c_str()),
+            0);
+  const DictionaryLoad load = LoadDictionary(out);
+  ASSERT_TRUE(load.Loaded());
+  EXPECT_EQ(load.dictionary->gradeState, GradeState::Sound);
+  // Cot comes from the list: the scowl one is skipped as already added. No
+  // word of the phrases is in these lists: they are rarer than any level.
+  EXPECT_EQ(ReadBackGrades(out),
+            (std::vector<std::string>{"dog 0", "cot 0", "cut 10", "cat 10", "Cat 10", "cwt 60", "cit 95", "won't 10",
+                                      "Cato 50", "color 10", "give up 100", "New York 100", "of course 100",
+                                      "Black Death 100", "black death 100", "far and away 100", "New York City 100",
+                                      "piece of cake 100"}));
+
+  const std::string plain = MakeTempPath("plain.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + plain + " " + list + " 2>/dev/null").c_str()), 0);
+  const DictionaryLoad plainLoad = LoadDictionary(plain);
+  ASSERT_TRUE(plainLoad.Loaded());
+  EXPECT_EQ(plainLoad.dictionary->gradeState, GradeState::None);
+}
+
 }  // namespace
 }  // namespace lom::test
