@@ -2,6 +2,7 @@
 #include "tools/find/FindSink.h"
 
 #include <algorithm>
+#include <new>
 
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
@@ -35,6 +36,23 @@ FindSink::FindSink(const std::shared_ptr<const WordStore>& store, Mode mode, Fin
                    std::function<void(const std::string&)> reportDamage, std::function<void()> stop)
     : store_(*store), mode_(mode), out_(out), reportDamage_(std::move(reportDamage)), stop_(std::move(stop)) {
   sorted_.Reset(store);
+  // The grades a match can have, for the order of commonness.
+  grades_.push_back(0);
+  const Dictionary& d = store->Source();
+  for (int length = 1; d.Graded() && length < qdx::kMaxSlots; ++length) {
+    for (const GradeRun* run = d.grades.RunsBegin(length); run != d.grades.RunsEnd(length); ++run) {
+      grades_.push_back(run->grade);
+    }
+  }
+  std::sort(grades_.begin(), grades_.end());
+  grades_.erase(std::unique(grades_.begin(), grades_.end()), grades_.end());
+  const auto bitsOf = [](std::uint64_t n) {
+    int bits = 0;
+    while (n >> bits) ++bits;
+    return bits;
+  };
+  rankBits_ = bitsOf(store->WordCount() > 0 ? store->WordCount() - 1 : 0);
+  keyBits_ = rankBits_ + bitsOf(grades_.size() - 1);
 }
 
 void FindSink::AddMatches(const WordId* ids, std::size_t count) {
@@ -47,8 +65,24 @@ void FindSink::AddMatches(const WordId* ids, std::size_t count) {
       if (common_.capacity() - common_.size() < count)
         common_.reserve(std::max(common_.size() + count, 2 * common_.capacity()));
       for (std::size_t i = 0; i < count; ++i) {
-        const auto grade = static_cast<std::uint64_t>(store_.Grade(ids[i]));
-        common_.push_back({grade << 32 | store_.Rank(ids[i]), ids[i]});
+        const WordId id = ids[i];
+        GradeCursor& c = cursor_;
+        if (id < c.first || id >= c.end) {
+          const int length = store_.LengthOf(id);
+          c.first = store_.FirstId(length);
+          c.end = c.first + store_.Rows(length);
+          c.ranks = store_.Block(length).Ranks();
+          const GradeTable& table = store_.Source().grades;
+          c.next = store_.Source().Graded() ? table.RunsBegin(length) : nullptr;
+          c.last = store_.Source().Graded() ? table.RunsEnd(length) : nullptr;
+          c.grade = 0;
+        }
+        const std::uint32_t row = id - c.first;
+        if (c.next != c.last && row >= c.next->firstRow) {
+          while (c.next != c.last && row >= c.next->firstRow) ++c.next;
+          c.grade = keyBits_ > 32 ? 0 : GradeIndex(c.next[-1].grade) << rankBits_;
+        }
+        common_.push_back({c.grade | c.ranks[row], id});
       }
       break;
     case Mode::Unsorted:
@@ -128,9 +162,46 @@ void FindSink::PrintGraded(std::string_view text, int grade) {
   if (used_ >= kLinesBytes) Flush();
 }
 
+std::uint32_t FindSink::GradeIndex(int grade) const {
+  return static_cast<std::uint32_t>(std::lower_bound(grades_.begin(), grades_.end(), grade) - grades_.begin());
+}
+
 void FindSink::PrintByCommonness() {
-  // The ranks are unique, so the keys are: a plain sort is stable enough.
-  std::sort(common_.begin(), common_.end(), [](const CommonMatch& a, const CommonMatch& b) { return a.key < b.key; });
+  std::vector<CommonMatch> spare;
+  if (keyBits_ <= 32) {
+    try {
+      spare.resize(common_.size());
+    } catch (const std::bad_alloc&) {
+      // Without room for a copy, by comparisons in place.
+    }
+  }
+  if (!spare.empty()) {
+    // Least significant digit first, each pass stable, digits of at most 12 bits.
+    const int passes = (keyBits_ + 11) / 12;
+    const int bits = passes > 0 ? (keyBits_ + passes - 1) / passes : 0;
+    const std::uint32_t mask = (1u << bits) - 1;
+    std::vector<std::size_t> starts(std::size_t{1} << bits);
+    for (int shift = 0; shift < passes * bits; shift += bits) {
+      std::fill(starts.begin(), starts.end(), 0);
+      for (const CommonMatch& m : common_) ++starts[(m.key >> shift) & mask];
+      std::size_t at = 0;
+      for (std::size_t& start : starts) {
+        const std::size_t n = start;
+        start = at;
+        at += n;
+      }
+      for (const CommonMatch& m : common_) spare[starts[(m.key >> shift) & mask]++] = m;
+      common_.swap(spare);
+    }
+  } else if (keyBits_ <= 32) {
+    std::sort(common_.begin(), common_.end(), [](const CommonMatch& a, const CommonMatch& b) { return a.key < b.key; });
+  } else {
+    std::sort(common_.begin(), common_.end(), [this](const CommonMatch& a, const CommonMatch& b) {
+      const int ga = store_.Grade(a.id);
+      const int gb = store_.Grade(b.id);
+      return ga != gb ? ga < gb : a.key < b.key;
+    });
+  }
   for (std::size_t i = 0; i < common_.size() && !out_.Failed(); ++i) PrintMatch(common_[i].id);
 }
 

@@ -62,13 +62,31 @@ class FindSink : public SearchSink {
   };
   std::vector<ReadMatch> read_;
   std::string readTexts_;
-  // Matches of the store kept for the order of commonness: the grade above
-  // the rank, which orders alphabetically within a grade.
+  // Matches of the store kept for the order of commonness, each with one
+  // number that orders them: its grade's place among the dictionary's
+  // grades above its rank, which orders each grade alphabetically. They are
+  // sorted by that number's digits, not compared, in as few passes as its
+  // bits need: fewer than the alphabetical order takes. A dictionary too
+  // large for both in 32 bits keeps only the rank, and compares grades.
   struct CommonMatch {
-    std::uint64_t key;
+    std::uint32_t key;
     WordId id;
   };
   std::vector<CommonMatch> common_;
+  std::vector<int> grades_;  // every grade of the dictionary, 0 first, ascending
+  int rankBits_ = 0;         // the bits of the largest rank
+  int keyBits_ = 0;          // of the whole key; above 32, the key is the rank alone
+  // Matches come in store order: where the last one's length and grade run
+  // were, so that the next one's grade is found by walking on.
+  struct GradeCursor {
+    WordId first = 0;  // the length's first id, and the end of its ids
+    WordId end = 0;
+    const std::uint32_t* ranks = nullptr;
+    const GradeRun* next = nullptr;  // the next run of the length, up to `last`
+    const GradeRun* last = nullptr;
+    std::uint32_t grade = 0;  // above the rank: the place of the grade of the rows before `next`
+  } cursor_;
+  std::uint32_t GradeIndex(int grade) const;
   bool showGrades_ = false;
   WordText text_;
   long count_ = 0;
