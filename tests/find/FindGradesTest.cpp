@@ -53,7 +53,7 @@ FindRun Find(const std::vector<std::string>& arguments) {
 // plain list before the graded ones.
 std::string WriteGraded() {
   const std::pair<const char*, int> words[] = {
-      {"dog", 0},  {"cut", 10},   {"cat", 10}, {"coat", 10}, {"cot", 35},
+      {"dog", 0},   {"cut", 10}, {"cat", 10}, {"coat", 10}, {"cot", 35},
       {"taco", 35}, {"act", 35}, {"cit", 95}, {"ecad", 95}, {"give up", 100},
   };
   DictionaryBuilder builder;

@@ -332,7 +332,8 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
       "  -c, --count            print only the number of matches\n");
   out.Write(
       "  --grades               print each match's commonness grade after a tab: its word\n"
-      "                         list's level, lower is commoner; - for a word without one\n"
+      "                         list's level, or 101 minus its score in a scored list;\n"
+      "                         lower is commoner; - for a word without one\n"
       "  --sort ORDER           commonness (commonest first, each grade alphabetical),\n"
       "                         alphabet (as --sorted) or dictionary (as --unsorted)\n"
       "  --max-grade N          only matches of grade N or commoner (words without a grade\n"

@@ -30,6 +30,7 @@ bool ReadPhraseGrades(const ScowlSelection& selection, WordLevels& levels, std::
 
 bool AddGradedSources(const GradedSources& sources, DictionaryBuilder& builder, std::string& error) {
   GradedWords graded;
+  graded.AddWords(sources.scored);
   if (sources.scowl) {
     std::vector<ScowlWord> words;
     if (!ReadScowlWords(sources.selection, words, error)) return false;
