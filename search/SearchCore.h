@@ -21,7 +21,8 @@
 //
 // Either way each word the pattern matches is put to the request's filter
 // (MatchFilter.h) before it counts as found; an enumeration also narrows the
-// lengths searched to the one it allows.
+// lengths searched to the one it allows, and row limits (--max-grade) the
+// rows of each length to its first ones.
 //
 // Stop makes every worker leave its piece at the next step (a thousand rows
 // or so; a length of the file, whole) and Run return; what each piece has found and how far it got are

@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/DictionaryChecksum.h"
+#include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
+#include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
 #include "tools/mkdict/DictionaryBuilder.h"
@@ -115,6 +118,38 @@ TEST(FindGradesTest, AWordListWithoutGradesSearchesAsBefore) {
   EXPECT_EQ(Find({"-d", path, "--sort", "commonness", "c*"}).out, "cat\ncoat\ncot\ncut\n");
   EXPECT_EQ(Find({"-d", path, "--max-grade", "10", "--unsorted", "c*"}).out, "cut\ncat\ncot\ncoat\n");
   EXPECT_EQ(Find({"-d", path, "--info"}).out.find("Grades:      none\n") != std::string::npos, true);
+}
+
+// A grade table that does not hold together, in a file whose checksum
+// does: --check says so and fails, a search lists every word ungraded.
+TEST(FindGradesTest, CheckReportsADamagedTable) {
+  const std::string path = WriteGraded();
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    char buffer[4096];
+    for (std::size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    if (f) std::fclose(f);
+  }
+  // Length 3's first run starts at row 1; row 9 is beyond its six words.
+  const std::size_t record = bytes.size() - qdx::kChecksumRecordSize;
+  const std::size_t table = record - static_cast<unsigned char>(bytes[record - qdx::kGradeTrailerSize + 2]);
+  const std::size_t slots = static_cast<unsigned char>(bytes[record - qdx::kGradeTrailerSize]);
+  ASSERT_EQ(bytes[table + 2 * slots], 1);
+  bytes[table + 2 * slots] = 9;
+  bytes.resize(record);
+  AppendChecksumRecord(bytes);
+  const std::string damaged = WriteTemporary(bytes, "damaged-grades.qdx");
+
+  const FindRun check = Find({"-d", damaged, "--check"});
+  EXPECT_EQ(check.status, kFindFailed);
+  EXPECT_EQ(check.out, damaged +
+                           ": damaged: 0 of 6 lengths cannot be read whole; the checksum is correct; the grade table "
+                           "is damaged: every word is taken as ungraded\n");
+  EXPECT_EQ(check.err, "lom-find: " + damaged + ": the grade table is damaged: every word is taken as ungraded\n");
+  const FindRun search = Find({"-d", damaged, "--grades", "--max-grade", "10", "--unsorted", "-e", "4", "*"});
+  EXPECT_EQ(search.out, "coat\t-\ntaco\t-\necad\t-\n");
+  EXPECT_EQ(Find({"-d", WriteGraded(), "--check"}).out.find("; the grade table is sound\n") != std::string::npos, true);
 }
 
 TEST(FindGradesTest, RefusesAnUnknownOrderOrGrade) {
