@@ -106,8 +106,8 @@ void FindSink::AddReadMatches(const WordId* ids, const std::string_view* texts, 
         readTexts_.reserve(std::max(readTexts_.size() + bytes, 2 * readTexts_.capacity()));
       if (read_.capacity() - read_.size() < count) read_.reserve(std::max(read_.size() + count, 2 * read_.capacity()));
       for (std::size_t i = 0; i < count; ++i) {
-        read_.push_back({static_cast<std::uint32_t>(readTexts_.size()), static_cast<std::uint32_t>(texts[i].size()),
-                         store_.Grade(ids[i])});
+        read_.push_back({static_cast<std::uint32_t>(readTexts_.size()), static_cast<std::uint16_t>(texts[i].size()),
+                         static_cast<std::uint16_t>(store_.Grade(ids[i]))});
         readTexts_.append(texts[i]);
       }
       break;

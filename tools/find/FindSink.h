@@ -55,11 +55,14 @@ class FindSink : public SearchSink {
   MatchCollection sorted_;
   // Sorted matches read from the dictionary's file, which the store lacks:
   // their texts, one after another.
+  // Eight bytes each, as many as before grades were kept: a search of `*`
+  // under a low limit on memory holds 286,000 of them.
   struct ReadMatch {
     std::uint32_t begin;
-    std::uint32_t size;
-    int grade;
+    std::uint16_t size;   // a display text is at most 249 bytes
+    std::uint16_t grade;  // as the grade table stores it
   };
+  static_assert(sizeof(ReadMatch) == 8, "a read match takes eight bytes");
   std::vector<ReadMatch> read_;
   std::string readTexts_;
   // Matches of the store kept for the order of commonness, each with one
