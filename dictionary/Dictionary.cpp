@@ -187,12 +187,18 @@ LoadResult ReadDictionary(const char* fileName, Dictionary& d, int& error, bool 
   if (result == LoadResult::Loaded) result = ReadSymbolTable(in, d);
   if (result != LoadResult::Loaded) return result;
   d.hasRecord = ReadRecordedCrc(file.fd, file.identity.size, d.recordedCrc);
-  if (!verifyChecksum) return result;
-
   std::int64_t lastBlock = qdx::HeaderSize(d.slotCount);
   for (int length = 1; length < d.slotCount; ++length) {
     lastBlock = std::max<std::int64_t>(lastBlock, d.blockOffsets[length]);
   }
+  // The grade table ends where the checksum record starts: without the
+  // record there is no table to find.
+  if (d.hasRecord) {
+    d.gradeState = ReadGradeTable(file.fd, file.identity.size - qdx::kChecksumRecordSize, d.slotCount, d.wordCounts,
+                                  lastBlock, d.grades);
+  }
+  if (!verifyChecksum) return result;
+
   d.checksum = VerifyChecksum(file.fd, file.identity.size, d.slotCount > 0 ? d.blockOffsets[0] : -1, lastBlock);
   d.checksumVerified = true;
   return LoadResult::Loaded;

@@ -21,7 +21,9 @@
 // its blocks are never read out of another file put in its place since. The
 // checksum record (DictionaryChecksum.h) is verified at each load; a wrong one
 // does not refuse the file, whose words can still be read, but is kept for the
-// tools and windows to tell the user.
+// tools and windows to tell the user. So is the grade table
+// (DictionaryGrades.h), read at every load, the cheap one included: a
+// damaged table leaves every word ungraded.
 #ifndef LOM_DICTIONARY_DICTIONARY_H
 #define LOM_DICTIONARY_DICTIONARY_H
 
@@ -32,6 +34,7 @@
 #include "dictionary/DecodingTree.h"
 #include "dictionary/DictionaryChecksum.h"
 #include "dictionary/DictionaryFile.h"
+#include "dictionary/DictionaryGrades.h"
 #include "dictionary/LetterCode.h"
 #include "dictionary/QdxFormat.h"
 
@@ -67,6 +70,9 @@ struct Dictionary {
   // Whether the file ends with a checksum record, and the CRC-32C it holds.
   bool hasRecord = false;
   std::uint32_t recordedCrc = 0;
+  // Where each grade starts in each length, when the file has a sound table.
+  GradeTable grades;
+  GradeState gradeState = GradeState::None;
 
   int slotCount = 0;
   std::int32_t blockOffsets[qdx::kMaxSlots] = {};
@@ -79,6 +85,8 @@ struct Dictionary {
   std::int32_t WordCount(int length) const { return length >= 0 && length < slotCount ? wordCounts[length] : 0; }
   LetterCode LetterCodeOf(unsigned char c) const { return alphabet.letterCodes[c]; }
   char DisplayCharacter(LetterCode code) const { return displayCharacters[code]; }
+  // Whether the words have grades.
+  bool Graded() const { return gradeState == GradeState::Sound; }
   // Whether the file at `path` is still the one this was read from.
   bool StillOnDisk() const;
 };

@@ -6,6 +6,7 @@ namespace lom {
 DictionaryCheckReport CheckDictionary(const Dictionary& dictionary) {
   DictionaryCheckReport report;
   report.checksum = dictionary.checksum;
+  report.grades = dictionary.gradeState;
   // A test that takes every word, so each block is read to its end in a few calls.
   const auto everyWord = [](const LetterCode*) { return true; };
   WordReader reader(dictionary);

@@ -1,6 +1,7 @@
 // Reads every block of a dictionary's file to its end, the way a search
 // would, and gathers the state of the whole file: the words read, the lengths
-// whose blocks cannot be read whole and why, and what its checksum says.
+// whose blocks cannot be read whole and why, what its checksum says, and
+// whether its grade table, if it has one, is sound.
 // `lom-find --check` reports it.
 #ifndef LOM_DICTIONARY_DICTIONARYCHECK_H
 #define LOM_DICTIONARY_DICTIONARYCHECK_H
@@ -25,9 +26,11 @@ struct DictionaryCheckReport {
   int lengths = 0;  // the length slots read, 1 to N-1
   std::vector<DamagedLength> damaged;
   ChecksumState checksum = ChecksumState::None;
+  GradeState grades = GradeState::None;
 
   bool Sound() const {
-    return damaged.empty() && (checksum == ChecksumState::None || checksum == ChecksumState::Correct);
+    return damaged.empty() && (checksum == ChecksumState::None || checksum == ChecksumState::Correct) &&
+           grades != GradeState::Damaged;
   }
 };
 

@@ -35,6 +35,24 @@
 //
 // Files written without one, and by other writers, read as before; see
 // DictionaryChecksum.h for how a reader tells them from damaged ones.
+//
+// A dictionary built from graded sources also holds a grade table: where
+// each commonness grade starts in each length's block (DictionaryGrades.h).
+// It lies between the last block and the checksum record, so the record
+// covers it and a reader that follows the block offsets never sees it; a
+// reader finds it from its trailer, which ends where the checksum record
+// starts. With N the header's slot count and R the number of runs:
+//
+//   offset    size  field
+//   0         2N    run counts (unsigned); entry L counts the runs of length L, entry 0 is 0
+//   2N        6R    the runs, length by length, each first row ascending:
+//                     +0 first row (unsigned 32-bit), +4 grade (unsigned 16-bit, from 1)
+//   2N+6R     2     slot count N, as the header's
+//   2N+6R+2   4     the table's size in bytes, this trailer included: 2N+6R+14
+//   2N+6R+6   8     magic "QDXGRADE"
+//
+// A run's words are those from its first row to the next run's, or to the
+// end of the block; rows before a length's first run are ungraded.
 #ifndef LOM_DICTIONARY_QDXFORMAT_H
 #define LOM_DICTIONARY_QDXFORMAT_H
 
@@ -66,6 +84,13 @@ inline constexpr int kMaxDisplayBytes = 249;
 
 inline constexpr char kChecksumMagic[8] = {'Q', 'D', 'X', 'C', 'R', 'C', '3', '2'};
 inline constexpr int kChecksumRecordSize = 16;
+
+inline constexpr char kGradeMagic[8] = {'Q', 'D', 'X', 'G', 'R', 'A', 'D', 'E'};
+inline constexpr int kGradeTrailerSize = 14;
+inline constexpr int kGradeRunSize = 6;
+// A length has a run per grade: scowl has a dozen levels, a scored list 101.
+inline constexpr int kMaxGradeRuns = 1024;
+inline constexpr long kMaxGradeTableSize = 2L * kMaxSlots + 6L * kMaxGradeRuns * (kMaxSlots - 1) + kGradeTrailerSize;
 
 // Field positions for a header of `slotCount` slots.
 constexpr long SlotCountAt() { return 4; }

@@ -14,7 +14,9 @@
 // - a word store built from the file (search/WordStoreBuilder.h) that lists
 //   other words than the `*` reading, per length and in order (texts, letter
 //   codes, letter masks), or tells other damage; or ranks that are not the
-//   order a stable sort of all its words by CompareMatches gives.
+//   order a stable sort of all its words by CompareMatches gives;
+// - a grade table kept that is not sound: grades that fall along a length,
+//   or a row limit for a grade (--max-grade) that is not its rows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -144,7 +146,18 @@ void CheckStore(const WordStore& store, const std::vector<Reading>& all) {
     }
     if (!store.Holds(length) || store.FirstId(length) != id) __builtin_trap();
     const LengthBlock& block = store.Block(length);
+    int lastGrade = 0;
     for (std::uint32_t row = 0; row < store.Rows(length); ++row, ++id) {
+      // Grades never fall along a length, and the rows up to a row's grade
+      // are those before it and it, whatever the table read.
+      const int grade = store.Grade(id);
+      if (grade < lastGrade || (grade > 0 && !dictionary.Graded())) __builtin_trap();
+      const GradeTable& grades = dictionary.grades;
+      if (grades.RowsUpTo(length, grade, store.Rows(length)) <= row ||
+          (grade > 0 && grades.RowsUpTo(length, grade - 1, store.Rows(length)) > row)) {
+        __builtin_trap();
+      }
+      lastGrade = grade;
       if (row >= reading.matches.size()) {
         texts.emplace_back(store.Text(id, buffer));
         continue;

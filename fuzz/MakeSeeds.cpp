@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/QdxFormat.h"
@@ -78,6 +79,16 @@ void WriteDictionaries(const fs::path& dir) {
   many.push_back("abc");
   many.push_back("abcde");
   Build(many, dir / "built-batches.qdx");
+
+  // A grade table: grades in two lengths, ungraded words before them.
+  {
+    DictionaryBuilder builder;
+    const std::pair<const char*, int> graded[] = {{"dog", 0},   {"cat", 10}, {"cut", 10},  {"coat", 10},    {"cot", 35},
+                                                  {"taco", 35}, {"cit", 95}, {"ecad", 95}, {"give up", 100}};
+    for (const auto& [word, grade] : graded) builder.AddUtf8Word(word, grade);
+    const WriteResult result = builder.Write((dir / "built-graded.qdx").string(), "seed");
+    if (!result.written) std::exit(1);
+  }
 
   // Codes of 11 and 32 bits, crossing units and reads.
   WriteSeed(dir / "long-codes.qdx", EncodeQdx(LongCodesDictionary(150)));

@@ -79,10 +79,12 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
   done_.reserve(qdx::kMaxSlots);
   const WordStore& store = *request_.store;
   for (int length = lowest_; compiled_ && length <= highest_; ++length) {
-    const std::uint32_t rows = store.Rows(length);
+    const std::uint32_t rows = RowsSearched(length);
     if (reading_) {
       // Whether a length's block can be read is learnt by reading it.
       if (length >= store.Source().slotCount) continue;
+      // A row limit of 0 leaves nothing of the length to read.
+      if (rows == 0 && store.Rows(length) > 0) continue;
       Piece piece;
       piece.length = length;
       piece.end = rows;
@@ -107,6 +109,12 @@ SearchCore::SearchCore(SearchRequest request) : request_(std::move(request)) {
 }
 
 SearchCore::~SearchCore() = default;
+
+std::uint32_t SearchCore::RowsSearched(int length) const {
+  const std::uint32_t rows = request_.store->Rows(length);
+  const auto at = static_cast<std::size_t>(length);
+  return at < request_.rowLimits.size() ? std::min(rows, request_.rowLimits[at]) : rows;
+}
 
 bool SearchCore::Complete() const { return head_ == pieces_.size(); }
 
@@ -261,7 +269,8 @@ void SearchCore::Read(Worker& worker, Piece& piece, SearchSink& sink) {
   std::string damage;
   const WordStore& store = *request_.store;
   const WordId first = store.FirstId(length);
-  const std::uint32_t rows = store.Rows(length);
+  // Past a row limit the reading stops: the rest of the block is not decoded.
+  const std::uint32_t rows = RowsSearched(length);
   WordReader reader(store.Source(), request_.file);
   if (reader.SeekLength(length)) {
     // The reader hands out no more words than the header counts; the rows
@@ -404,7 +413,7 @@ void SearchCore::DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lo
     }
     lock.unlock();
     for (int whole : done_) sink.ShowProgress(whole, request_.store->Rows(whole), request_.store->Rows(whole));
-    if (length > 0 && damaged == 0) sink.ShowProgress(length, scanned, request_.store->Rows(length));
+    if (length > 0 && damaged == 0) sink.ShowProgress(length, scanned, RowsSearched(length));
     lock.lock();
   } while (deliverAgain_);
 }

@@ -21,7 +21,8 @@
 //
 // Either way each word the pattern matches is put to the request's filter
 // (MatchFilter.h) before it counts as found; an enumeration also narrows the
-// lengths searched to the one it allows.
+// lengths searched to the one it allows, and row limits (--max-grade) the
+// rows of each length to its first ones.
 //
 // Stop makes every worker leave its piece at the next step (a thousand rows
 // or so; a length of the file, whole) and Run return; what each piece has found and how far it got are
@@ -87,6 +88,11 @@ struct SearchRequest {
   // they say (LetterVariables.h), and a pattern whose digits cannot be is
   // not compiled.
   MatchFilterOptions filter;
+  // How many of each length's first rows are searched, by length; a length
+  // beyond the vector, and every length when it is empty, is searched whole.
+  // A length's words up to a grade are its first rows (DictionaryGrades.h),
+  // so a bound on the grade costs nothing: the rows past it are never read.
+  std::vector<std::uint32_t> rowLimits;
   // Called by each worker after each step, outside every lock: what a test
   // holds a search at, to act while it is under way.
   std::function<void()> afterStep;
@@ -164,6 +170,8 @@ class SearchCore {
   void DeliverReady(SearchSink& sink, std::unique_lock<std::mutex>& lock);
   // One worker's share of a run, on its thread.
   void Work(int worker, SearchSink& sink);
+  // The rows of a length the search takes: the store's, or fewer.
+  std::uint32_t RowsSearched(int length) const;
   // Whether the filter keeps the store's word at `row` of `block`.
   bool Keeps(const LengthBlock& block, WordId first, std::uint32_t row) const;
 

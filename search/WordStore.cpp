@@ -100,9 +100,12 @@ std::uint32_t WordStore::Rank(WordId id) const {
   return blocks_[length].Ranks()[RowOf(id, length)];
 }
 
-int WordStore::Grade(WordId) const {
-  // No dictionary keeps grades yet.
-  return 0;
+int WordStore::Grade(WordId id) const {
+  // The store keeps each length's rows in the dictionary's order, so a row
+  // here is a row of the file's block, as the grade table counts them.
+  if (!dictionary_->Graded()) return 0;
+  const int length = LengthOf(id);
+  return dictionary_->grades.GradeOf(length, RowOf(id, length));
 }
 
 std::string_view WordStore::Text(WordId id, WordText& text) const {

@@ -134,7 +134,9 @@ class WordStore {
   std::uint32_t RowOf(WordId id, int length) const { return id - firstIds_[length]; }
   std::uint32_t Rank(WordId id) const;
   // The word's commonness grade: the level of the graded list it came from
-  // (lower is commoner), or 0 when the dictionary keeps no grades.
+  // (lower is commoner), or 0 when the dictionary keeps no grades for it
+  // (dictionary/DictionaryGrades.h). A binary search of its length's few
+  // grades.
   int Grade(WordId id) const;
   // The word's display text (Windows-1252), spelt into `text` unless it is
   // an exception; valid while both live.

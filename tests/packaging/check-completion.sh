@@ -72,6 +72,13 @@ expect "$home/bin/lom-find -e " _lom_find ""
 expect "$home/bin/lom-find --without " _lom_find ""
 expect "$home/bin/lom-find -s 3" _lom_find "3 30 31 "
 expect "$home/bin/lom-find 'c?" _lom_find ""
+# Commonness: the options, the orders and the grades.
+expect "$home/bin/lom-find --gr" _lom_find "--grades "
+expect "$home/bin/lom-find --sort " _lom_find "alphabet commonness dictionary "
+expect "$home/bin/lom-find --max-grade 3" _lom_find "35 "
+expect_has "$home/bin/lom-find --so" _lom_find --sort
+expect "lom-mkdict --sc" _lom_mkdict "--scored "
+expect "lom-mkdict --default-score 5" _lom_mkdict "50 "
 expect "lom-mkdict --ver" _lom_mkdict "--version "
 expect_has "lom-mkdict -" _lom_mkdict --description
 expect "lom-mkdict -o " _lom_mkdict "lists own.qdx "

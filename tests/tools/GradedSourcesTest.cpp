@@ -19,6 +19,7 @@
 #include "dictionary/Windows1252.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/mkdict/GradedWords.h"
+#include "tools/mkdict/ScoredLists.h"
 #include "tools/mkdict/ScowlLists.h"
 #include "wordnet/WordNetPhrases.h"
 
@@ -355,6 +356,105 @@ TEST(LomMkdictTest, BuildsFromTheGradedSources) {
       EXPECT_EQ(ReadBack(out, c.length), c.words);
     }
   }
+}
+
+// Every word with the grade the file keeps for it, length by length in the
+// dictionary's order.
+std::vector<std::string> ReadBackGrades(const std::string& path) {
+  const DictionaryLoad load = LoadDictionary(path);
+  if (!load.Loaded()) return {load.Describe()};
+  const Dictionary& d = *load.dictionary;
+  const DictionaryWords words = ReadDictionaryWords(d);
+  std::vector<std::string> graded;
+  for (int length = 1; length < qdx::kMaxSlots; ++length) {
+    for (std::size_t row = 0; row < words.byLength[length].size(); ++row) {
+      graded.push_back(Windows1252ToUtf8(words.byLength[length][row]) + " " +
+                       std::to_string(d.grades.GradeOf(length, static_cast<std::uint32_t>(row))));
+    }
+  }
+  return graded;
+}
+
+// The file keeps each word's level, and each phrase the grade it was placed
+// by; a plain list's words before them are ungraded, and a build of plain
+// lists alone has no table.
+TEST(LomMkdictTest, WritesTheGradesOfTheGradedSources) {
+  const std::string folders = " --scowl-folder " + ScowlFolder() + " --wordnet-folder " + WordNetFolder();
+  const std::string list = MakeTempPath("list.txt");
+  std::ofstream(list) << "dog\ncot\n";
+  const std::string out = MakeTempPath("graded.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + out + " --scowl american --level 95 --phrases" + folders +
+                         " " + list + " 2>/dev/null")
+                            .c_str()),
+            0);
+  const DictionaryLoad load = LoadDictionary(out);
+  ASSERT_TRUE(load.Loaded());
+  EXPECT_EQ(load.dictionary->gradeState, GradeState::Sound);
+  // Cot comes from the list: the scowl one is skipped as already added. No
+  // word of the phrases is in these lists: they are rarer than any level.
+  EXPECT_EQ(ReadBackGrades(out),
+            (std::vector<std::string>{"dog 0", "cot 0", "cut 10", "cat 10", "Cat 10", "cwt 60", "cit 95", "won't 10",
+                                      "Cato 50", "color 10", "give up 100", "New York 100", "of course 100",
+                                      "Black Death 100", "black death 100", "far and away 100", "New York City 100",
+                                      "piece of cake 100"}));
+
+  const std::string plain = MakeTempPath("plain.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + plain + " " + list + " 2>/dev/null").c_str()), 0);
+  const DictionaryLoad plainLoad = LoadDictionary(plain);
+  ASSERT_TRUE(plainLoad.Loaded());
+  EXPECT_EQ(plainLoad.dictionary->gradeState, GradeState::None);
+}
+
+TEST(ScoredListsTest, SplitsEachLineIntoItsWordAndScore) {
+  const struct {
+    const char* line;
+    const char* word;
+    int score;
+  } cases[] = {
+      {"cat;60", "cat", 60},
+      {" zebra ; 20 ", "zebra", 20},
+      {"aardvark", "aardvark", 50},
+      {"c;t;75", "c;t", 75},
+      {"emu;abc", "emu;abc", 50},
+      {"ox;150", "ox", 100},
+      {"gnu;", "gnu;", 50},
+      {"yak;-5", "yak;-5", 50},
+      {"piece of cake;0", "piece of cake", 0},
+      {"big;99999999999", "big;99999999999", 50},
+  };
+  for (const auto& c : cases) {
+    std::string_view word;
+    int score;
+    ParseScoredLine(c.line, 50, word, score);
+    EXPECT_EQ(word, c.word) << c.line;
+    EXPECT_EQ(score, c.score) << c.line;
+  }
+  EXPECT_EQ(GradeOfScore(100), 1);
+  EXPECT_EQ(GradeOfScore(0), 101);
+}
+
+// A scored list goes in best first, each word graded by its score, a word
+// listed twice at its best; a line without a score takes the default.
+TEST(LomMkdictTest, GradesScoredListsByTheirScores) {
+  const std::string list = MakeTempPath("scored.txt");
+  std::ofstream(list, std::ios::binary) << "\xEF\xBB\xBF"
+                                           "cat;60\r\ndog;90\nzebra ; 20\naardvark\nox;150\ndog;30\nemu\n";
+  const std::string out = MakeTempPath("scored.qdx");
+  const std::string messages = MakeTempPath("messages.txt");
+  ASSERT_EQ(
+      std::system(
+          (std::string(LOM_MKDICT) + " -o " + out + " --scored --default-score 40 " + list + " 2>" + messages).c_str()),
+      0);
+  EXPECT_EQ(ReadFile(messages), "lom-mkdict: wrote 6 words to " + out + "; skipped 1 already added\n");
+  EXPECT_EQ(ReadBackGrades(out),
+            (std::vector<std::string>{"ox 1", "dog 11", "cat 41", "emu 61", "zebra 81", "aardvark 61"}));
+  // Without --scored the same list is a plain one: its lines are its words.
+  const std::string plain = MakeTempPath("plain.qdx");
+  ASSERT_EQ(std::system((std::string(LOM_MKDICT) + " -o " + plain + " " + list + " 2>/dev/null").c_str()), 0);
+  EXPECT_EQ(ReadBackGrades(plain)[0], "ox;150 0");
+  EXPECT_NE(
+      std::system((std::string(LOM_MKDICT) + " -o " + plain + " --default-score 40 " + list + " 2>/dev/null").c_str()),
+      0);
 }
 
 }  // namespace

@@ -43,11 +43,25 @@ bool ParseLetters(const std::string& argument, const std::string& text, std::str
   return true;
 }
 
+// --sort's orders: alphabet is --sorted, dictionary --unsorted.
+bool ParseOrder(const std::string& text, FindOptions& options) {
+  if (text == "commonness") {
+    options.byCommonness = true;
+  } else if (text == "alphabet" || text == "dictionary") {
+    options.byCommonness = false;
+    options.sorted = text == "alphabet";
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* FindUsage() {
   return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [-e N,N...] [--with LETTERS]\n"
-         "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
+         "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N]\n"
+         "                [--grades] [--sort commonness|alphabet|dictionary] [--max-grade N] PATTERN\n"
          "       lom-find -m TEXT [--why] [options as above] [PATTERN]\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
@@ -136,8 +150,29 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         options.reasons = true;
       } else if (argument == "--sorted") {
         options.sorted = true;
+        options.byCommonness = false;
       } else if (argument == "--unsorted") {
         options.sorted = false;
+        options.byCommonness = false;
+      } else if (argument == "--grades" || argument == "--sort" || argument == "--max-grade") {
+        // Commonness: --grades, --sort and --max-grade.
+        if (argument == "--grades") {
+          options.grades = true;
+        } else if (argument == "--sort") {
+          std::string text;
+          if (!value(text)) return false;
+          if (!ParseOrder(text, options)) {
+            error = "--sort takes commonness, alphabet or dictionary, not '" + text + "'";
+            return false;
+          }
+        } else {
+          std::string text;
+          if (!value(text)) return false;
+          if (!ParseClamped(text, 0, kMaxFindGrade, options.maxGrade)) {
+            error = argument + " needs a number, not '" + text + "'";
+            return false;
+          }
+        }
       } else if (argument == "-c" || argument == "--count") {
         options.countOnly = true;
       } else if (argument == "--info") {

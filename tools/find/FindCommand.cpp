@@ -76,6 +76,22 @@ class DamageReport {
   bool damaged_ = false;
 };
 
+// "10 to 95", "none", or the state of a table that is not used.
+std::string DescribeGrades(const Dictionary& d) {
+  if (d.gradeState == GradeState::Damaged) return DescribeGradeState(d.gradeState);
+  int lowest = 0;
+  int highest = 0;
+  for (int length = 1; length < d.slotCount; ++length) {
+    if (d.grades.RunsBegin(length) == d.grades.RunsEnd(length)) continue;
+    const int first = d.grades.RunsBegin(length)->grade;
+    const int last = d.grades.RunsEnd(length)[-1].grade;
+    lowest = lowest == 0 ? first : std::min(lowest, first);
+    highest = std::max(highest, last);
+  }
+  if (lowest == 0) return "none";
+  return std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
 int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
   const DictionarySummary summary = SummarizeDictionary(d);
   out.Printf("Dictionary:  %s\n", EscapeForTerminal(path).c_str());
@@ -87,6 +103,7 @@ int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
   out.Printf("Checksum:    %s\n", checksum == ChecksumState::Correct ? "correct"
                                   : checksum == ChecksumState::None  ? "none"
                                                                      : DescribeChecksumState(checksum));
+  out.Printf("Grades:      %s\n", DescribeGrades(d).c_str());
   out.Printf("Words by length:\n");
   for (int length = 1; length < d.slotCount; ++length) {
     out.Printf("  %2d  %d\n", length, d.wordCounts[length]);
@@ -97,12 +114,16 @@ int PrintInfo(const std::string& path, const Dictionary& d, FindOutput& out) {
 int PrintCheck(const std::string& path, const Dictionary& d, FindOutput& out, DamageReport& damage) {
   const DictionaryCheckReport report = CheckDictionary(d);
   for (const DamagedLength& length : report.damaged) damage.Report(length.text);
+  if (report.grades == GradeState::Damaged) damage.Report(DescribeGradeState(report.grades));
+  // A file without grades is told as before.
+  const std::string grades =
+      report.grades == GradeState::None ? std::string() : std::string("; ") + DescribeGradeState(report.grades);
   if (report.Sound()) {
-    out.Printf("%s: sound: %ld words in %d lengths; %s\n", EscapeForTerminal(path).c_str(), report.words,
-               report.lengths, DescribeChecksumState(report.checksum));
+    out.Printf("%s: sound: %ld words in %d lengths; %s%s\n", EscapeForTerminal(path).c_str(), report.words,
+               report.lengths, DescribeChecksumState(report.checksum), grades.c_str());
   } else {
-    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s\n", EscapeForTerminal(path).c_str(),
-               report.damaged.size(), report.lengths, DescribeChecksumState(report.checksum));
+    out.Printf("%s: damaged: %zu of %d lengths cannot be read whole; %s%s\n", EscapeForTerminal(path).c_str(),
+               report.damaged.size(), report.lengths, DescribeChecksumState(report.checksum), grades.c_str());
   }
   return report.Sound() ? kFoundMatches : kFindFailed;
 }
@@ -274,6 +295,13 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
   request.shortest = options.shortest;
   request.longest = options.longest;
   request.filter = options.filter;
+  // --max-grade: each length's words up to the grade are its first rows.
+  if (options.maxGrade >= 0 && dictionary->Graded()) {
+    request.rowLimits.resize(qdx::kMaxSlots);
+    for (int length = 1; length < qdx::kMaxSlots; ++length) {
+      request.rowLimits[length] = dictionary->grades.RowsUpTo(length, options.maxGrade, store->Rows(length));
+    }
+  }
   SearchCore core(std::move(request));
   if (!options.meaning.empty()) {
     outcome.status = SearchByMeaning(options, core, store, jobs, out, err);
@@ -283,11 +311,13 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
     }
     return outcome;
   }
-  const FindSink::Mode mode = options.countOnly ? FindSink::Mode::Count
-                              : options.sorted  ? FindSink::Mode::Sorted
-                                                : FindSink::Mode::Unsorted;
+  const FindSink::Mode mode = options.countOnly      ? FindSink::Mode::Count
+                              : options.byCommonness ? FindSink::Mode::Commonness
+                              : options.sorted       ? FindSink::Mode::Sorted
+                                                     : FindSink::Mode::Unsorted;
   FindSink sink(
       store, mode, out, [&damage](const std::string& text) { damage.Report(text); }, [&core] { core.Stop(); });
+  if (options.grades) sink.ShowGrades();
   core.Run(sink, jobs);
   sink.Finish();
   if (core.OutOfMemory()) {
@@ -376,7 +406,16 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
       "                         pattern, every word\n"
       "  --why                  with --meaning, print each word's relation after a tab\n"
       "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
-      "  -c, --count            print only the number of matches\n"
+      "  -c, --count            print only the number of matches\n");
+  out.Write(
+      "  --grades               print each match's commonness grade after a tab: its word\n"
+      "                         list's level, or 101 minus its score in a scored list;\n"
+      "                         lower is commoner; - for a word without one\n"
+      "  --sort ORDER           commonness (commonest first, each grade alphabetical),\n"
+      "                         alphabet (as --sorted) or dictionary (as --unsorted)\n"
+      "  --max-grade N          only matches of grade N or commoner (words without a grade\n"
+      "                         are kept)\n");
+  out.Write(
       "  -j, --jobs N           search on N threads (default: one per core); the output\n"
       "                         is the same whatever N\n"
       "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"

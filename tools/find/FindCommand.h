@@ -33,6 +33,11 @@ struct FindOptions {
   bool reasons = false;
   std::string wordnetFolder;  // $WNSEARCHDIR, else the system's database
   bool sorted = true;
+  // --grades, --sort and --max-grade: commonness, where the dictionary has
+  // grades (dictionary/DictionaryGrades.h).
+  bool grades = false;        // print each match's grade after a tab
+  bool byCommonness = false;  // --sort commonness: over `sorted`
+  int maxGrade = -1;          // only matches up to this grade; -1: all
   bool countOnly = false;
   int jobs = 0;  // threads that search lengths side by side; 0: one per core
   bool info = false;
@@ -52,6 +57,8 @@ struct FindOptions {
 };
 
 inline constexpr int kMaxFindJobs = 64;
+// A grade is stored in 16 bits.
+inline constexpr int kMaxFindGrade = 65535;
 
 // Exit statuses.
 inline constexpr int kFoundMatches = 0;

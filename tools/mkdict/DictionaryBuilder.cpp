@@ -2,6 +2,7 @@
 // DictionaryBuilder.h).
 #include "tools/mkdict/DictionaryBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -19,7 +20,7 @@ bool IsBlank(std::string_view word) { return word.find_first_not_of(" \t") == st
 
 }  // namespace
 
-WordResult DictionaryBuilder::AddWord(std::string_view word) {
+WordResult DictionaryBuilder::AddWord(std::string_view word, int grade) {
   WordResult result = WordResult::Added;
   int letters = 0;
   if (IsBlank(word)) return WordResult::Blank;
@@ -42,8 +43,15 @@ WordResult DictionaryBuilder::AddWord(std::string_view word) {
   if (result == WordResult::Added && skipRepeats_ && added_.count(word) > 0) result = WordResult::Repeated;
   ++counts_[static_cast<int>(result)];
   if (result == WordResult::Added) {
+    const std::size_t row = words_.Count(letters);
     const std::string_view stored = words_.Add(letters, word);
     if (skipRepeats_) added_.insert(stored);
+    std::vector<GradeRun>& runs = runs_[letters];
+    // A grade is a run of rows: one that would fall stays in the run it is in.
+    const int last = runs.empty() ? 0 : runs.back().grade;
+    if (grade > last && runs.size() < static_cast<std::size_t>(qdx::kMaxGradeRuns)) {
+      runs.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(std::min(grade, 0xFFFF))});
+    }
   }
   return result;
 }
@@ -56,13 +64,13 @@ void DictionaryBuilder::SkipRepeats() {
   }
 }
 
-WordResult DictionaryBuilder::AddUtf8Word(std::string_view word) {
+WordResult DictionaryBuilder::AddUtf8Word(std::string_view word, int grade) {
   std::string bytes;
   if (!Utf8ToWindows1252(word, bytes)) {
     ++counts_[static_cast<int>(WordResult::BadCharacter)];
     return WordResult::BadCharacter;
   }
-  return AddWord(bytes);
+  return AddWord(bytes, grade);
 }
 
 bool DictionaryBuilder::AddWordList(std::istream& in) {
@@ -136,7 +144,13 @@ WriteResult DictionaryBuilder::Write(const std::string& path, std::string_view d
   contents.slotCount = longest + 1;
   contents.alphabetSize = alphabet_.CountLetterCodes();
   contents.anagramBound = alphabet_.CountLetterCodes();
-  std::string bytes = EncodeQdx(contents, words_, qdx::kChecksumRecordSize);
+  GradeTable grades;
+  for (int length = 1; length < contents.slotCount; ++length) {
+    for (const GradeRun& run : runs_[length]) grades.AddRun(length, run);
+  }
+  const std::size_t gradeBytes = grades.Empty() ? 0 : static_cast<std::size_t>(qdx::kMaxGradeTableSize);
+  std::string bytes = EncodeQdx(contents, words_, gradeBytes + qdx::kChecksumRecordSize);
+  if (!grades.Empty()) AppendGradeTable(bytes, contents.slotCount, grades);
   // Block offsets, and the checksum record's offset, are signed 32-bit numbers.
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     result.error = "the dictionary would be larger than 2 GiB";

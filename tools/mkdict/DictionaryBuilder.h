@@ -8,6 +8,14 @@
 // from the characters actually stored, checks that the reader can decode it,
 // and writes the file.
 //
+// A word may come with a grade, its commonness (1 and up, lower is commoner):
+// the graded sources add each length's words grade after grade, and the file
+// then keeps where each grade starts (dictionary/DictionaryGrades.h). A word
+// given a lower grade than the word before it of its length takes that
+// word's grade, since a grade is a run of rows; a word without one (grade 0)
+// before any graded word of its length is ungraded, and after one takes its
+// grade likewise. Without a graded word the file has no grade table.
+//
 // The words are kept packed (PackedWords) and the file is laid out in one
 // string of its final size, so a build takes about twice the size of its
 // word lists in memory (bench/MkdictMemoryBenchmark).
@@ -19,7 +27,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
+#include "dictionary/DictionaryGrades.h"
 #include "tools/mkdict/DictionaryAlphabet.h"
 #include "tools/mkdict/PackedWords.h"
 
@@ -43,10 +53,10 @@ struct WriteResult {
 
 class DictionaryBuilder {
  public:
-  // Adds a word given as Windows-1252 bytes.
-  WordResult AddWord(std::string_view word);
+  // Adds a word given as Windows-1252 bytes, with its grade or 0.
+  WordResult AddWord(std::string_view word, int grade = 0);
   // Adds a word given as UTF-8.
-  WordResult AddUtf8Word(std::string_view word);
+  WordResult AddUtf8Word(std::string_view word, int grade = 0);
   // Adds every line of a UTF-8 word list, one word a line, ended by LF or
   // CR LF; a byte order mark at its start is dropped. False when reading
   // fails before the end.
@@ -64,13 +74,15 @@ class DictionaryBuilder {
   std::uint64_t StoredBytes() const { return words_.Bytes(); }
 
   // Writes the dictionary with a Windows-1252 description of at most 79 bytes,
-  // and its checksum record, replacing the file only once all of it is
+  // its grade table when a word has a grade, and its checksum record, replacing the file only once all of it is
   // written: a failure leaves any old file as it was.
   WriteResult Write(const std::string& path, std::string_view description);
 
  private:
   DictionaryAlphabet alphabet_;
   PackedWords words_;
+  // Where each grade starts in each length, ascending.
+  std::vector<GradeRun> runs_[qdx::kMaxSlots];
   bool skipRepeats_ = false;
   std::unordered_set<std::string_view> added_;  // every word in words_, once repeats are skipped
   long counts_[kWordResultCount] = {};

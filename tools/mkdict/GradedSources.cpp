@@ -30,6 +30,7 @@ bool ReadPhraseGrades(const ScowlSelection& selection, WordLevels& levels, std::
 
 bool AddGradedSources(const GradedSources& sources, DictionaryBuilder& builder, std::string& error) {
   GradedWords graded;
+  graded.AddWords(sources.scored);
   if (sources.scowl) {
     std::vector<ScowlWord> words;
     if (!ReadScowlWords(sources.selection, words, error)) return false;
@@ -43,7 +44,7 @@ bool AddGradedSources(const GradedSources& sources, DictionaryBuilder& builder, 
     graded.AddPhrases(phrases, levels);
   }
   builder.SkipRepeats();
-  for (std::string_view text : graded.InOrder()) builder.AddUtf8Word(text);
+  for (const GradedText& text : graded.InOrderWithGrades()) builder.AddUtf8Word(text.text, text.grade);
   return true;
 }
 

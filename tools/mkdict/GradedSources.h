@@ -4,6 +4,7 @@
 #define LOM_TOOLS_MKDICT_GRADEDSOURCES_H
 
 #include <string>
+#include <vector>
 
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/ScowlLists.h"
@@ -19,6 +20,9 @@ struct GradedSources {
   ScowlSelection selection;  // its folder and varieties also grade the phrases
   bool phrases = false;
   std::string wordnetFolder = kDefaultPhraseFolder;
+  // The words of scored lists (ScoredLists.h) with their grades, graded
+  // among the others: commonest first, each grade in their own order.
+  std::vector<ScowlWord> scored;
 };
 
 // Adds the sources' words to `builder`, commonest first, each once: a word

@@ -81,6 +81,14 @@ void GradedWords::AddPhrases(const std::vector<Phrase>& phrases, const WordLevel
 }
 
 std::vector<std::string_view> GradedWords::InOrder() const {
+  std::vector<std::string_view> texts;
+  const std::vector<GradedText> graded = InOrderWithGrades();
+  texts.reserve(graded.size());
+  for (const GradedText& text : graded) texts.push_back(text.text);
+  return texts;
+}
+
+std::vector<GradedText> GradedWords::InOrderWithGrades() const {
   std::vector<const Entry*> order;
   order.reserve(entries_.size());
   for (const Entry& entry : entries_) order.push_back(&entry);
@@ -92,9 +100,9 @@ std::vector<std::string_view> GradedWords::InOrder() const {
     return std::tie(b->count, a->folded, a->text) < std::tie(a->count, b->folded, b->text);
   });
 
-  std::vector<std::string_view> texts;
+  std::vector<GradedText> texts;
   texts.reserve(order.size());
-  for (const Entry* entry : order) texts.push_back(entry->text);
+  for (const Entry* entry : order) texts.push_back({entry->text, entry->grade});
   return texts;
 }
 

@@ -51,6 +51,12 @@ class WordLevels {
   std::unordered_map<std::string, int> levels_;  // lower case
 };
 
+// A text as it goes into the dictionary, with its grade.
+struct GradedText {
+  std::string_view text;
+  int grade;
+};
+
 class GradedWords {
  public:
   void AddWords(std::vector<ScowlWord> words);
@@ -59,6 +65,8 @@ class GradedWords {
   // Every text added, in the order above; the views hold while this object
   // does and nothing more is added.
   std::vector<std::string_view> InOrder() const;
+  // The same with each text's grade, which never falls along the order.
+  std::vector<GradedText> InOrderWithGrades() const;
 
  private:
   struct Entry {

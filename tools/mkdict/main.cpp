@@ -4,10 +4,12 @@
 //   lom-mkdict -o OUT.qdx [--description TEXT] [WORDLIST...]
 //   lom-mkdict -o OUT.qdx [--description TEXT] [--scowl VARIETIES [--level N]
 //              [--kinds KINDS]] [--phrases] [WORDLIST...]
+//   lom-mkdict -o OUT.qdx [--description TEXT] --scored [--default-score N] [WORDLIST...]
 //
 // The lists are read in the order given, standard input when none is named or
 // where one is named "-" (and no graded source is asked for); the graded
-// words follow them, commonest first (GradedSources). It reports the words
+// words follow them, commonest first (GradedSources); with --scored the lists
+// are scored (ScoredLists.h), graded by their scores among the graded words. It reports the words
 // written and skipped on standard error, and exits 0 on success and 2 on any
 // error; a source that cannot be read stops it before anything is written.
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "tools/common/UncaughtErrors.h"
 #include "tools/mkdict/DictionaryBuilder.h"
 #include "tools/mkdict/GradedSources.h"
+#include "tools/mkdict/ScoredLists.h"
 
 namespace {
 
@@ -35,7 +38,8 @@ constexpr int kFailure = 2;
 constexpr const char* kUsage =
     "usage: lom-mkdict -o OUT.qdx [--description TEXT] [WORDLIST...]\n"
     "       lom-mkdict -o OUT.qdx [--description TEXT] [--scowl VARIETIES [--level N] [--kinds KINDS]]\n"
-    "                  [--phrases] [WORDLIST...]\n";
+    "                  [--phrases] [WORDLIST...]\n"
+    "       lom-mkdict -o OUT.qdx [--description TEXT] --scored [--default-score N] [WORDLIST...]\n";
 constexpr const char* kHelp =
     "Builds a dictionary from word lists: UTF-8 text, one word a line. With no\n"
     "list, or with \"-\", the words come from standard input. The words of\n"
@@ -57,6 +61,10 @@ constexpr const char* kHelp =
     "  --scowl-folder DIR      where the graded lists are (default\n"
     "                          /usr/share/dict/scowl)\n"
     "  --wordnet-folder DIR    where WordNet is (default /usr/share/wordnet)\n"
+    "  --scored                the lists are scored, word;score a line, scores from\n"
+    "                          0 to 100, higher better: the words go in best first,\n"
+    "                          graded 101 minus their score\n"
+    "  --default-score N       the score of a line without one (default 50)\n"
     "  -h, --help              show this help\n"
     "  --version               show the version\n";
 
@@ -68,6 +76,9 @@ struct Options {
   std::string description;  // UTF-8
   std::vector<std::string> lists;
   lom::GradedSources graded;
+  bool scoredLists = false;
+  bool defaultScoreGiven = false;
+  int defaultScore = lom::kDefaultScore;
   bool levelGiven = false;
   bool kindsGiven = false;
   bool help = false;
@@ -146,12 +157,21 @@ std::string SetValue(std::string_view option, const std::string& value, Options&
     graded.selection.folder = value;
   } else if (option == "--wordnet-folder") {
     graded.wordnetFolder = value;
+  } else if (option == "--default-score") {
+    char* end = nullptr;
+    const long score = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || score < 0 || score > lom::kMaxScore) {
+      return "--default-score needs a score from 0 to 100, not '" + value + "'";
+    }
+    options.defaultScore = static_cast<int>(score);
+    options.defaultScoreGiven = true;
   }
   return {};
 }
 
-constexpr std::string_view kValueOptions[] = {"-o",      "--output", "--description",  "--scowl",
-                                              "--level", "--kinds",  "--scowl-folder", "--wordnet-folder"};
+constexpr std::string_view kValueOptions[] = {
+    "-o",      "--output",       "--description",    "--scowl",        "--level",
+    "--kinds", "--scowl-folder", "--wordnet-folder", "--default-score"};
 
 // Reads the command line into `options`; returns an error message, empty when
 // the line is good.
@@ -176,6 +196,8 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       options.version = true;
     } else if (arg == "--phrases") {
       options.graded.phrases = true;
+    } else if (arg == "--scored") {
+      options.scoredLists = true;
     } else if (takesValue) {
       std::string value;
       if (name.size() < arg.size()) {
@@ -195,12 +217,19 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
   if (options.help || options.version) return {};
   if (!hasOutput || options.output.empty()) return "no output file named";
   if ((options.levelGiven || options.kindsGiven) && !options.graded.scowl) return "--level and --kinds need --scowl";
+  if (options.defaultScoreGiven && !options.scoredLists) return "--default-score needs --scored";
   return {};
 }
 
-bool ReadList(const std::string& name, lom::DictionaryBuilder& builder, std::string& error) {
+// Reads a list into the builder, or, when the lists are scored, into the
+// scored words, which go in with the graded ones.
+bool ReadList(const std::string& name, const Options& options, lom::DictionaryBuilder& builder,
+              std::vector<lom::ScowlWord>& scored, std::string& error) {
+  const auto read = [&](std::istream& in) {
+    return options.scoredLists ? lom::ReadScoredList(in, options.defaultScore, scored) : builder.AddWordList(in);
+  };
   if (name == "-") {
-    if (builder.AddWordList(std::cin)) return true;
+    if (read(std::cin)) return true;
     error = "cannot read standard input";
     return false;
   }
@@ -209,7 +238,7 @@ bool ReadList(const std::string& name, lom::DictionaryBuilder& builder, std::str
     error = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
-  if (builder.AddWordList(file)) return true;
+  if (read(file)) return true;
   error = "cannot read " + name;
   return false;
 }
@@ -230,13 +259,14 @@ int PrintText(const std::string& text) {
 int Build(const Options& options, const std::string& description) {
   lom::DictionaryBuilder builder;
   try {
+    lom::GradedSources graded = options.graded;
     for (const std::string& list : options.lists) {
       std::string error;
-      if (!ReadList(list, builder, error)) return Fail(error);
+      if (!ReadList(list, options, builder, graded.scored, error)) return Fail(error);
     }
-    if (options.graded.scowl || options.graded.phrases) {
+    if (graded.scowl || graded.phrases || options.scoredLists) {
       std::string error;
-      if (!lom::AddGradedSources(options.graded, builder, error)) return Fail(error);
+      if (!lom::AddGradedSources(graded, builder, error)) return Fail(error);
     }
     const lom::WriteResult result = builder.Write(options.output, description);
     if (!result.written) return Fail(result.error);
