@@ -43,11 +43,28 @@ bool ParseLetters(const std::string& argument, const std::string& text, std::str
   return true;
 }
 
+// A number of words in an answer, refused rather than clamped: --words 9
+// asks for something the search cannot give.
+bool ParseWords(const std::string& text, int& words) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '4') return false;
+  words = text[0] - '0';
+  return true;
+}
+
+bool ParseLimit(const std::string& text, std::size_t& limit) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  limit = static_cast<std::size_t>(n);
+  return true;
+}
+
 }  // namespace
 
 const char* FindUsage() {
   return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [-e N,N...] [--with LETTERS]\n"
-         "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N] PATTERN\n"
+         "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N]\n"
+         "                [--words N] [--limit N] [--all-orders] PATTERN\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
          "       lom-find --explain [-d NAME|FILE] [--at TEXT] [--hash TEXT] [--variables] PATTERN\n"
@@ -125,6 +142,23 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         if (!ParseLetters(argument, text, letters, error)) return false;
       } else if (argument == "--variables") {
         options.filter.letterVariables = true;
+      } else if (argument == "--words") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseWords(text, options.words)) {
+          error = "--words takes 1 to 4, not '" + text + "'";
+          return false;
+        }
+      } else if (argument == "--limit") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseLimit(text, options.limit)) {
+          error = "--limit needs a number of answers (0 for all), not '" + text + "'";
+          return false;
+        }
+        options.limitGiven = true;
+      } else if (argument == "--all-orders") {
+        options.allOrders = true;
       } else if (argument == "--sorted") {
         options.sorted = true;
       } else if (argument == "--unsorted") {
@@ -160,6 +194,9 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
     error = "no pattern given";
     return false;
   }
+  // Answers of several words are ranked and can be countless: without a
+  // limit the commonest are printed.
+  if (options.words > 1 && !options.limitGiven) options.limit = kDefaultPhraseLimit;
   // A name found is that dictionary; any other value is a file's path.
   if (dictionaryGiven) {
     const std::string installed = InstalledDictionaryPath(options.dictionary, options.folders);

@@ -37,6 +37,7 @@
 #include "tools/find/CacheInBackground.h"
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
+#include "tools/find/FindPhrases.h"
 #include "tools/find/FindSink.h"
 #include "tools/find/TerminalText.h"
 
@@ -157,6 +158,11 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
                      DamageReport& damage, std::FILE* err) {
   SearchOutcome outcome;
   const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
+  if (options.words > 1) {
+    outcome.status = FindPhrases(
+        options, pattern, dictionary, out, [&damage](const std::string& text) { damage.Report(text); }, err);
+    return outcome;
+  }
   // The pattern is compiled first: a mistake is told before any word is read,
   // and the lengths it allows are all the store must hold.
   std::string compiled;
@@ -300,6 +306,14 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
       "                         (1221 finds abba); not in ( ), [ ] or after ;\n"
       "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
       "  -c, --count            print only the number of matches\n"
+      "  --words N              answers of up to N words (1 to 4, default 1), joined by\n"
+      "                         spaces, whose letters together fit the pattern; the\n"
+      "                         commonest first, as the rarest word of each says\n"
+      "  --limit N              print at most N answers (0: all; default with --words 2\n"
+      "                         to 4: 1000, the commonest); --sorted lists them\n"
+      "                         alphabetically, --unsorted as found, commonest first\n"
+      "  --all-orders           with --words, each answer in every order of its words, not\n"
+      "                         only commonest word first (an enumeration chooses its own)\n"
       "  -j, --jobs N           search on N threads (default: one per core); the output\n"
       "                         is the same whatever N\n"
       "  --info, --check        describe the dictionary, or read it whole and say if it is sound\n"

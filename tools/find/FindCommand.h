@@ -3,6 +3,7 @@
 #ifndef LOM_TOOLS_FIND_FINDCOMMAND_H
 #define LOM_TOOLS_FIND_FINDCOMMAND_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ struct FindOptions {
   // --enumeration, --with, --without and --variables: the tests on whole
   // matches; the letters are in Windows-1252, as the pattern's.
   MatchFilterOptions filter;
+  // --words, --limit and --all-orders: answers of up to `words` words
+  // (FindPhrases.h), and how many answers are printed at most.
+  int words = 1;
+  std::size_t limit = 0;  // 0: every answer
+  bool limitGiven = false;
+  bool allOrders = false;
   bool sorted = true;
   bool countOnly = false;
   int jobs = 0;  // threads that search lengths side by side; 0: one per core
@@ -47,6 +54,9 @@ struct FindOptions {
 };
 
 inline constexpr int kMaxFindJobs = 64;
+// The answers of several words printed without --limit: the commonest, a
+// screenful or two beyond what a solver reads, found at once.
+inline constexpr std::size_t kDefaultPhraseLimit = 1000;
 
 // Exit statuses.
 inline constexpr int kFoundMatches = 0;
