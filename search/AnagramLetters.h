@@ -18,8 +18,8 @@ namespace lom {
 struct AnagramLetters {
   // Per letter code (all below 128), how many times the letters give it.
   std::uint8_t counts[128] = {};
-  int letters = 0;  // the sum of the counts
-  int blanks = 0;   // wildcards: any one letter each
+  int letters = 0;     // the sum of the counts
+  int blanks = 0;      // wildcards: any one letter each
   bool extra = false;  // a `*`: any further letters
 };
 

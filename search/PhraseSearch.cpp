@@ -253,8 +253,8 @@ bool PhraseSearch::TryRarest(Worker& worker, std::uint32_t rarest) {
   if (Ends(worker, 1)) Answer(worker, 1);
   bool going = true;
   if (GoesOn(worker, 1)) {
-    if (LastDepth(1) && Exact() && worker.blanks == 0) {
-      going = LastByHash(worker, 1, rarest);
+    if (LastDepth(1)) {
+      going = Exact() ? LastWord(worker, 1, rarest) : LastHolding(worker, 1, rarest);
     } else {
       std::vector<std::uint32_t>& list = worker.lists[1];
       list.clear();
@@ -269,9 +269,7 @@ bool PhraseSearch::TryRarest(Worker& worker, std::uint32_t rarest) {
   return going;
 }
 
-bool PhraseSearch::Looks(Worker& worker) {
-  return (++worker.steps % kStepsBetweenLooks) != 0 || !Stopping();
-}
+bool PhraseSearch::Looks(Worker& worker) { return (++worker.steps % kStepsBetweenLooks) != 0 || !Stopping(); }
 
 bool PhraseSearch::Fits(Worker& worker, int depth, std::uint32_t index) {
   // Only the last word must take exactly what is left.
@@ -290,8 +288,8 @@ bool PhraseSearch::Extend(Worker& worker, int depth, const std::uint32_t* candid
     if (Ends(worker, depth + 1)) Answer(worker, depth + 1);
     bool going = true;
     if (GoesOn(worker, depth + 1)) {
-      if (LastDepth(depth + 1) && Exact() && worker.blanks == 0) {
-        going = LastByHash(worker, depth + 1, index);
+      if (LastDepth(depth + 1)) {
+        going = Exact() ? LastWord(worker, depth + 1, index) : LastHolding(worker, depth + 1, index);
       } else {
         // The next word's candidates: those of this one up to it that fit
         // what is left.
@@ -310,16 +308,78 @@ bool PhraseSearch::Extend(Worker& worker, int depth, const std::uint32_t* candid
   return true;
 }
 
-bool PhraseSearch::LastByHash(Worker& worker, int depth, std::uint32_t highest) {
-  const auto range = words_->WithHash(worker.poolHash);
-  for (const std::uint32_t* at = range.first; at != range.second && *at <= highest; ++at) {
-    // The hash says which letters, all but surely; Take makes sure.
-    if ((*words_)[*at].length != worker.poolLeft || !Take(worker, depth, *at)) continue;
-    worker.chosen[depth] = *at;
-    if (Ends(worker, depth + 1)) Answer(worker, depth + 1);
-    Give(worker, depth, *at);
+// The last word takes exactly the letters left and as many more as there
+// are wildcards left. It is looked up by the hash of those letters, for
+// each way of choosing the wildcards' letters, or, when there are more
+// such ways than words of its length to try, sought among those.
+bool PhraseSearch::LastWord(Worker& worker, int depth, std::uint32_t highest) {
+  const int length = worker.poolLeft + worker.blanks;
+  if (length > qdx::kMaxWordLetters) return true;
+  const std::vector<std::uint32_t>& ofLength = words_->OfLength(length);
+  const std::size_t toTry =
+      static_cast<std::size_t>(std::upper_bound(ofLength.begin(), ofLength.end(), highest) - ofLength.begin());
+  const std::vector<LetterCode>& letters = words_->Letters();
+  // Multisets of `blanks` letters from the words' letters.
+  double ways = 1;
+  for (int k = 0; k < worker.blanks; ++k) ways = ways * static_cast<double>(letters.size() + k) / (k + 1);
+  if (ways > static_cast<double>(toTry)) {
+    for (std::size_t k = 0; k < toTry; ++k) TryLast(worker, depth, ofLength[k]);
+    return Looks(worker);
+  }
+  int chosen[kMaxPhraseWords * qdx::kMaxSlots] = {};
+  const int blanks = worker.blanks;
+  const std::uint64_t pool = worker.poolHash;
+  for (;;) {
+    std::uint64_t hash = pool;
+    for (int k = 0; k < blanks; ++k) hash += LetterHash(letters[chosen[k]]);
+    const auto range = words_->WithHash(hash);
+    for (const std::uint32_t* at = range.first; at != range.second && *at <= highest; ++at) {
+      if ((*words_)[*at].length == length) TryLast(worker, depth, *at);
+    }
+    // The next multiset: choices never falling.
+    int k = blanks - 1;
+    while (k >= 0 && chosen[k] + 1 == static_cast<int>(letters.size())) --k;
+    if (k < 0) break;
+    ++chosen[k];
+    for (int j = k + 1; j < blanks; ++j) chosen[j] = chosen[k];
   }
   return Looks(worker);
+}
+
+// With a `*`, or a pattern that is no anagram, the last word may be any
+// word; but it must hold every letter the answer needs that the words
+// before it lack, so only the words holding the rarest of those are tried.
+bool PhraseSearch::LastHolding(Worker& worker, int depth, std::uint32_t highest) {
+  std::uint32_t needed = requiredMask_[lowestTotal_] & ~worker.masks[depth];
+  for (int code = 0; code < 128; ++code) {
+    if (worker.pool[code] > 0) needed |= LetterBit(static_cast<LetterCode>(code));
+  }
+  if (needed == 0) {
+    for (std::uint32_t index = 0; index <= highest; ++index) {
+      TryLast(worker, depth, index);
+      if (!Looks(worker)) return false;
+    }
+    return true;
+  }
+  const std::vector<std::uint32_t>* fewest = nullptr;
+  for (int bit = 0; bit < 32; ++bit) {
+    if ((needed >> bit & 1) && (!fewest || words_->Holding(bit).size() < fewest->size())) {
+      fewest = &words_->Holding(bit);
+    }
+  }
+  for (const std::uint32_t index : *fewest) {
+    if (index > highest) break;
+    if (((*words_)[index].mask & needed) == needed) TryLast(worker, depth, index);
+    if (!Looks(worker)) return false;
+  }
+  return true;
+}
+
+void PhraseSearch::TryLast(Worker& worker, int depth, std::uint32_t index) {
+  if (!Take(worker, depth, index)) return;
+  worker.chosen[depth] = index;
+  if (Ends(worker, depth + 1)) Answer(worker, depth + 1);
+  Give(worker, depth, index);
 }
 
 bool PhraseSearch::Take(Worker& worker, int depth, std::uint32_t index) {

@@ -131,7 +131,11 @@ class PhraseSearch {
   // when stopped.
   bool TryRarest(Worker& worker, std::uint32_t rarest);
   bool Extend(Worker& worker, int depth, const std::uint32_t* candidates, std::size_t count);
-  bool LastByHash(Worker& worker, int depth, std::uint32_t highest);
+  // The anagram's last word, at `depth`, of index up to `highest`.
+  bool LastWord(Worker& worker, int depth, std::uint32_t highest);
+  void TryLast(Worker& worker, int depth, std::uint32_t index);
+  // The last word of an answer to a `*` anagram or any other pattern.
+  bool LastHolding(Worker& worker, int depth, std::uint32_t highest);
   // Whether the word's letters can be taken from what is left, and takes
   // them; Give puts them back.
   bool Take(Worker& worker, int depth, std::uint32_t index);
@@ -162,12 +166,12 @@ class PhraseSearch {
   const char* errorText_ = "";
   bool byCounts_ = false;
   AnagramLetters anagram_;
-  MatchFilter filter_;         // --with and letter variables, on the joined letters
+  MatchFilter filter_;  // --with and letter variables, on the joined letters
   bool filterActive_ = false;
-  bool refused_[256] = {};     // --without, per letter code
+  bool refused_[256] = {};  // --without, per letter code
   std::vector<LetterVariable> variables_;
   std::string compiledPattern_;  // for the matcher, when the pattern is no anagram
-  int lowestTotal_ = 1;        // letters of the whole answer
+  int lowestTotal_ = 1;          // letters of the whole answer
   int highestTotal_ = 0;
   std::uint32_t requiredMask_[qdx::kMaxSlots + 1] = {};  // per total, the letters it must hold
   int maxWords_ = 1;

@@ -93,9 +93,34 @@ PhraseWords::PhraseWords(const WordStore& store, const PhraseWordRules& rules) {
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
                      [this](std::uint32_t a, std::uint32_t b) { return words_[a].hash < words_[b].hash; });
-    hashes_.reserve(order.size());
-    for (const std::uint32_t index : order) hashes_.push_back(words_[index].hash);
     hashIndices_ = std::move(order);
+    std::size_t slots = 16;
+    while (slots < 2 * hashIndices_.size()) slots *= 2;
+    hashSlots_.resize(slots);
+    for (std::size_t begin = 0; begin < hashIndices_.size();) {
+      const std::uint64_t hash = words_[hashIndices_[begin]].hash;
+      std::size_t end = begin + 1;
+      while (end < hashIndices_.size() && words_[hashIndices_[end]].hash == hash) ++end;
+      std::size_t slot = hash & (slots - 1);
+      while (hashSlots_[slot].begin != hashSlots_[slot].end) slot = (slot + 1) & (slots - 1);
+      hashSlots_[slot] = {hash, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)};
+      begin = end;
+    }
+  }
+  bool held[128] = {};
+  const bool byBits = !rules.anagram || rules.anagram->extra;
+  for (std::size_t index = 0; index < words_.size(); ++index) {
+    const PhraseWord& word = words_[index];
+    byLength_[word.length].push_back(static_cast<std::uint32_t>(index));
+    for (int bit = 0; bit < 32 && byBits; ++bit) {
+      if (word.mask >> bit & 1) byBit_[bit].push_back(static_cast<std::uint32_t>(index));
+    }
+    for (int i = 0; i < word.length; ++i) {
+      if (word.letters[i] < 128) held[word.letters[i]] = true;
+    }
+  }
+  for (int code = 0; code < 128; ++code) {
+    if (held[code]) letters_.push_back(static_cast<LetterCode>(code));
   }
 
   std::size_t end = 0;
@@ -107,9 +132,14 @@ PhraseWords::PhraseWords(const WordStore& store, const PhraseWordRules& rules) {
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> PhraseWords::WithHash(std::uint64_t hash) const {
-  const auto range = std::equal_range(hashes_.begin(), hashes_.end(), hash);
   const std::uint32_t* base = hashIndices_.data();
-  return {base + (range.first - hashes_.begin()), base + (range.second - hashes_.begin())};
+  if (hashSlots_.empty()) return {base, base};
+  const std::size_t mask = hashSlots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const HashSlot& s = hashSlots_[slot];
+    if (s.begin == s.end) return {base, base};
+    if (s.hash == hash) return {base + s.begin, base + s.end};
+  }
 }
 
 }  // namespace lom

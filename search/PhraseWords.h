@@ -58,8 +58,16 @@ class PhraseWords {
 
   std::size_t Count() const { return words_.size(); }
   const PhraseWord& operator[](std::size_t index) const { return words_[index]; }
-  // The indices, ascending, of the words whose letters hash to `hash`.
+  // The indices, ascending, of the words whose letters hash to `hash`
+  // (an anagram without `*` only).
   std::pair<const std::uint32_t*, const std::uint32_t*> WithHash(std::uint64_t hash) const;
+  // The indices, ascending, of the words of `length` letters.
+  const std::vector<std::uint32_t>& OfLength(int length) const { return byLength_[length]; }
+  // The indices, ascending, of the words whose mask holds the bit (not for
+  // an anagram without `*`).
+  const std::vector<std::uint32_t>& Holding(int bit) const { return byBit_[bit]; }
+  // The letter codes any of the words holds, ascending.
+  const std::vector<LetterCode>& Letters() const { return letters_; }
   // Where each tier ends: tier k runs from TierEnds()[k - 1] (0 for the
   // first) to TierEnds()[k].
   const std::vector<std::size_t>& TierEnds() const { return tierEnds_; }
@@ -68,10 +76,18 @@ class PhraseWords {
 
  private:
   std::vector<PhraseWord> words_;
-  // The anagram's words by hash: the hashes ascending, and beside each the
-  // word's index, ascending within one hash.
-  std::vector<std::uint64_t> hashes_;
+  // The anagram's words by hash: their indices, ascending within one hash,
+  // and an open-addressed table from each hash to its run of them.
+  struct HashSlot {
+    std::uint64_t hash = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;  // begin == end: an empty slot
+  };
   std::vector<std::uint32_t> hashIndices_;
+  std::vector<HashSlot> hashSlots_;
+  std::vector<std::uint32_t> byLength_[qdx::kMaxSlots + 1];
+  std::vector<LetterCode> letters_;
+  std::vector<std::uint32_t> byBit_[32];
   std::vector<std::size_t> tierEnds_;
 };
 

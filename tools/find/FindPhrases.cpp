@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dictionary/Windows1252.h"
+#include "pattern/MatchEngine.h"
 #include "search/MatchOrder.h"
 #include "search/PhraseSearch.h"
 #include "search/WordStoreCache.h"
@@ -70,21 +71,32 @@ int FindPhrases(const FindOptions& options, const std::string& pattern,
                 const std::shared_ptr<const Dictionary>& dictionary, FindOutput& out,
                 const std::function<void(const std::string&)>& reportDamage, std::FILE* err) {
   const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
-  // Any word up to the longest answer may be one of its words.
+  // Any word up to the longest answer the pattern allows may be one of its
+  // words; the store need hold no longer ones.
+  auto engine = std::make_unique<MatchEngine>();
+  engine->SetMinimumLetters(options.shortest);
+  engine->SetMaximumLetters(options.longest);
+  engine->Compile(pattern, dictionary->alphabet);
+  int longest = engine->IsCompiled() ? engine->HighestLength() : 1;
+  if (options.filter.enumeration.TotalLetters() > 0) {
+    longest = std::min(longest, options.filter.enumeration.TotalLetters());
+  }
+  longest = std::max(longest, 1);
+  engine.reset();
   std::string failure;
-  const std::shared_ptr<const WordStore> store = OpenWordStore(dictionary, 1, options.longest, jobs, failure);
+  const std::shared_ptr<const WordStore> store = OpenWordStore(dictionary, 1, longest, jobs, failure);
   if (!store) {
     reportDamage(failure);
     return kFindFailed;
   }
-  for (int length = 1; length <= options.longest && length <= qdx::kMaxWordLetters; ++length) {
+  for (int length = 1; length <= longest; ++length) {
     if (!store->Damage(length).empty()) reportDamage(store->Damage(length));
   }
   PhraseRequest request;
   request.store = store;
   request.pattern = pattern;
   request.shortest = options.shortest;
-  request.longest = options.longest;
+  request.longest = std::min(options.longest, longest);
   request.filter = options.filter;
   request.words = options.words;
   request.allOrders = options.allOrders;
