@@ -222,6 +222,7 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
                                                 : FindSink::Mode::Unsorted;
   FindSink sink(
       store, mode, out, [&damage](const std::string& text) { damage.Report(text); }, [&core] { core.Stop(); });
+  sink.SetLimit(static_cast<long>(options.limit));
   core.Run(sink, jobs);
   sink.Finish();
   if (core.OutOfMemory()) {

@@ -43,12 +43,14 @@ void FindSink::AddMatches(const WordId* ids, std::size_t count) {
     // Counted only once taken: a batch refused for want of memory comes again.
     case Mode::Sorted: sorted_.Add(ids, count, true); break;
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(store_.Text(ids[i], text_));
+      for (std::size_t i = 0; i < count && !out_.Failed() && !Limited(i); ++i) Print(store_.Text(ids[i], text_));
       Flush();
       if (out_.Failed()) stop_();
       break;
   }
   count_ += static_cast<long>(count);
+  // In store order the first matches found are the first printed.
+  if (limit_ > 0 && count_ >= limit_ && mode_ != Mode::Sorted) stop_();
 }
 
 void FindSink::AddReadMatches(const WordId*, const std::string_view* texts, std::size_t count) {
@@ -68,12 +70,13 @@ void FindSink::AddReadMatches(const WordId*, const std::string_view* texts, std:
       break;
     }
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) Print(texts[i]);
+      for (std::size_t i = 0; i < count && !out_.Failed() && !Limited(i); ++i) Print(texts[i]);
       Flush();
       if (out_.Failed()) stop_();
       break;
   }
   count_ += static_cast<long>(count);
+  if (limit_ > 0 && count_ >= limit_ && mode_ != Mode::Sorted) stop_();
 }
 
 void FindSink::ReportDamage(int, const std::string& text) {
@@ -101,14 +104,14 @@ void FindSink::Finish() {
     const auto text = [this](const ReadMatch& m) { return std::string_view(readTexts_.data() + m.begin, m.size); };
     std::stable_sort(read_.begin(), read_.end(),
                      [&](const ReadMatch& a, const ReadMatch& b) { return CompareMatches(text(a), text(b)) < 0; });
-    for (std::size_t i = 0; i < read_.size() && !out_.Failed(); ++i) Print(text(read_[i]));
+    for (std::size_t i = 0; i < read_.size() && !out_.Failed() && !Limited(i); ++i) Print(text(read_[i]));
   } else if (mode_ == Mode::Sorted) {
     sorted_.Flush();
-    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row)
+    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed() && !Limited(row); ++row)
       Print(store_.Text(sorted_.At(row), text_));
   }
   Flush();
-  if (mode_ == Mode::Count) out_.Printf("%ld\n", count_);
+  if (mode_ == Mode::Count) out_.Printf("%ld\n", Count());
 }
 
 }  // namespace lom
