@@ -23,7 +23,11 @@ struct PhraseSearch::Pass {
   std::vector<Found> found;
   bool collected = false;  // every rarest word done, found sorted
   bool trimmed = false;    // found holds only the first answers
-  std::size_t next = 0;    // the pass's answers delivered
+  std::size_t next = 0;    // found's first not yet delivered
+  // Found again after a trimmed delivery: only the answers after the last
+  // one delivered are kept.
+  bool resumed = false;
+  Found after;
 };
 
 struct PhraseSearch::Worker {
@@ -163,11 +167,14 @@ bool PhraseSearch::Run(PhraseSink& sink, int threads) {
     }
     if (!Deliver(pass, sink)) return false;
     if (pass.trimmed) {
-      // The limit was raised past what the pass kept: it is found again,
-      // and goes on after the answers it gave.
+      // The pass had more answers than it kept: it is found again, and
+      // goes on after the last answer it gave.
+      pass.after = pass.found.back();
+      pass.resumed = true;
       pass.collected = false;
       pass.trimmed = false;
       pass.found.clear();
+      pass.next = 0;
       std::fill(pass.done.begin(), pass.done.end(), 0);
       continue;
     }
@@ -204,7 +211,9 @@ void PhraseSearch::Collect(Pass& pass, int threads) {
       worker.found.clear();
       if (!TryRarest(worker, rarest.pending[k])) return;
       const std::lock_guard<std::mutex> lock(mutex_);
-      pass.found.insert(pass.found.end(), worker.found.begin(), worker.found.end());
+      for (const Found& found : worker.found) {
+        if (!pass.resumed || Earlier(pass.after, found)) pass.found.push_back(found);
+      }
       pass.done[rarest.pending[k] - pass.begin] = 1;
       doneWeight_ += WeightOf(rarest.pending[k]);
       progress_.store(totalWeight_ > 0 ? doneWeight_ / totalWeight_ : 1.0, std::memory_order_relaxed);
@@ -213,7 +222,7 @@ void PhraseSearch::Collect(Pass& pass, int threads) {
   });
   if (std::find(pass.done.begin(), pass.done.end(), 0) != pass.done.end()) return;
   std::sort(pass.found.begin(), pass.found.end(), [this](const Found& a, const Found& b) { return Earlier(a, b); });
-  if (pass.trimmed && limit_ > 0) pass.found.resize(std::min(pass.found.size(), pass.next + limit_ - delivered_));
+  if (pass.trimmed) pass.found.resize(std::min(pass.found.size(), Room()));
   pass.collected = true;
 }
 
@@ -229,9 +238,15 @@ bool PhraseSearch::Earlier(const Found& a, const Found& b) const {
   return a.words < b.words;
 }
 
+// The answers a pass keeps: what the limit leaves room for, and without a
+// limit as many as memory should hold at once.
+std::size_t PhraseSearch::Room() const {
+  if (limit_ == 0) return std::max<std::size_t>(request_.mostKept, 1);
+  return limit_ > delivered_ ? limit_ - delivered_ : 0;
+}
+
 void PhraseSearch::Trim(Pass& pass) {
-  if (limit_ == 0) return;
-  const std::size_t keep = pass.next + (limit_ > delivered_ ? limit_ - delivered_ : 0);
+  const std::size_t keep = Room();
   if (pass.found.size() <= 2 * keep + 4096) return;
   std::nth_element(pass.found.begin(), pass.found.begin() + static_cast<std::ptrdiff_t>(keep), pass.found.end(),
                    [this](const Found& a, const Found& b) { return Earlier(a, b); });

@@ -29,8 +29,9 @@
 // what the pass found for the rarest words it finished is kept, and the
 // next Run goes on from there. With a limit the search stops once that
 // many answers are out; a higher limit and another Run give the next ones.
-// A pass keeps no more answers than the limit leaves room for: beyond it,
-// the pass is found again when the limit is raised.
+// A pass keeps no more answers than the limit leaves room for, and never
+// more than the request's mostKept: beyond them, the pass is found again once they are
+// out, keeping only the answers that rank after them.
 #ifndef LOM_SEARCH_PHRASESEARCH_H
 #define LOM_SEARCH_PHRASESEARCH_H
 
@@ -81,6 +82,9 @@ struct PhraseRequest {
   int words = 2;  // the most words in an answer, 1 to kMaxPhraseWords
   bool allOrders = false;
   std::size_t limit = 0;  // answers before the search stops; 0: no limit
+  // Answers a pass keeps at once when there is no limit (24 bytes each,
+  // twice as many while they are gathered).
+  std::size_t mostKept = std::size_t{1} << 20;
 };
 
 class PhraseSearch {
@@ -154,8 +158,9 @@ class PhraseSearch {
   // The chosen set's orders that pass, as answers.
   void Answer(Worker& worker, int words);
   bool OrderPasses(Worker& worker, const std::uint32_t* order, int words);
-  // Keeps the pass's found answers within the room the limit leaves.
+  // Keeps the pass's found answers within Room.
   void Trim(Pass& pass);
+  std::size_t Room() const;
   // Hands the sorted pass's answers on, within the limit; false when it stopped.
   bool Deliver(Pass& pass, PhraseSink& sink);
   double WeightOf(std::uint32_t rarest) const;

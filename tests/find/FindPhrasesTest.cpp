@@ -48,9 +48,9 @@ class FindPhrasesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // Each length commonest first.
-    path_ = new std::string(WriteTestDictionary(
-        {"a", "i", "at", "is", "it", "am", "rat", "tar", "art", "sat", "dirt", "room", "moor", "tide", "dirty", "roomy",
-         "dormy", "trio", "riot", "dormitory"}));
+    path_ = new std::string(
+        WriteTestDictionary({"a",    "i",    "at",   "is",   "it",    "am",    "rat",   "tar",  "art",  "sat",
+                             "dirt", "room", "moor", "tide", "dirty", "roomy", "dormy", "trio", "riot", "dormitory"}));
   }
   static void TearDownTestSuite() { delete path_; }
   static std::string* path_;

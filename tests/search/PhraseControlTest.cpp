@@ -125,6 +125,16 @@ TEST_F(PhraseControlTest, ALimitRaisedGoesOnWithTheNextAnswers) {
   }
 }
 
+// Without a limit a pass keeps only so many answers at once, and is found
+// again for the next ones: the answers are those of a pass that kept all.
+TEST_F(PhraseControlTest, APassKeptInPartsGivesEveryAnswerOnce) {
+  ASSERT_TRUE(*store_);
+  const std::vector<std::string> whole = Answers(Request(";conversation", 3), 2);
+  PhraseRequest parts = Request(";conversation", 3);
+  parts.mostKept = 20000;
+  EXPECT_EQ(Answers(parts, 2), whole);
+}
+
 // Stopped again and again from another thread, and run again each time,
 // the search gives what one run gives, and each Stop is answered at once.
 TEST_F(PhraseControlTest, StoppedAndRunAgainGivesWhatOneRunGives) {

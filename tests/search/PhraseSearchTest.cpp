@@ -26,11 +26,11 @@ namespace {
 // Each length's words in the order given, which the dictionary keeps: the
 // first of a length is its commonest.
 std::vector<std::string> PhraseWordList() {
-  return {"a",    "i",     "am",    "an",    "at",   "is",   "it",   "me",   "no",    "on",   "to",    "act",
-          "ant",  "art",   "cat",   "dim",   "dot",  "ion",  "not",  "oat",  "rat",   "tan",  "tar",   "ten",
-          "net",  "tin",   "dirt",  "moor",  "room", "riot", "trio", "tory", "tide",  "edit", "diet",  "note",
-          "tone", "rant",  "tarn",  "café",  "cafe", "dirty", "roomy", "moors", "rooms", "state", "taste", "motor",
-          "tenor", "toner", "dormitory", "dormy", "intro", "nitro"};
+  return {"a",     "i",     "am",    "an",    "at",    "is",    "it",        "me",    "no",    "on",    "to",
+          "act",   "ant",   "art",   "cat",   "dim",   "dot",   "ion",       "not",   "oat",   "rat",   "tan",
+          "tar",   "ten",   "net",   "tin",   "dirt",  "moor",  "room",      "riot",  "trio",  "tory",  "tide",
+          "edit",  "diet",  "note",  "tone",  "rant",  "tarn",  "café",      "cafe",  "dirty", "roomy", "moors",
+          "rooms", "state", "taste", "motor", "tenor", "toner", "dormitory", "dormy", "intro", "nitro"};
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> texts) {
@@ -127,15 +127,18 @@ std::string Unordered(const std::string& answer) {
 TEST_F(PhraseSearchTest, AnagramsAgreeWithACountOverEveryPair) {
   ASSERT_TRUE(*store_);
   const std::vector<std::string> words = PhraseWordList();
-  for (const char* pattern : {";dormitory", ";notion", ";tenor", ";..", ";tar.", ";cafe", ";ta.e", ";rtiomo..", ";moor*",
-                              ";ta*", ";aeinrst"}) {
+  for (const char* pattern : {";dormitory", ";notion", ";tenor", ";..", ";tar.", ";cafe", ";ta.e", ";rtiomo..",
+                              ";moor*", ";ta*", ";aeinrst"}) {
     Counts letters;
     int blanks = 0;
     bool extra = false;
     for (const char* c = pattern + 1; *c; ++c) {
-      if (*c == '.') ++blanks;
-      else if (*c == '*') extra = true;
-      else ++letters[*c];
+      if (*c == '.')
+        ++blanks;
+      else if (*c == '*')
+        extra = true;
+      else
+        ++letters[*c];
     }
     std::multiset<std::string> one;
     std::multiset<std::string> two;
@@ -180,35 +183,73 @@ TEST_F(PhraseSearchTest, FindsTheAnswersOfEachCase) {
       {";isitam", 3, "2,2,2", false, "", "", {"am is it", "am it is", "is am it", "is it am", "it am is", "it is am"}},
       // No enumeration: commonest word first, once; or every order.
       {";isitam", 3, "", false, "", "", {"am is it"}},
-      {";dirtyroom", 2, "", false, "", "",
+      {";dirtyroom",
+       2,
+       "",
+       false,
+       "",
+       "",
        {"dirt roomy", "dirty moor", "dirty room", "dormitory", "riot dormy", "trio dormy"}},
-      {";dirtyroom", 2, "", true, "", "",
+      {";dirtyroom",
+       2,
+       "",
+       true,
+       "",
+       "",
        {"dirt roomy", "dirty moor", "dirty room", "dormitory", "dormy riot", "dormy trio", "moor dirty", "riot dormy",
         "room dirty", "roomy dirt", "trio dormy"}},
       // A wildcard is any one letter, a `*` any more; a word may come twice.
-      {";roomdirt.", 2, "5,4", false, "", "",
-       {"dirty moor", "dirty room", "dormy riot", "dormy trio", "moors dirt", "motor dirt", "rooms dirt", "roomy dirt"}},
-      {";roomy*", 2, "5,4", false, "", "t", {"dormy moor", "dormy room", "roomy cafe", "roomy café", "roomy moor", "roomy room"}},
+      {";roomdirt.",
+       2,
+       "5,4",
+       false,
+       "",
+       "",
+       {"dirty moor", "dirty room", "dormy riot", "dormy trio", "moors dirt", "motor dirt", "rooms dirt",
+        "roomy dirt"}},
+      {";roomy*",
+       2,
+       "5,4",
+       false,
+       "",
+       "t",
+       {"dormy moor", "dormy room", "roomy cafe", "roomy café", "roomy moor", "roomy room"}},
       {";atat", 2, "", false, "", "", {"at at"}},
       {";café", 1, "", false, "", "", {"café", "cafe"}},
       // --with and --without on the joined letters.
       {";ratnet", 2, "", false, "", "", {"art net", "art ten", "rat net", "rat ten", "tar net", "tar ten"}},
       {";ratnet", 2, "", false, "", "n", {}},
-      {";ratnet.", 2, "", false, "", "s",
+      {";ratnet.",
+       2,
+       "",
+       false,
+       "",
+       "s",
        {"art note", "art tone", "at tenor", "at toner", "note tar", "rant net", "rant ten", "rat note", "rat tone",
         "tarn net", "ten tarn", "tone tar"}},
       {";ratnet.", 2, "", false, "oo", "", {}},
       {";dormitory", 2, "", true, "rr", "y", {}},
       // Any other pattern is matched against the joined letters, in each order.
-      {"d????????", 2, "", false, "", "e",
-       {"dirt dirty", "dirt dormy", "dirt intro", "dirt moors", "dirt motor", "dirt nitro", "dirt rooms", "dirt roomy",
-        "dirty moor", "dirty rant", "dirty riot", "dirty room", "dirty tarn", "dirty tory", "dirty trio", "dormitory",
-        "dormy moor", "dormy rant", "dormy riot", "dormy room", "dormy tarn", "dormy tory", "dormy trio"}},
+      {"d????????", 2, "", false, "", "e", {"dirt dirty", "dirt dormy", "dirt intro", "dirt moors", "dirt motor",
+                                            "dirt nitro", "dirt rooms", "dirt roomy", "dirty moor", "dirty rant",
+                                            "dirty riot", "dirty room", "dirty tarn", "dirty tory", "dirty trio",
+                                            "dormitory",  "dormy moor", "dormy rant", "dormy riot", "dormy room",
+                                            "dormy tarn", "dormy tory", "dormy trio"}},
       {"mot*y", 2, "5,4", false, "", "", {"motor tory"}},
       {"mot*y", 2, "4,5", false, "", "", {}},
-      {"cat??", 2, "3,2", false, "", "", {"cat am", "cat an", "cat at", "cat is", "cat it", "cat me", "cat no",
-                                           "cat on", "cat to"}},
-      {"??t", 2, "", true, "", "",
+      {"cat??",
+       2,
+       "3,2",
+       false,
+       "",
+       "",
+       {"cat am", "cat an", "cat at", "cat is", "cat it", "cat me", "cat no", "cat on", "cat to"}},
+      {"??t",
+       2,
+       "",
+       true,
+       "",
+       "",
        {"a at", "a it", "act", "ant", "art", "cat", "dot", "i at", "i it", "net", "not", "oat", "rat"}},
   };
   for (const PhraseCase& c : cases) {
@@ -217,8 +258,8 @@ TEST_F(PhraseSearchTest, FindsTheAnswersOfEachCase) {
     request.filter.withLetters = c.with;
     request.filter.withoutLetters = c.without;
     EXPECT_EQ(Sorted(Answers(request)), Sorted(c.expected))
-        << c.pattern << " --words " << c.words << " -e '" << c.enumeration << "'" << (c.allOrders ? " --all-orders" : "")
-        << " --with '" << c.with << "' --without '" << c.without << "'";
+        << c.pattern << " --words " << c.words << " -e '" << c.enumeration << "'"
+        << (c.allOrders ? " --all-orders" : "") << " --with '" << c.with << "' --without '" << c.without << "'";
   }
 }
 
