@@ -238,20 +238,20 @@ bool PhraseSearch::Earlier(const Found& a, const Found& b) const {
   return a.words < b.words;
 }
 
-// The answers a pass keeps: what the limit leaves room for, and without a
-// limit as many as memory should hold at once.
+// The answers a pass keeps: what the limit leaves room for, and never more
+// than memory should hold at once.
 std::size_t PhraseSearch::Room() const {
-  if (limit_ == 0) return std::max<std::size_t>(request_.mostKept, 1);
-  return limit_ > delivered_ ? limit_ - delivered_ : 0;
+  const std::size_t most = std::max<std::size_t>(request_.mostKept, 1);
+  if (limit_ == 0) return most;
+  return std::min(most, limit_ > delivered_ ? limit_ - delivered_ : 0);
 }
 
 void PhraseSearch::Trim(Pass& pass) {
   const std::size_t keep = Room();
-  if (pass.found.size() <= 2 * keep + 4096) return;
+  if (pass.found.size() <= keep + keep / 2 + 4096) return;
   std::nth_element(pass.found.begin(), pass.found.begin() + static_cast<std::ptrdiff_t>(keep), pass.found.end(),
                    [this](const Found& a, const Found& b) { return Earlier(a, b); });
   pass.found.resize(keep);
-  pass.found.shrink_to_fit();
   pass.trimmed = true;
 }
 

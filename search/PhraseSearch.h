@@ -82,8 +82,8 @@ struct PhraseRequest {
   int words = 2;  // the most words in an answer, 1 to kMaxPhraseWords
   bool allOrders = false;
   std::size_t limit = 0;  // answers before the search stops; 0: no limit
-  // Answers a pass keeps at once when there is no limit (24 bytes each,
-  // twice as many while they are gathered).
+  // Answers a pass keeps at once, whatever the limit (24 bytes each, half
+  // as many again while they are gathered).
   std::size_t mostKept = std::size_t{1} << 20;
 };
 
