@@ -56,12 +56,29 @@ bool ParseOrder(const std::string& text, FindOptions& options) {
   return true;
 }
 
+// A number of words in an answer, refused rather than clamped: --words 9
+// asks for something the search cannot give.
+bool ParseWords(const std::string& text, int& words) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '4') return false;
+  words = text[0] - '0';
+  return true;
+}
+
+bool ParseLimit(const std::string& text, std::size_t& limit) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  limit = static_cast<std::size_t>(n);
+  return true;
+}
+
 }  // namespace
 
 const char* FindUsage() {
   return "usage: lom-find [-d NAME|FILE] [-s N] [-l N] [--at TEXT] [--hash TEXT] [-e N,N...] [--with LETTERS]\n"
          "                [--without LETTERS] [--variables] [--sorted | --unsorted] [-c] [-j N]\n"
-         "                [--grades] [--sort commonness|alphabet|dictionary] [--max-grade N] PATTERN\n"
+         "                [--grades] [--sort commonness|alphabet|dictionary] [--max-grade N]\n"
+         "                [--words N] [--limit N] [--all-orders] PATTERN\n"
          "       lom-find -m TEXT [--why] [options as above] [PATTERN]\n"
          "       lom-find --info [-d NAME|FILE]\n"
          "       lom-find --check [-d NAME|FILE]\n"
@@ -148,6 +165,23 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
         }
       } else if (argument == "--why") {
         options.reasons = true;
+      } else if (argument == "--words") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseWords(text, options.words)) {
+          error = "--words takes 1 to 4, not '" + text + "'";
+          return false;
+        }
+      } else if (argument == "--limit") {
+        std::string text;
+        if (!value(text)) return false;
+        if (!ParseLimit(text, options.limit)) {
+          error = "--limit needs a number of answers (0 for all), not '" + text + "'";
+          return false;
+        }
+        options.limitGiven = true;
+      } else if (argument == "--all-orders") {
+        options.allOrders = true;
       } else if (argument == "--sorted") {
         options.sorted = true;
         options.byCommonness = false;
@@ -211,6 +245,15 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
   }
   if (options.reasons && options.meaning.empty()) {
     error = "--why needs --meaning";
+    return false;
+  }
+  // Answers of several words are ranked and can be countless: without a
+  // limit the commonest are printed.
+  if (options.words > 1 && !options.limitGiven) options.limit = kDefaultPhraseLimit;
+  // An answer of several words has no one grade or meaning of its own.
+  if (options.words > 1 && (!options.meaning.empty() || options.grades || options.byCommonness ||
+                            options.maxGrade >= 0)) {
+    error = "--words 2 to 4 does not combine with --meaning, --grades, --sort commonness or --max-grade";
     return false;
   }
   // A name found is that dictionary; any other value is a file's path.

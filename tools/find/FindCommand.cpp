@@ -39,6 +39,7 @@
 #include "tools/find/CacheInBackground.h"
 #include "tools/find/FindList.h"
 #include "tools/find/FindOutput.h"
+#include "tools/find/FindPhrases.h"
 #include "tools/find/FindSink.h"
 #include "tools/find/MeaningSink.h"
 #include "tools/find/TerminalText.h"
@@ -234,7 +235,7 @@ int SearchByMeaning(const FindOptions& options, SearchCore& core, const std::sha
     std::vector<std::string_view> views(texts.begin(), texts.end());
     sink.AddReadMatches(ids.data(), views.data(), ids.size());
   }
-  sink.Print(out, options.countOnly, options.reasons);
+  sink.Print(out, options.countOnly, options.reasons, options.grades, options.limit);
   return sink.Count() > 0 ? kFoundMatches : kFoundNothing;
 }
 
@@ -242,6 +243,11 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
                      DamageReport& damage, std::FILE* err) {
   SearchOutcome outcome;
   const std::string pattern = ExpandPattern(SearchPattern(options), options.at, options.hash);
+  if (options.words > 1) {
+    outcome.status = FindPhrases(
+        options, pattern, dictionary, out, [&damage](const std::string& text) { damage.Report(text); }, err);
+    return outcome;
+  }
   // The pattern is compiled first: a mistake is told before any word is read,
   // and the lengths it allows are all the store must hold.
   std::string compiled;
@@ -318,6 +324,7 @@ SearchOutcome Search(const FindOptions& options, std::shared_ptr<const Dictionar
   FindSink sink(
       store, mode, out, [&damage](const std::string& text) { damage.Report(text); }, [&core] { core.Stop(); });
   if (options.grades) sink.ShowGrades();
+  sink.SetLimit(static_cast<long>(options.limit));
   core.Run(sink, jobs);
   sink.Finish();
   if (core.OutOfMemory()) {
@@ -406,7 +413,15 @@ int PrintUsage(std::FILE* outFile, std::FILE* err) {
       "                         pattern, every word\n"
       "  --why                  with --meaning, print each word's relation after a tab\n"
       "  --sorted, --unsorted   one alphabetical list (default), or by length in dictionary order\n"
-      "  -c, --count            print only the number of matches\n");
+      "  -c, --count            print only the number of matches\n"
+      "  --words N              answers of up to N words (1 to 4, default 1), joined by\n"
+      "                         spaces, whose letters together fit the pattern; the\n"
+      "                         commonest first, as the rarest word of each says\n"
+      "  --limit N              print at most N answers (0: all; default with --words 2\n"
+      "                         to 4: 1000, the commonest); --sorted lists them\n"
+      "                         alphabetically, --unsorted as found, commonest first\n"
+      "  --all-orders           with --words, each answer in every order of its words, not\n"
+      "                         only commonest word first (an enumeration chooses its own)\n");
   out.Write(
       "  --grades               print each match's commonness grade after a tab: its word\n"
       "                         list's level, or 101 minus its score in a scored list;\n"

@@ -3,6 +3,7 @@
 #ifndef LOM_TOOLS_FIND_FINDCOMMAND_H
 #define LOM_TOOLS_FIND_FINDCOMMAND_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ struct FindOptions {
   std::string meaning;
   bool reasons = false;
   std::string wordnetFolder;  // $WNSEARCHDIR, else the system's database
+  // --words, --limit and --all-orders: answers of up to `words` words
+  // (FindPhrases.h), and how many answers are printed at most.
+  int words = 1;
+  std::size_t limit = 0;  // 0: every answer
+  bool limitGiven = false;
+  bool allOrders = false;
   bool sorted = true;
   // --grades, --sort and --max-grade: commonness, where the dictionary has
   // grades (dictionary/DictionaryGrades.h).
@@ -59,6 +66,10 @@ struct FindOptions {
 inline constexpr int kMaxFindJobs = 64;
 // A grade is stored in 16 bits.
 inline constexpr int kMaxFindGrade = 65535;
+
+// The answers of several words printed without --limit: the commonest, a
+// screenful or two beyond what a solver reads, found at once.
+inline constexpr std::size_t kDefaultPhraseLimit = 1000;
 
 // Exit statuses.
 inline constexpr int kFoundMatches = 0;

@@ -86,12 +86,14 @@ void FindSink::AddMatches(const WordId* ids, std::size_t count) {
       }
       break;
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) PrintMatch(ids[i]);
+      for (std::size_t i = 0; i < count && !out_.Failed() && !Limited(i); ++i) PrintMatch(ids[i]);
       Flush();
       if (out_.Failed()) stop_();
       break;
   }
   count_ += static_cast<long>(count);
+  // In store order the first matches found are the first printed.
+  if (limit_ > 0 && count_ >= limit_ && mode_ != Mode::Sorted) stop_();
 }
 
 void FindSink::AddReadMatches(const WordId* ids, const std::string_view* texts, std::size_t count) {
@@ -113,7 +115,7 @@ void FindSink::AddReadMatches(const WordId* ids, const std::string_view* texts, 
       break;
     }
     case Mode::Unsorted:
-      for (std::size_t i = 0; i < count && !out_.Failed(); ++i) {
+      for (std::size_t i = 0; i < count && !out_.Failed() && !Limited(i); ++i) {
         if (showGrades_)
           PrintGraded(texts[i], store_.Grade(ids[i]));
         else
@@ -124,6 +126,7 @@ void FindSink::AddReadMatches(const WordId* ids, const std::string_view* texts, 
       break;
   }
   count_ += static_cast<long>(count);
+  if (limit_ > 0 && count_ >= limit_ && mode_ != Mode::Sorted) stop_();
 }
 
 void FindSink::ReportDamage(int, const std::string& text) {
@@ -202,7 +205,7 @@ void FindSink::PrintByCommonness() {
       return ga != gb ? ga < gb : a.key < b.key;
     });
   }
-  for (std::size_t i = 0; i < common_.size() && !out_.Failed(); ++i) PrintMatch(common_[i].id);
+  for (std::size_t i = 0; i < common_.size() && !out_.Failed() && !Limited(i); ++i) PrintMatch(common_[i].id);
 }
 
 void FindSink::Flush() {
@@ -220,7 +223,7 @@ void FindSink::Finish() {
       if (byGrade && a.grade != b.grade) return a.grade < b.grade;
       return CompareMatches(text(a), text(b)) < 0;
     });
-    for (std::size_t i = 0; i < read_.size() && !out_.Failed(); ++i) {
+    for (std::size_t i = 0; i < read_.size() && !out_.Failed() && !Limited(i); ++i) {
       if (showGrades_)
         PrintGraded(text(read_[i]), read_[i].grade);
       else
@@ -228,12 +231,12 @@ void FindSink::Finish() {
     }
   } else if (mode_ == Mode::Sorted) {
     sorted_.Flush();
-    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed(); ++row) PrintMatch(sorted_.At(row));
+    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed() && !Limited(row); ++row) PrintMatch(sorted_.At(row));
   } else if (mode_ == Mode::Commonness) {
     PrintByCommonness();
   }
   Flush();
-  if (mode_ == Mode::Count) out_.Printf("%ld\n", count_);
+  if (mode_ == Mode::Count) out_.Printf("%ld\n", Count());
 }
 
 }  // namespace lom

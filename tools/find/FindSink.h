@@ -36,13 +36,23 @@ class FindSink : public SearchSink {
 
   // Prints the sorted matches and writes out what is left.
   void Finish();
-  long Count() const { return count_; }
+  long Count() const { return limit_ > 0 && count_ > limit_ ? limit_ : count_; }
+
+  // --limit: at most this many matches printed or counted, the first in the
+  // order printed; the search stops once they are found in the order of the
+  // store. 0: every match.
+  void SetLimit(long limit) { limit_ = limit; }
 
  private:
   void Print(std::string_view text);
   // The line of a match of the store: its text, and its grade when shown.
   void PrintMatch(WordId id);
   void PrintGraded(std::string_view text, int grade);
+  // Whether the match at `index` of a batch (Unsorted, counting those
+  // before it) or of the sorted list is beyond the limit.
+  bool Limited(std::size_t index) const {
+    return limit_ > 0 && (mode_ == Mode::Unsorted ? count_ : 0) + static_cast<long>(index) >= limit_;
+  }
   void Flush();
   // Prints the matches kept for the order of commonness (store ones).
   void PrintByCommonness();
@@ -93,6 +103,7 @@ class FindSink : public SearchSink {
   bool showGrades_ = false;
   WordText text_;
   long count_ = 0;
+  long limit_ = 0;
   // Lines gather here and go out a large piece at a time; printing takes no
   // memory, so that a batch is printed whole or not at all.
   static constexpr std::size_t kLinesBytes = 1 << 16;

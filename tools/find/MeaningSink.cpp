@@ -2,7 +2,7 @@
 #include "tools/find/MeaningSink.h"
 
 #include <algorithm>
-#include <tuple>
+#include <string>
 
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
@@ -27,7 +27,7 @@ void MeaningSink::AddReadMatches(const WordId* ids, const std::string_view* text
   for (std::size_t i = 0; i < count; ++i) Keep(ids[i], texts[i]);
 }
 
-void MeaningSink::Print(FindOutput& out, bool countOnly, bool reasons) {
+void MeaningSink::Print(FindOutput& out, bool countOnly, bool reasons, bool grades, std::size_t limit) {
   if (countOnly) {
     out.Printf("%ld\n", Count());
     return;
@@ -40,9 +40,11 @@ void MeaningSink::Print(FindOutput& out, bool countOnly, bool reasons) {
     return CompareMatches(a.text, b.text) < 0;
   });
   std::string line;
-  for (const Kept& kept : kept_) {
-    if (out.Failed()) break;
+  const std::size_t shown = limit > 0 ? std::min(limit, kept_.size()) : kept_.size();
+  for (std::size_t i = 0; i < shown && !out.Failed(); ++i) {
+    const Kept& kept = kept_[i];
     line = Windows1252ToUtf8(kept.text);
+    if (grades) line += kept.grade > 0 ? "\t" + std::to_string(kept.grade) : std::string("\t-");
     if (reasons) line += "\t" + *kept.why;
     line += '\n';
     out.Write(line);

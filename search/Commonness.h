@@ -1,0 +1,35 @@
+// Commonness: how common a word is, as one number that orders the words of
+// every length together, lower for commoner words. Answers of several words
+// are ranked by their rarest word's.
+//
+// A word's grade (WordStore::Grade: the level of the graded list it came
+// from) says it where the dictionary keeps grades. Where it does not (grade
+// 0), the word's place in its length's rows stands in for it: the
+// dictionaries that come with the program store each length commonest
+// first, and the place taken as a fraction of the length's rows compares
+// across lengths, where the row itself would rank every short word above the
+// long ones. Ungraded words rank after every graded one.
+#ifndef LOM_SEARCH_COMMONNESS_H
+#define LOM_SEARCH_COMMONNESS_H
+
+#include <cstdint>
+
+#include "search/WordStore.h"
+
+namespace lom {
+
+// A graded word's key is its grade alone, so that words of one grade rank
+// by dictionary order; an ungraded word's is the fraction of its length's
+// rows before it, in 24 bits.
+inline std::uint32_t CommonnessKey(const WordStore& store, WordId id) {
+  constexpr int kUngraded = 255;
+  const int grade = store.Grade(id);
+  if (grade > 0) return static_cast<std::uint32_t>(grade < kUngraded ? grade : kUngraded - 1) << 24;
+  const int length = store.LengthOf(id);
+  const std::uint64_t row = store.RowOf(id, length);
+  return (std::uint32_t{kUngraded} << 24) | static_cast<std::uint32_t>((row << 24) / store.Rows(length));
+}
+
+}  // namespace lom
+
+#endif
