@@ -9,6 +9,7 @@
 // each data file once whatever it finds.
 #include "wordnet/RelatedWords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -107,7 +108,7 @@ class MeaningSearch {
   }
 
   void AddWords(const SynsetRecord& synset, PartOfSpeech partOfSpeech, int steps, const std::string& why) {
-    for (const std::string& word : synset.words) related_.Add(RelationKey(word), steps, why, partOfSpeech);
+    for (const std::string& word : synset.words) related_.Add(word, steps, why, partOfSpeech);
   }
 
   // The meaning's senses and the steps from them. The first sense of each
@@ -148,7 +149,7 @@ class MeaningSearch {
         if (pointer.targetWord == 0) {
           AddWords(other, target.first, step->steps + later, why);
         } else if (pointer.targetWord <= other.words.size()) {
-          related_.Add(RelationKey(other.words[pointer.targetWord - 1]), step->steps + later, why, target.first);
+          related_.Add(other.words[pointer.targetWord - 1], step->steps + later, why, target.first);
         }
       }
     }
@@ -267,12 +268,19 @@ std::string RelationKey(std::string_view word) {
   return key;
 }
 
-void RelatedWords::Add(std::string key, int steps, std::string why, PartOfSpeech partOfSpeech) {
+void RelatedWords::Add(std::string_view lemma, int steps, std::string why, PartOfSpeech partOfSpeech) {
+  std::string key = RelationKey(lemma);
   if (ownForms_.count(key) > 0) return;
   const unsigned part = 1u << static_cast<int>(partOfSpeech);
-  const auto [at, added] = words_.try_emplace(std::move(key), RelatedWord{steps, why, part});
+  const bool isName = std::any_of(lemma.begin(), lemma.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const auto [at, added] = words_.try_emplace(std::move(key), RelatedWord{steps, why, part, {}});
   RelatedWord& word = at->second;
-  if (!added && steps < word.steps) {
+  if (added) {
+    if (isName) word.name = Spaced(lemma);
+    return;
+  }
+  if (!isName) word.name.clear();
+  if (steps < word.steps) {
     word.steps = steps;
     word.why = std::move(why);
   }
@@ -287,7 +295,10 @@ const RelatedWord* RelatedWords::FindKey(const std::string& key) const {
 
 const RelatedWord* RelatedWords::Find(std::string_view word) const {
   const std::string key = RelationKey(word);
-  if (const RelatedWord* found = FindKey(key)) return found;
+  if (const RelatedWord* found = FindKey(key)) {
+    if (found->name.empty() || found->name == word) return found;
+    return nullptr;
+  }
   // Regular inflections end in one of these letters: anything else is not
   // worth the forms' making.
   if (key.size() < 3 || std::strchr("sdgnrt", key.back()) == nullptr) return nullptr;
@@ -298,7 +309,7 @@ const RelatedWord* RelatedWords::Find(std::string_view word) const {
   for (const PartOfSpeech partOfSpeech : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective}) {
     for (const std::string& base : DetachedForms(form, partOfSpeech)) {
       const RelatedWord* found = FindKey(RelationKey(base));
-      if (found && (found->parts & (1u << static_cast<int>(partOfSpeech))) != 0) return found;
+      if (found && found->name.empty() && (found->parts & (1u << static_cast<int>(partOfSpeech))) != 0) return found;
     }
   }
   return nullptr;

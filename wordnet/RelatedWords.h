@@ -29,6 +29,10 @@ struct RelatedWord {
   // The parts of speech it is related as (1 << PartOfSpeech), which its
   // inflections must be of: "owled" is no form of the noun owl.
   unsigned parts = 0;
+  // A name ("Don", the river) is related as written, with its capitals and
+  // in no inflection: "dons" is no river. Empty when a word without
+  // capitals was related too.
+  std::string name;
 };
 
 // The steps of a word found only because its definition names the meaning:
@@ -48,8 +52,9 @@ class RelatedWords {
   // null for a word the meaning does not reach, and for the meaning itself.
   const RelatedWord* Find(std::string_view word) const;
 
-  // Keeps the closer of the two relations when a word is reached twice.
-  void Add(std::string key, int steps, std::string why, PartOfSpeech partOfSpeech);
+  // A lemma as the database writes it (underscores for blanks); keeps the
+  // closer of the two relations when a word is reached twice.
+  void Add(std::string_view lemma, int steps, std::string why, PartOfSpeech partOfSpeech);
   // A form of the meaning itself, which is never an answer to it.
   void AddOwnForm(std::string key) { ownForms_.insert(std::move(key)); }
 

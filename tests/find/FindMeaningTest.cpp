@@ -3,7 +3,11 @@
 // when the meaning or the database fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,70 @@ TEST(FindMeaningTest, KeepsRelatedMatchesClosestFirst) {
       EXPECT_EQ(run.status, kFoundMatches);
     }
   }
+}
+
+// Easy clues of real puzzles, each a definition and the pattern the
+// crossing words leave: the answer must be among the first ten answers of
+// the default dictionary. How many make the first three is printed.
+TEST(FindMeaningTest, AnswersEasyCluesAmongTheFirstTen) {
+  ASSERT_EQ(WordNetDatabase().Check().status, LookupStatus::NoEntry) << "run scripts/setup (package wordnet-base)";
+  const std::string words = (std::filesystem::path(LOM_FIND).parent_path() / "words.qdx").string();
+  const struct {
+    const char* definition;
+    const char* pattern;
+    const char* answer;
+  } clues[] = {
+      {"bird of prey", "?a???", "eagle"},
+      {"dog", "?e????", "beagle"},
+      {"river", "?i??", "Nile"},
+      {"flower", "??i??", "daisy"},
+      {"tree", "?a?", "oak"},
+      {"colour", "?e?", "red"},
+      {"fish", "?a????", "salmon"},
+      {"fruit", "??p??", "apple"},
+      {"gem", "?u??", "ruby"},
+      {"happy", "?l??", "glad"},
+      {"big", "??r??", "large"},
+      {"fast", "??i??", "swift"},
+      {"car", "??t?", "auto"},
+      {"boat", "?a???", "yacht"},
+      {"metal", "?r??", "iron"},
+      {"musical instrument", "?i???", "piano"},
+      {"dance", "?a???", "waltz"},
+      {"cheese", "?r??", "brie"},
+      {"planet", "?a??", "Mars"},
+      {"weapon", "?w???", "sword"},
+      {"vegetable", "?a?????", "cabbage"},
+      {"insect", "?n?", "ant"},
+      {"angry", "?r???", "irate"},
+      {"house", "?o??", "home"},
+      {"spice", "?a??", "mace"},
+      {"pig", "?o?", "hog"},
+      {"horse", "?a??", "mare"},
+      {"container", "?o?", "box"},
+      {"stone", "?o??", "rock"},
+  };
+  int firstThree = 0;
+  for (const auto& clue : clues) {
+    const MeaningRun run = FindMeaning({"-d", words, "-m", clue.definition, clue.pattern});
+    ASSERT_EQ(run.status, kFoundMatches) << clue.definition << ": " << run.err;
+    std::vector<std::string> answers;
+    for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+      answers.push_back(run.out.substr(at, end - at));
+    // A grid has no capitals: "Brie" answers as brie does.
+    const auto lower = [](std::string text) {
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+    };
+    const auto found = std::find_if(answers.begin(), answers.end(),
+                                    [&](const std::string& answer) { return lower(answer) == lower(clue.answer); });
+    const long place = found == answers.end() ? -1 : static_cast<long>(found - answers.begin());
+    EXPECT_TRUE(place >= 0 && place < 10) << clue.definition << " (" << clue.pattern << "): " << clue.answer << " is "
+                                          << (place < 0 ? "missing" : std::to_string(place + 1) + "th");
+    if (place >= 0 && place < 3) ++firstThree;
+  }
+  std::printf("%d of %zu answers among the first three\n", firstThree, std::size(clues));
+  RecordProperty("FirstThree", firstThree);
 }
 
 TEST(FindMeaningTest, SaysWhenTheMeaningOrTheDatabaseFails) {

@@ -142,6 +142,8 @@ TEST_F(RelatedWordsFixtureTest, EachKindOfRelationHasItsStepsAndReason) {
       {"owl", "1 a kind of bird of prey"},
       {"kite", "2 a kind of hawk, a kind of bird of prey"},
       {"Kitty Hawk", "3 an instance of kite, a kind of hawk, a kind of bird of prey"},
+      {"kitty hawk", "-"},  // a name is related as written
+      {"Kitty Hawks", "-"},
       {"bird", "2 a more general term for bird of prey"},
       {"vertebrate", "3 a more general term for bird of prey"},
       {"hawked", "-"},  // hawk is related as a noun, not as a verb

@@ -251,8 +251,8 @@ bool ParseFindArguments(const std::vector<std::string>& arguments, const std::st
   // limit the commonest are printed.
   if (options.words > 1 && !options.limitGiven) options.limit = kDefaultPhraseLimit;
   // An answer of several words has no one grade or meaning of its own.
-  if (options.words > 1 && (!options.meaning.empty() || options.grades || options.byCommonness ||
-                            options.maxGrade >= 0)) {
+  if (options.words > 1 &&
+      (!options.meaning.empty() || options.grades || options.byCommonness || options.maxGrade >= 0)) {
     error = "--words 2 to 4 does not combine with --meaning, --grades, --sort commonness or --max-grade";
     return false;
   }

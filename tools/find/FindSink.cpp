@@ -231,7 +231,8 @@ void FindSink::Finish() {
     }
   } else if (mode_ == Mode::Sorted) {
     sorted_.Flush();
-    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed() && !Limited(row); ++row) PrintMatch(sorted_.At(row));
+    for (std::size_t row = 0; row < sorted_.Count() && !out_.Failed() && !Limited(row); ++row)
+      PrintMatch(sorted_.At(row));
   } else if (mode_ == Mode::Commonness) {
     PrintByCommonness();
   }
