@@ -14,6 +14,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "pattern/PatternErrors.h"
+#include "tests/find/FindRun.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
@@ -21,34 +22,6 @@
 
 namespace lom::test {
 namespace {
-
-std::string ReadAll(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-struct FindRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs with the defaults of `profile`; with none, with the built-in ones, so
-// that no lom.ini beside the test program changes the results.
-FindRun Find(std::vector<std::string> arguments, const std::string& profile = "") {
-  FindOptions options;
-  std::string error;
-  if (!ParseFindArguments(arguments, profile, options, error)) return {-1, "", error};
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  FindRun run{RunFind(options, out, err), ReadAll(out), ReadAll(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return run;
-}
 
 // lom-find keeps each dictionary's word store in the user's cache folder:
 // the tests' stores go to a folder of their own, never the home of whoever

@@ -16,6 +16,7 @@
 #include "dictionary/QdxFormat.h"
 #include "dictionary/Windows1252.h"
 #include "search/MatchOrder.h"
+#include "tests/find/FindRun.h"
 #include "tests/support/CraftedDictionary.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
@@ -23,34 +24,6 @@
 
 namespace lom::test {
 namespace {
-
-std::string ReadAll(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-struct FindRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// With the built-in defaults; the store caches go where FindCommandTest's
-// environment sends them.
-FindRun Find(const std::vector<std::string>& arguments) {
-  FindOptions options;
-  std::string error;
-  if (!ParseFindArguments(arguments, "", options, error)) return {-1, "", error};
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  FindRun run{RunFind(options, out, err), ReadAll(out), ReadAll(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return run;
-}
 
 // Three levels in two lengths, a phrase of its own grade, and a word of a
 // plain list before the graded ones.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/find/FindRun.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
 #include "wordnet/WordNetDatabase.h"
@@ -18,33 +19,13 @@
 namespace lom {
 namespace {
 
+using test::Find;
+using test::FindRun;
 using test::WriteTestDictionary;
 
-struct MeaningRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-  return text;
-}
-
-MeaningRun FindMeaning(std::vector<std::string> arguments, const std::string& wordnet = kDefaultWordNetFolder) {
-  FindOptions options;
-  std::string error;
-  if (!ParseFindArguments(arguments, "", options, error)) return {-1, "", error};
-  options.wordnetFolder = wordnet;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  MeaningRun run{RunFind(options, out, err), ReadBack(out), ReadBack(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return run;
+// Debian's database unless told.
+FindRun FindMeaning(const std::vector<std::string>& arguments, const std::string& wordnet = kDefaultWordNetFolder) {
+  return Find(arguments, "", wordnet);
 }
 
 const std::vector<std::string> kWords = {"eagle",  "eagles", "hawk",   "owl",   "robin", "cat",
@@ -70,7 +51,7 @@ TEST(FindMeaningTest, KeepsRelatedMatchesClosestFirst) {
     for (const char* jobs : {"1", "4"}) {
       std::vector<std::string> arguments = {"-d", path, "-j", jobs};
       arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-      const MeaningRun run = FindMeaning(arguments);
+      const FindRun run = FindMeaning(arguments);
       EXPECT_EQ(run.out, c.out) << c.arguments[1] << " -j " << jobs << "\n" << run.err;
       EXPECT_EQ(run.status, kFoundMatches);
     }
@@ -120,7 +101,7 @@ TEST(FindMeaningTest, AnswersEasyCluesAmongTheFirstTen) {
   };
   int firstThree = 0;
   for (const auto& clue : clues) {
-    const MeaningRun run = FindMeaning({"-d", words, "-m", clue.definition, clue.pattern});
+    const FindRun run = FindMeaning({"-d", words, "-m", clue.definition, clue.pattern});
     ASSERT_EQ(run.status, kFoundMatches) << clue.definition << ": " << run.err;
     std::vector<std::string> answers;
     for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
@@ -143,7 +124,7 @@ TEST(FindMeaningTest, AnswersEasyCluesAmongTheFirstTen) {
 
 TEST(FindMeaningTest, SaysWhenTheMeaningOrTheDatabaseFails) {
   const std::string path = WriteTestDictionary(kWords, "Meaning test words");
-  MeaningRun run = FindMeaning({"-d", path, "-m", "qxzzyv"});
+  FindRun run = FindMeaning({"-d", path, "-m", "qxzzyv"});
   EXPECT_EQ(run.status, kFoundNothing);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "lom-find: WordNet has no entry for \"qxzzyv\"\n");

@@ -10,39 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/find/FindRun.h"
 #include "tests/support/TestDictionaries.h"
 #include "tools/find/FindCommand.h"
 
 namespace lom::test {
 namespace {
-
-struct PhraseRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-// With the built-in defaults; the word stores go to the test's cache folder
-// (FindCommandTest.cpp).
-PhraseRun Find(const std::vector<std::string>& arguments) {
-  FindOptions options;
-  std::string error;
-  if (!ParseFindArguments(arguments, "", options, error)) return {-1, "", error};
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  PhraseRun run{RunFind(options, out, err), ReadAll(out), ReadAll(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return run;
-}
 
 class FindPhrasesTest : public ::testing::Test {
  protected:
@@ -79,7 +52,7 @@ TEST_F(FindPhrasesTest, PrintsAnswersRankedOrSortedOrCounted) {
 }
 
 TEST_F(FindPhrasesTest, TheLimitKeepsTheFirstAnswers) {
-  const PhraseRun limited = Find({"-d", *path_, "--words", "2", "--unsorted", "--limit", "2", ";dormitory"});
+  const FindRun limited = Find({"-d", *path_, "--words", "2", "--unsorted", "--limit", "2", ";dormitory"});
   EXPECT_EQ(limited.out, "dormitory\ndirty room\n");
   EXPECT_EQ(limited.err, "lom-find: stopped at the limit of 2 answers (--limit 0 for all)\n");
   EXPECT_EQ(Find({"-d", *path_, "--words", "2", "--limit", "2", ";dormitory"}).out, "dirty room\ndormitory\n");
@@ -106,7 +79,7 @@ TEST_F(FindPhrasesTest, RefusesWordsOutOfRangeAndLimitsThatAreNoNumbers) {
       {{"--limit", "many", ";ab"}, "--limit needs a number of answers (0 for all), not 'many'"},
   };
   for (const auto& c : cases) {
-    const PhraseRun run = Find(c.arguments);
+    const FindRun run = Find(c.arguments);
     EXPECT_EQ(run.status, -1) << c.error;
     EXPECT_EQ(run.err, c.error);
   }
@@ -115,7 +88,7 @@ TEST_F(FindPhrasesTest, RefusesWordsOutOfRangeAndLimitsThatAreNoNumbers) {
   const int status = std::system(line.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFindFailed);
   // Malformed patterns are told as for single words.
-  const PhraseRun bad = Find({"-d", *path_, "--words", "2", ";a(b"});
+  const FindRun bad = Find({"-d", *path_, "--words", "2", ";a(b"});
   EXPECT_EQ(bad.status, kFindFailed);
   EXPECT_EQ(bad.out, "");
   EXPECT_FALSE(bad.err.empty());
@@ -125,7 +98,7 @@ TEST_F(FindPhrasesTest, RefusesWordsOutOfRangeAndLimitsThatAreNoNumbers) {
 // thread and on three, in both orders.
 TEST(FindPhrasesDefaultTest, FindsTheAnswerAndThreadsChangeNothing) {
   const std::string words = std::filesystem::path(LOM_FIND).parent_path() / "words.qdx";
-  const PhraseRun answer = Find({"-d", words, "--words", "2", "-e", "5,4", ";dormitory"});
+  const FindRun answer = Find({"-d", words, "--words", "2", "-e", "5,4", ";dormitory"});
   EXPECT_EQ(answer.status, kFoundMatches);
   EXPECT_NE(answer.out.find("\ndirty room\n"), std::string::npos) << answer.out;
   for (const std::vector<std::string>& options :
@@ -136,7 +109,7 @@ TEST(FindPhrasesDefaultTest, FindsTheAnswerAndThreadsChangeNothing) {
     std::vector<std::string> three = {"-d", words, "-j", "3"};
     one.insert(one.end(), options.begin(), options.end());
     three.insert(three.end(), options.begin(), options.end());
-    const PhraseRun a = Find(one);
+    const FindRun a = Find(one);
     EXPECT_EQ(a.status, kFoundMatches) << options.back();
     EXPECT_EQ(Find(three).out, a.out) << options.back();
   }
