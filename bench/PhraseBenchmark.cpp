@@ -2,8 +2,9 @@
 // core: for each search, the answers, the time to the first of them and to
 // the last (the whole set, or the limit), the best of several runs, each run
 // building its search afresh (the words that fit, their order) as a user's
-// search does. The store is decoded once before any timing. Last, the
-// process's peak memory, the store's included.
+// search does. The store is decoded once before any timing. Then how soon
+// a Stop from another thread is answered (the window's Stop must answer
+// within 50 ms), and last the process's peak memory, the store's included.
 //
 //   build/bin/phrase_benchmark [RUNS] [DICTIONARY]
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/StoreScan.h"
 #include "search/PhraseSearch.h"
@@ -101,6 +103,33 @@ int main(int argc, char** argv) {
       answers = timing.answers;
     }
     std::printf("%-18s %5d %6zu %9zu %12.1f %12.1f\n", c.pattern, c.words, c.limit, answers, first, all);
+  }
+  // Stopped 20 ms into each run, and run on, until every answer is out.
+  {
+    lom::PhraseRequest request;
+    request.store = store;
+    request.pattern = ";conversation";
+    request.words = 3;
+    lom::PhraseSearch search(std::move(request));
+    Timing sink(Clock::now());
+    Clock::duration slowest{};
+    int stops = 0;
+    while (!search.Complete() && stops < 10000) {
+      Clock::time_point stopped{};
+      std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stopped = Clock::now();
+        search.Stop();
+      });
+      search.Run(sink, 2);
+      const Clock::time_point back = Clock::now();
+      stopper.join();
+      if (back > stopped) slowest = std::max(slowest, back - stopped);
+      search.Resume();
+      ++stops;
+    }
+    std::printf("stop answered within: %.1f ms at the slowest of %d stops (;conversation, 3 words, 2 threads)\n",
+                Milliseconds(slowest), stops);
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -8,7 +8,8 @@
 // dictionaries that come with the program store each length commonest
 // first, and the place taken as a fraction of the length's rows compares
 // across lengths, where the row itself would rank every short word above the
-// long ones. Ungraded words rank after every graded one.
+// long ones. Ungraded words rank after every graded one; words of one grade
+// rank by that fraction too.
 #ifndef LOM_SEARCH_COMMONNESS_H
 #define LOM_SEARCH_COMMONNESS_H
 
@@ -18,16 +19,20 @@
 
 namespace lom {
 
-// A graded word's key is its grade alone, so that words of one grade rank
-// by dictionary order; an ungraded word's is the fraction of its length's
-// rows before it, in 24 bits.
+// The grade in the top 8 bits (255 for none), and under it the fraction of
+// its length's rows before the word, in 24 bits: a grade holds thousands of
+// words (the commonest alone some 4,000), and a search that went through a
+// whole grade before it gave its first answers would give none for minutes
+// to a pattern such as ;e* in three words. Within a grade the rows are in
+// the order the lists gave them, which the fraction keeps.
 inline std::uint32_t CommonnessKey(const WordStore& store, WordId id) {
   constexpr int kUngraded = 255;
   const int grade = store.Grade(id);
-  if (grade > 0) return static_cast<std::uint32_t>(grade < kUngraded ? grade : kUngraded - 1) << 24;
+  const std::uint32_t top =
+      grade > 0 ? static_cast<std::uint32_t>(grade < kUngraded ? grade : kUngraded - 1) : std::uint32_t{kUngraded};
   const int length = store.LengthOf(id);
   const std::uint64_t row = store.RowOf(id, length);
-  return (std::uint32_t{kUngraded} << 24) | static_cast<std::uint32_t>((row << 24) / store.Rows(length));
+  return (top << 24) | static_cast<std::uint32_t>((row << 24) / store.Rows(length));
 }
 
 }  // namespace lom

@@ -13,8 +13,7 @@ std::string ReadAll(std::FILE* f) {
   return text;
 }
 
-FindRun Find(const std::vector<std::string>& arguments, const std::string& profile,
-             const std::string& wordnetFolder) {
+FindRun Find(const std::vector<std::string>& arguments, const std::string& profile, const std::string& wordnetFolder) {
   FindOptions options;
   std::string error;
   if (!ParseFindArguments(arguments, profile, options, error)) return {-1, "", error};

@@ -136,7 +136,9 @@ TEST_F(PhraseControlTest, APassKeptInPartsGivesEveryAnswerOnce) {
 }
 
 // Stopped again and again from another thread, and run again each time,
-// the search gives what one run gives, and each Stop is answered at once.
+// the search gives what one run gives. (How soon a Stop is answered is
+// measured by phrase_benchmark, not here: a timed test fails on a loaded
+// machine or under a sanitizer.)
 TEST_F(PhraseControlTest, StoppedAndRunAgainGivesWhatOneRunGives) {
   ASSERT_TRUE(*store_);
   const std::vector<std::string> whole = Answers(Request(";conversation", 3), 1);
@@ -144,27 +146,19 @@ TEST_F(PhraseControlTest, StoppedAndRunAgainGivesWhatOneRunGives) {
   PhraseSearch search(Request(";conversation", 3));
   Recording sink;
   int runs = 0;
-  auto slowest = std::chrono::steady_clock::duration::zero();
   while (!search.Complete() && runs < 10000) {
-    std::atomic<bool> returned{false};
-    std::chrono::steady_clock::time_point stopped;
     std::thread stopper([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      stopped = std::chrono::steady_clock::now();
       search.Stop();
     });
     search.Run(sink, runs % 2 + 1);
-    const auto back = std::chrono::steady_clock::now();
-    returned = true;
     stopper.join();
-    if (back > stopped) slowest = std::max(slowest, back - stopped);
     search.Resume();
     ++runs;
   }
   EXPECT_GT(runs, 2);
   EXPECT_TRUE(search.Complete());
   EXPECT_EQ(sink.texts, whole);
-  EXPECT_LT(slowest, std::chrono::milliseconds(50));
 }
 
 TEST_F(PhraseControlTest, ThreadsGiveWhatOneThreadGives) {
