@@ -274,17 +274,20 @@ void SearchView::BuildControls() {
   filterRow->addSpacing(gap);
   filterRow->addWidget(filters_->WithoutLabel());
   filterRow->addWidget(filters_->WithoutEdit(), 1);
-  filterRow->addSpacing(gap);
-  filterRow->addWidget(filters_->WordsLabel());
-  filterRow->addWidget(filters_->WordsBox());
-  filterRow->addSpacing(gap);
-  filterRow->addWidget(filters_->MeaningLabel());
-  filterRow->addWidget(filters_->MeaningEdit(), 2);
+  // The meaning and the words of an answer take a row of their own: beside
+  // the other fields they would make the narrowest window much wider.
+  auto* answerRow = new QHBoxLayout;
+  answerRow->addWidget(filters_->WordsBox());
+  answerRow->addSpacing(gap);
+  answerRow->addWidget(filters_->MeaningLabel());
+  answerRow->addWidget(filters_->MeaningEdit(), 1);
   auto* searchRows = new QGridLayout;
   searchRows->addWidget(patternLabel_, 0, 0);
   searchRows->addLayout(patternRow, 0, 1);
   searchRows->addWidget(filters_->EnumerationLabel(), 1, 0);
   searchRows->addLayout(filterRow, 1, 1);
+  searchRows->addWidget(filters_->WordsLabel(), 2, 0);
+  searchRows->addLayout(answerRow, 2, 1);
   searchRows->setColumnStretch(1, 1);
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(progressBar_, 1);
@@ -562,8 +565,9 @@ void SearchView::ApplyFonts() {
   listFont_ = FontFromSetting(outputFontSetting_);
   patternBox_->setFont(patternFont_);
   matchList_->setFont(listFont_);
-  // The list keeps a few rows in view however small the window.
-  matchList_->setMinimumHeight(4 * ListRowHeight() + 2 * matchList_->frameWidth());
+  // The list keeps a few rows in view however small the window: three, as
+  // the rows of fields over it take their share of a small screen.
+  matchList_->setMinimumHeight(3 * ListRowHeight() + 2 * matchList_->frameWidth());
   if (const QScreen* screen = this->screen()) {
     const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
     patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));

@@ -12,9 +12,11 @@
 // the status line the frame shows: how many matches the list holds, or why
 // Start is greyed out.
 //
-// The controls stand on Qt layouts: the pattern row, the row of the tests on
-// the whole match under it (FilterFields), and the progress row at the top, the Matches group with the list taking
-// every pixel the window gains, and the three buttons under the list.
+// The controls stand on Qt layouts: at the top the pattern row, the row of
+// the tests on the whole match under it (FilterFields), the Words and
+// Meaning row under that, and the progress row; the Matches group with the
+// list taking every pixel the window gains, and the three buttons under the
+// list.
 #ifndef LOM_UI_SEARCHVIEW_H
 #define LOM_UI_SEARCHVIEW_H
 

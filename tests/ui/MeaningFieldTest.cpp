@@ -32,8 +32,8 @@ namespace {
 
 constexpr char kQuietView[] = "[View]\nLiveResults=0\n";
 
-const std::vector<std::string> kWords = {"bird",   "cat",  "dog",   "eagle", "hawk", "hawks",
-                                         "kite",   "owl",  "raptor", "robin", "talon", "bird of prey"};
+const std::vector<std::string> kWords = {"bird", "cat", "dog",    "eagle", "hawk",  "hawks",
+                                         "kite", "owl", "raptor", "robin", "talon", "bird of prey"};
 
 // A WordNet database of nouns only, in its files' format: each synset a
 // line of a fixed width, so that its offset is known before it is written.
@@ -75,7 +75,9 @@ class WordNetFixture {
 
  private:
   static QString Offset(int synset) { return QStringLiteral("%1").arg(kLine * (synset + 1), 8, 10, QLatin1Char('0')); }
-  static QByteArray Padded(const QString& line) { return line.leftJustified(kLine - 1, QLatin1Char(' ')).toUtf8() + '\n'; }
+  static QByteArray Padded(const QString& line) {
+    return line.leftJustified(kLine - 1, QLatin1Char(' ')).toUtf8() + '\n';
+  }
   static bool Set(const QString& folder, const QString& name, const QByteArray& contents) {
     QFile file(folder + QLatin1Char('/') + name);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
@@ -259,8 +261,8 @@ class MeaningFieldTest : public QObject {
     view_->PatternBox()->setEditText(QStringLiteral("????"));
     QVERIFY(TypeMeaning(QStringLiteral("owl")));
     QVERIFY(!view_->StartButton()->isEnabled());
-    QVERIFY2(view_->StatusText().startsWith(QStringLiteral("There is no WordNet database in %1/none: ")
-                                                .arg(wordnet_.path())),
+    QVERIFY2(view_->StatusText().startsWith(
+                 QStringLiteral("There is no WordNet database in %1/none: ").arg(wordnet_.path())),
              qPrintable(view_->StatusText()));
     QVERIFY(view_->StatusText().endsWith(QStringLiteral("(package wordnet-base)")));
     QVERIFY(TypeMeaning(QString()));

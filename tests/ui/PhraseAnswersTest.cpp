@@ -34,7 +34,8 @@ namespace {
 
 constexpr char kQuietView[] = "[View]\nLiveResults=0\n";
 
-const std::vector<std::string> kWords = {"dormitory", "dirty", "room", "moor", "tidy", "rot", "cat", "dog", "act", "god"};
+const std::vector<std::string> kWords = {"dormitory", "dirty", "room", "moor", "tidy",
+                                         "rot",       "cat",   "dog",  "act",  "god"};
 
 // Pixels much darker than a light ground, in a rectangle of
 // device-independent pixels: text.
@@ -146,9 +147,8 @@ class PhraseAnswersTest : public QObject {
     // dictionary) first, as lom-find gives them.
     QTest::newRow("two words") << 2 << ";dormitory" << QStringList{"dirty moor", "dormitory", "room dirty"};
     QTest::newRow("two words, not an anagram")
-        << 2 << "c?t*"
-        << QStringList{"cat",      "cat act",  "cat cat", "cat dirty", "cat dog", "cat dormitory",
-                       "cat god",  "cat moor", "cat room", "cat rot",  "cat tidy"};
+        << 2 << "c?t*" << QStringList{"cat",     "cat act",  "cat cat",  "cat dirty", "cat dog", "cat dormitory",
+                                      "cat god", "cat moor", "cat room", "cat rot",   "cat tidy"};
   }
 
   void anagramsOfSeveralWordsAreListed() {
@@ -158,7 +158,8 @@ class PhraseAnswersTest : public QObject {
     SetWords(words);
     QVERIFY2(Search(pattern), qPrintable(view_->StatusText()));
     QCOMPARE(Listed(), expected);
-    QCOMPARE(view_->StatusText(), QStringLiteral("%1 match%2").arg(expected.size()).arg(expected.size() == 1 ? "" : "es"));
+    QCOMPARE(view_->StatusText(),
+             QStringLiteral("%1 match%2").arg(expected.size()).arg(expected.size() == 1 ? "" : "es"));
     QCOMPARE(view_->Matches().HoldsTexts(), words > 1);
   }
 

@@ -64,7 +64,7 @@ expect '^\s*text\tWith letters$' "the With field, named"
 expect '^\s*text\tWithout letters$' "the Without field, named"
 expect '^\s*check box\tVariables$' "the Variables box, named"
 expect '^\s*text\tMeaning$' "the Meaning field, named"
-expect '^\s*spin button\tWords$' "the Words box, named"
+expect '^\s*spin button\tWords\tvalue=1/4$' "the Words box, named"
 for label in 'Enumeration:' 'With:' 'Without:' 'Words:' 'Meaning:'; do expect "^\\s*label\\t$label\$" "the label $label"; done
 for button in Start Lookup 'Print\.\.\.' Copy; do expect "^\\s*push button\\t$button\$" "the $button button"; done
 expect '^\s*progress bar\t\S.*\tvalue=100/100$' "the progress bar, named, full after the search"
