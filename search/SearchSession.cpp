@@ -56,18 +56,38 @@ void SearchSession::SetWithoutLetters(std::string_view letters) {
   filter_.withoutLetters = ReadLetters(letters, "Without", withoutError_);
 }
 
+void SearchSession::SetTextTest(std::function<bool(std::string_view text)> test, std::string unready) {
+  filter_.textTest = std::move(test);
+  textTestError_ = std::move(unready);
+}
+
 const std::string& SearchSession::FilterError() const {
   if (!enumerationError_.empty()) return enumerationError_;
-  return withError_.empty() ? withoutError_ : withError_;
+  if (!withError_.empty()) return withError_;
+  return withoutError_.empty() ? textTestError_ : withoutError_;
 }
 
 void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
   if (state_ == SearchState::Searching || state_ == SearchState::Closing) return;
   store_ = std::move(store);
   core_.reset();
+  phrases_.reset();
   coreUsed_ = false;
   if (!store_) {
     state_ = SearchState::NotReady;
+    return;
+  }
+  if (words_ > 1) {
+    PhraseRequest request;
+    request.store = store_;
+    request.pattern = ExpandPattern(pattern_, atExpansion_, hashExpansion_);
+    request.shortest = minimumLetters_;
+    request.longest = maximumLetters_;
+    request.filter = filter_;
+    request.words = words_;
+    request.limit = kPhraseLimit;
+    phrases_ = std::make_shared<PhraseSearch>(std::move(request));
+    state_ = phrases_->Compiled() && FilterError().empty() ? SearchState::Ready : SearchState::NotReady;
     return;
   }
   SearchRequest request;
@@ -82,15 +102,31 @@ void SearchSession::Compile(std::shared_ptr<const WordStore> store) {
 }
 
 const char* SearchSession::ErrorText() const {
-  if (!core_ || state_ != SearchState::NotReady) return "";
+  if (state_ != SearchState::NotReady) return "";
+  if (phrases_) return phrases_->Compiled() ? FilterError().c_str() : phrases_->ErrorText();
+  if (!core_) return "";
   return core_->Compiled() ? FilterError().c_str() : core_->ErrorText();
+}
+
+void SearchSession::StopSearch() {
+  if (core_) core_->Stop();
+  if (phrases_) phrases_->Stop();
+}
+
+void SearchSession::ResumeSearch() {
+  if (core_) core_->Resume();
+  if (phrases_) {
+    // Stopped at its limit, a phrase search gives as many answers more.
+    if (phrases_->LimitReached()) phrases_->SetLimit(phrases_->Delivered() + kPhraseLimit);
+    phrases_->Resume();
+  }
 }
 
 SearchSession::Step SearchSession::StartCommand() {
   switch (state_) {
     case SearchState::Searching:
       state_ = SearchState::Stopped;
-      if (core_) core_->Stop();
+      StopSearch();
       return Step::Stop;
     case SearchState::Ready:
       // Each search starts from the first length: one that ran needs a
@@ -102,11 +138,11 @@ SearchSession::Step SearchSession::StartCommand() {
       }
       coreUsed_ = true;
       state_ = SearchState::Searching;
-      core_->Resume();
+      ResumeSearch();
       return Step::Begin;
     case SearchState::Stopped:
       state_ = SearchState::Searching;
-      core_->Resume();
+      ResumeSearch();
       return Step::Resume;
     default:  // not ready, or closing: a close request wins over a later Start
       return Step::Nothing;
@@ -122,7 +158,7 @@ bool SearchSession::Cancel() {
 void SearchSession::RequestClose() {
   if (state_ != SearchState::Searching) return;
   state_ = SearchState::Closing;
-  core_->Stop();
+  StopSearch();
 }
 
 void SearchSession::RunEnded(bool complete) {

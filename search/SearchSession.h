@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "search/MatchFilter.h"
+#include "search/PhraseSearch.h"
 #include "search/SearchCore.h"
 #include "search/WordStore.h"
 
@@ -54,11 +55,24 @@ class SearchSession {
   void SetWithLetters(std::string_view letters);
   void SetWithoutLetters(std::string_view letters);
   void SetLetterVariables(bool on) { filter_.letterVariables = on; }
+  // A test of each match's text that the session knows nothing of, such as
+  // the window's search by meaning (MatchFilterOptions::textTest), or null
+  // for none. While `unready` is not empty the test cannot be given yet or
+  // at all (a meaning still being looked up, or one with no entry): the
+  // session stays NotReady, ErrorText saying `unready`.
+  void SetTextTest(std::function<bool(std::string_view text)> test, std::string unready = {});
   const std::string& EnumerationText() const { return enumerationText_; }
   // Why the enumeration cannot be read, or empty.
   const std::string& EnumerationError() const { return enumerationError_; }
   // The tests each search is given, as far as they could be read.
   const MatchFilterOptions& Filter() const { return filter_; }
+  // The most words in an answer, 1 to 4: with more than one, a search is a
+  // PhraseSearch (answers are texts), with 1 a SearchCore (words of the store).
+  void SetWords(int words) { words_ = words <= 1 ? 1 : words >= kMaxPhraseWords ? kMaxPhraseWords : words; }
+  int Words() const { return words_; }
+  // Answers a phrase search gives at a time: Continue after it stopped at
+  // the limit gives as many more.
+  static constexpr std::size_t kPhraseLimit = 1000;
   void SetSorted(bool sorted) { sorted_ = sorted; }
   bool Sorted() const { return sorted_; }
   // The Minimum and Maximum letters settings, clamped to 1..32.
@@ -95,9 +109,15 @@ class SearchSession {
   // whoever runs it, so that a run given up may end after the session has
   // moved on.
   const std::shared_ptr<SearchCore>& Core() { return core_; }
+  // The phrase search begun or kept, instead of the core, when Words() > 1.
+  const std::shared_ptr<PhraseSearch>& Phrases() { return phrases_; }
+  // The phrase search stopped because it gave its limit of answers.
+  bool AtPhraseLimit() const { return phrases_ && phrases_->LimitReached(); }
 
  private:
   static int ClampLength(int n) { return n <= 1 ? 1 : n >= 32 ? 32 : n; }
+  void StopSearch();
+  void ResumeSearch();
   // The first of the filter's texts that cannot be read, or empty.
   const std::string& FilterError() const;
 
@@ -111,6 +131,7 @@ class SearchSession {
   std::string enumerationError_;
   std::string withError_;
   std::string withoutError_;
+  std::string textTestError_;
   bool sorted_ = true;
   int minimumLetters_ = 1;
   int maximumLetters_ = 32;
@@ -118,7 +139,9 @@ class SearchSession {
   std::function<void()> stepHook_;
   // Compiled by the last Compile; runs once, then a new search compiles anew.
   std::shared_ptr<SearchCore> core_;
+  std::shared_ptr<PhraseSearch> phrases_;
   bool coreUsed_ = false;
+  int words_ = 1;
 };
 
 }  // namespace lom

@@ -3,6 +3,8 @@
 // the value.
 #include "settings/SearchSettings.h"
 
+#include <algorithm>
+
 #include "settings/SettingsUpdate.h"
 
 namespace lom {
@@ -26,6 +28,7 @@ SearchSettings LoadSearchSettings(const SettingsReader& reader) {
   settings.withoutLetters = FilterLettersSetting(text(keys::kFilters, keys::kWithout, keys::kDefaultFilterText));
   // A switch, like Sorted.
   settings.letterVariables = reader.ReadInt(keys::kFilters, keys::kVariables, keys::kDefaultVariables) != 0;
+  settings.words = std::clamp(reader.ReadInt(keys::kFilters, keys::kWords, keys::kDefaultWords), 1, 4);
   return settings;
 }
 
@@ -49,6 +52,7 @@ SettingsWriteResult SaveSearchSettings(const std::string& path, const SearchSett
   update.SetText(keys::kFilters, keys::kWith, StoredExpansion(settings.withLetters));
   update.SetText(keys::kFilters, keys::kWithout, StoredExpansion(settings.withoutLetters));
   update.SetInt(keys::kFilters, keys::kVariables, settings.letterVariables ? 1 : 0);
+  update.SetInt(keys::kFilters, keys::kWords, settings.words);
   return update.Write();
 }
 

@@ -35,6 +35,9 @@ struct SearchSettings {
   std::string withLetters = keys::kDefaultFilterText;
   std::string withoutLetters = keys::kDefaultFilterText;
   bool letterVariables = keys::kDefaultVariables != 0;
+  // The window's Words box, 1 to 4; a stored number outside reads as the
+  // nearest of them.
+  int words = keys::kDefaultWords;
   // The dictionary's path as stored (UTF-8); empty for the default one beside
   // the program (DictionaryPathSetting).
   std::string dictionary;

@@ -72,6 +72,9 @@ inline constexpr char kWithout[] = "Without";
 inline constexpr char kDefaultFilterText[] = "";
 inline constexpr char kVariables[] = "Variables";
 inline constexpr int kDefaultVariables = 0;
+// The most words in an answer, 1 to 4 (1: single words, as lom-find's --words).
+inline constexpr char kWords[] = "Words";
+inline constexpr int kDefaultWords = 1;
 
 // [Files]: the dictionary's path, UTF-8.
 inline constexpr char kFiles[] = "Files";

@@ -5,9 +5,11 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/QtText.h"
+#include "search/MatchOrder.h"
 
 namespace lom {
 
@@ -15,9 +17,58 @@ MatchListModel::MatchListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void MatchListModel::Add(const WordId* ids, std::size_t count, bool sorted) { matches_.Add(ids, count, sorted); }
 
-std::string_view MatchListModel::TextView(int row) const { return matches_.Text(static_cast<std::size_t>(row), text_); }
+std::string_view MatchListModel::TextView(int row) const {
+  if (holdsTexts_) return texts_[static_cast<std::size_t>(row)];
+  return matches_.Text(static_cast<std::size_t>(row), text_);
+}
+
+void MatchListModel::ClearForTexts() {
+  beginResetModel();
+  matches_.Reset(matches_.Store());
+  holdsTexts_ = true;
+  texts_.clear();
+  pendingTexts_.clear();
+  endResetModel();
+}
+
+void MatchListModel::AddTexts(const std::vector<std::string>& texts, bool sorted) {
+  pendingTexts_.insert(pendingTexts_.end(), texts.begin(), texts.end());
+  textsSorted_ = sorted;
+}
+
+void MatchListModel::FlushTexts() {
+  if (pendingTexts_.empty()) return;
+  const int first = static_cast<int>(texts_.size());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(pendingTexts_.size()) - 1);
+  std::move(pendingTexts_.begin(), pendingTexts_.end(), std::back_inserter(texts_));
+  pendingTexts_.clear();
+  endInsertRows();
+  if (!textsSorted_ || std::is_sorted(texts_.begin(), texts_.end(), MatchLess())) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<std::size_t> order(texts_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return CompareMatches(texts_[a], texts_[b]) < 0; });
+  std::vector<std::string> sorted(texts_.size());
+  std::vector<int> placeOf(texts_.size());
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    sorted[place] = std::move(texts_[order[place]]);
+    placeOf[order[place]] = static_cast<int>(place);
+  }
+  texts_ = std::move(sorted);
+  const QModelIndexList from = persistentIndexList();
+  QModelIndexList to;
+  to.reserve(from.size());
+  for (const QModelIndex& index : from) to.append(createIndex(placeOf[static_cast<std::size_t>(index.row())], 0));
+  changePersistentIndexList(from, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
 
 void MatchListModel::Flush(QItemSelectionModel* selection) {
+  if (holdsTexts_) {
+    FlushTexts();
+    return;
+  }
   if (!selection || selection->model() != this || !matches_.HasPendingSorted() || !selection->hasSelection()) {
     FlushRows();
     return;
@@ -103,12 +154,16 @@ void MatchListModel::FlushRows() {
 }
 
 int MatchListModel::RowAfterFlush(int row) const {
+  if (holdsTexts_) return row;
   return row < 0 ? row : static_cast<int>(matches_.RowAfterFlush(static_cast<std::size_t>(row)));
 }
 
 void MatchListModel::Clear(std::shared_ptr<const WordStore> store) {
   beginResetModel();
   matches_.Reset(std::move(store));
+  holdsTexts_ = false;
+  texts_.clear();
+  pendingTexts_.clear();
   endResetModel();
 }
 
@@ -119,9 +174,13 @@ QModelIndex MatchListModel::index(int row, int column, const QModelIndex& parent
   return createIndex(row, 0);
 }
 
+void MatchListModel::SetToolTips(std::function<QString(std::string_view text)> tipOf) { tipOf_ = std::move(tipOf); }
+
 QVariant MatchListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.row() >= Count()) return {};
-  return FromWindows1252(TextView(index.row()));
+  if (!index.isValid() || index.model() != this || index.row() >= Count()) return {};
+  if (role == Qt::DisplayRole) return FromWindows1252(TextView(index.row()));
+  if (role == Qt::ToolTipRole && tipOf_) return tipOf_(TextView(index.row()));
+  return {};
 }
 
 }  // namespace lom

@@ -14,6 +14,7 @@
 #include <QAbstractListModel>
 #include <QItemSelection>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,12 +53,26 @@ class MatchListModel : public QAbstractListModel {
   // words of `store`.
   void Clear(std::shared_ptr<const WordStore> store);
 
+  // Answers of several words are texts, not words of the store: after
+  // ClearForTexts the list holds texts (Windows-1252) recorded by AddTexts,
+  // until the next Clear. They are few (a phrase search gives them a
+  // thousand at a time), so a round simply sorts the whole list when
+  // `sorted`, rows the views hold on to following their texts.
+  void ClearForTexts();
+  void AddTexts(const std::vector<std::string>& texts, bool sorted);
+  bool HoldsTexts() const { return holdsTexts_; }
+
   // Rows in the list; recorded matches are not counted until they are flushed.
-  int Count() const { return static_cast<int>(matches_.Count()); }
+  int Count() const { return holdsTexts_ ? static_cast<int>(texts_.size()) : static_cast<int>(matches_.Count()); }
   std::string Text(int row) const { return std::string(TextView(row)); }
   // Valid until the next call.
   std::string_view TextView(int row) const;
-  bool HasPending() const { return matches_.HasPending(); }
+  bool HasPending() const { return holdsTexts_ ? !pendingTexts_.empty() : matches_.HasPending(); }
+
+  // What a row's tool tip says, from its text (Windows-1252), such as why a
+  // match of the search by meaning relates to it; null, or an empty answer,
+  // for no tip.
+  void SetToolTips(std::function<QString(std::string_view text)> tipOf);
 
   // Where the row that stood at `row` before the last Flush stands now; rows
   // listed after that Flush began have no earlier place.
@@ -76,8 +91,16 @@ class MatchListModel : public QAbstractListModel {
   // that Flush put them.
   QItemSelection Carried(const std::vector<std::pair<int, int>>& ranges) const;
 
+  // Brings the recorded texts in.
+  void FlushTexts();
+
   MatchCollection matches_;
   mutable WordText text_;
+  bool holdsTexts_ = false;
+  bool textsSorted_ = false;
+  std::vector<std::string> texts_;
+  std::vector<std::string> pendingTexts_;
+  std::function<QString(std::string_view)> tipOf_;
 };
 
 }  // namespace lom

@@ -72,10 +72,48 @@ class SearchRunner::Sink : public SearchSink {
   std::atomic<bool> posted_{false};
 };
 
+// Called on the thread that runs the phrase search: each batch of answers
+// is copied and posted, as the single words' batches are.
+class SearchRunner::PhraseSink : public lom::PhraseSink {
+ public:
+  PhraseSink(SearchRunner& runner, unsigned run) : runner_(runner), run_(run) {}
+
+  void AddPhrases(const Phrase* phrases, std::size_t count) override {
+    std::vector<std::string> batch;
+    batch.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) batch.emplace_back(phrases[i].text);
+    SearchRunner* runner = &runner_;
+    const unsigned run = run_;
+    QMetaObject::invokeMethod(
+        runner,
+        [runner, run, batch = std::move(batch)] {
+          if (runner->Counts(run)) emit runner->PhrasesFound(batch);
+        },
+        Qt::QueuedConnection);
+  }
+
+  void ShowProgress(double fraction) override {
+    SearchRunner* runner = &runner_;
+    const unsigned run = run_;
+    const int thousandths = static_cast<int>(fraction * 1000 + 0.5);
+    QMetaObject::invokeMethod(
+        runner,
+        [runner, run, thousandths] {
+          if (runner->Counts(run)) emit runner->PhraseProgressChanged(thousandths);
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  SearchRunner& runner_;
+  const unsigned run_;
+};
+
 SearchRunner::SearchRunner(QObject* parent) : QObject(parent) {}
 
 SearchRunner::~SearchRunner() {
   if (core_) core_->Stop();
+  if (phrases_) phrases_->Stop();
   Wait();
   Forget();
 }
@@ -92,14 +130,26 @@ void SearchRunner::PostProgress(unsigned run) {
 void SearchRunner::Run(std::shared_ptr<SearchCore> core, int threads) {
   Wait();
   core_ = core;
-  const unsigned run = ++run_;
-  auto sink = std::make_shared<Sink>(*this, run);
-  sinks_[run] = sink;
-  ended_ = false;
+  phrases_.reset();
+  auto sink = std::make_shared<Sink>(*this, run_ + 1);
+  sinks_[run_ + 1] = sink;
   // The thread holds the core and the sink for as long as it runs.
-  std::shared_ptr<Sink> held = sink;
-  auto search = [this, core, held, threads, run] {
-    const bool complete = core->Run(*held, threads);
+  Start([core, sink, threads] { return core->Run(*sink, threads); });
+}
+
+void SearchRunner::Run(std::shared_ptr<PhraseSearch> phrases, int threads) {
+  Wait();
+  core_.reset();
+  phrases_ = phrases;
+  auto sink = std::make_shared<PhraseSink>(*this, run_ + 1);
+  Start([phrases, sink, threads] { return phrases->Run(*sink, threads); });
+}
+
+void SearchRunner::Start(std::function<bool()> job) {
+  const unsigned run = ++run_;
+  ended_ = false;
+  auto search = [this, job = std::move(job), run] {
+    const bool complete = job();
     QMetaObject::invokeMethod(
         this,
         [this, run, complete] {
@@ -120,11 +170,14 @@ void SearchRunner::Run(std::shared_ptr<SearchCore> core, int threads) {
 }
 
 void SearchRunner::Stop() {
-  if (core_ && Running()) core_->Stop();
+  if (!Running()) return;
+  if (core_) core_->Stop();
+  if (phrases_) phrases_->Stop();
 }
 
 void SearchRunner::Abandon() {
   if (core_) core_->Stop();
+  if (phrases_) phrases_->Stop();
   Forget();
 }
 
@@ -137,6 +190,7 @@ void SearchRunner::Forget() {
   ended_ = true;
   sinks_.clear();
   core_.reset();
+  phrases_.reset();
 }
 
 }  // namespace lom

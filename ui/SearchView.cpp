@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,10 +42,12 @@
 #include "ui/LengthProgressBar.h"
 #include "ui/MatchListModel.h"
 #include "ui/MatchListView.h"
+#include "ui/MeaningLookup.h"
 #include "ui/PropertiesDialog.h"
 #include "ui/SearchRunner.h"
 #include "ui/StatusLine.h"
 #include "ui/templates/FontMapping.h"
+#include "wordnet/RelatedWords.h"
 
 namespace lom {
 namespace {
@@ -66,6 +69,31 @@ QPushButton* MakeButton(int id, QWidget* parent) {
   return button;
 }
 
+// Where the search by meaning reads WordNet: where the WordNet programs
+// look, else where Debian installs it.
+std::string WordNetFolder() {
+  const QString fromEnvironment = qEnvironmentVariable("WNSEARCHDIR");
+  if (!fromEnvironment.isEmpty()) return QFile::encodeName(fromEnvironment).toStdString();
+  return kDefaultWordNetFolder;
+}
+
+// The status line's sentence when a meaning's words cannot be had, as
+// lom-find words it on its error stream; empty when they can.
+std::string MeaningProblem(const RelatedWords& related, const QString& meaning, const std::string& folder) {
+  const std::string shownFolder = ToWindows1252(QFile::decodeName(folder.c_str()));
+  switch (related.status) {
+    case LookupStatus::Found: return {};
+    case LookupStatus::NoEntry: return "WordNet has no entry for \"" + ToWindows1252(meaning.trimmed()) + "\"";
+    case LookupStatus::TooLong:
+      return "The meaning is longer than " + std::to_string(kMaxLookupCharacters) + " characters";
+    case LookupStatus::DatabaseMissing:
+      return "There is no WordNet database in " + shownFolder + ": " + related.problem + " (package wordnet-base)";
+    case LookupStatus::DatabaseDamaged:
+      return "The WordNet database in " + shownFolder + " is damaged: " + related.problem;
+  }
+  return {};
+}
+
 }  // namespace
 
 SearchView::SearchView(AppServices& services, std::string profilePath, std::string defaultDictionaryPath)
@@ -73,9 +101,19 @@ SearchView::SearchView(AppServices& services, std::string profilePath, std::stri
       profilePath_(std::move(profilePath)),
       dictionaryPath_(std::move(defaultDictionaryPath)),
       runner_(new SearchRunner(this)),
+      wordnetFolder_(WordNetFolder()),
       printer_(services.Desktop().messages),
       matches_(new MatchListModel(this)) {
+  meaningLookup_ = new MeaningLookup(wordnetFolder_, this);
+  connect(meaningLookup_, &MeaningLookup::Found, this, &SearchView::MeaningFound);
+  meaningPause_.setSingleShot(true);
+  meaningPause_.setInterval(kMeaningPauseMilliseconds);
+  connect(&meaningPause_, &QTimer::timeout, this, &SearchView::LookUpMeaning);
   connect(runner_, &SearchRunner::MatchesFound, this, &SearchView::MatchesFound);
+  connect(runner_, &SearchRunner::PhrasesFound, this, &SearchView::PhrasesFound);
+  connect(runner_, &SearchRunner::PhraseProgressChanged, this, [this](int thousandths) {
+    if (session_.State() != SearchState::Closing) progressBar_->SetProgress(thousandths, 1000);
+  });
   connect(runner_, &SearchRunner::ProgressChanged, this, &SearchView::ProgressChanged);
   connect(runner_, &SearchRunner::DamageFound, this, &SearchView::ReportDamage);
   connect(runner_, &SearchRunner::Ended, this, &SearchView::SearchEnded);
@@ -130,6 +168,7 @@ SearchSettings SearchView::Settings() const {
   settings.withLetters = session_.Filter().withLetters;
   settings.withoutLetters = session_.Filter().withoutLetters;
   settings.letterVariables = session_.Filter().letterVariables;
+  settings.words = session_.Words();
   return settings;
 }
 
@@ -143,6 +182,7 @@ void SearchView::UseFilterSettings(const SearchSettings& settings) {
   session_.SetWithLetters(settings.withLetters);
   session_.SetWithoutLetters(settings.withoutLetters);
   session_.SetLetterVariables(settings.letterVariables);
+  session_.SetWords(settings.words);
   if (filters_) filters_->Show(session_);
 }
 
@@ -234,11 +274,20 @@ void SearchView::BuildControls() {
   filterRow->addSpacing(gap);
   filterRow->addWidget(filters_->WithoutLabel());
   filterRow->addWidget(filters_->WithoutEdit(), 1);
+  // The meaning and the words of an answer take a row of their own: beside
+  // the other fields they would make the narrowest window much wider.
+  auto* answerRow = new QHBoxLayout;
+  answerRow->addWidget(filters_->WordsBox());
+  answerRow->addSpacing(gap);
+  answerRow->addWidget(filters_->MeaningLabel());
+  answerRow->addWidget(filters_->MeaningEdit(), 1);
   auto* searchRows = new QGridLayout;
   searchRows->addWidget(patternLabel_, 0, 0);
   searchRows->addLayout(patternRow, 0, 1);
   searchRows->addWidget(filters_->EnumerationLabel(), 1, 0);
   searchRows->addLayout(filterRow, 1, 1);
+  searchRows->addWidget(filters_->WordsLabel(), 2, 0);
+  searchRows->addLayout(answerRow, 2, 1);
   searchRows->setColumnStretch(1, 1);
   auto* progressRow = new QHBoxLayout;
   progressRow->addWidget(progressBar_, 1);
@@ -263,7 +312,9 @@ void SearchView::BuildControls() {
   setTabOrder(startButton_, filters_->EnumerationEdit());
   setTabOrder(filters_->EnumerationEdit(), filters_->WithEdit());
   setTabOrder(filters_->WithEdit(), filters_->WithoutEdit());
-  setTabOrder(filters_->WithoutEdit(), matchList_);
+  setTabOrder(filters_->WithoutEdit(), filters_->WordsBox());
+  setTabOrder(filters_->WordsBox(), filters_->MeaningEdit());
+  setTabOrder(filters_->MeaningEdit(), matchList_);
   setTabOrder(matchList_, lookupButton_);
   setTabOrder(lookupButton_, printButton_);
   setTabOrder(printButton_, copyButton_);
@@ -275,6 +326,7 @@ void SearchView::ConnectControls() {
   connect(patternBox_, &QComboBox::editTextChanged, this, &SearchView::PatternEdited);
   connect(patternBox_, qOverload<int>(&QComboBox::activated), this, &SearchView::PatternPicked);
   connect(filters_, &FilterFields::Changed, this, &SearchView::FiltersEdited);
+  connect(filters_, &FilterFields::MeaningEdited, this, &SearchView::MeaningEdited);
   connect(matchList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchView::UpdateMatchButtons);
   connect(startButton_, &QPushButton::clicked, this, &SearchView::StartCommand);
   connect(lookupButton_, &QPushButton::clicked, this, &SearchView::LookupMatch);
@@ -324,6 +376,40 @@ void SearchView::PatternEdited(const QString& text) {
 // an edit of the pattern is.
 void SearchView::FiltersEdited() {
   filters_->Apply(session_);
+  Recompile();
+}
+
+// While a meaning waits to be looked up, or its answer to come, no search
+// can start: one would keep matches of a meaning no longer typed.
+void SearchView::MeaningEdited(const QString& text) {
+  related_.reset();
+  if (text.trimmed().isEmpty()) {
+    meaningPause_.stop();
+    meaningLookup_->LookUp(QString());  // forgets a lookup under way; answers at once
+    return;
+  }
+  session_.SetTextTest(nullptr,
+                       ToWindows1252(QStringLiteral("Looking up \"%1\" in WordNet\u2026").arg(text.trimmed())));
+  meaningPause_.start();
+  Recompile();
+}
+
+void SearchView::LookUpMeaning() { meaningLookup_->LookUp(filters_->MeaningEdit()->text().trimmed()); }
+
+void SearchView::MeaningFound() {
+  const QString typed = filters_->MeaningEdit()->text().trimmed();
+  // An answer for a meaning typed over is none: the lookup of the new one follows.
+  if (meaningLookup_->Meaning() != typed || meaningPause_.isActive()) return;
+  related_ = meaningLookup_->Related();
+  if (!related_) {
+    session_.SetTextTest(nullptr);
+  } else if (std::string problem = MeaningProblem(*related_, typed, wordnetFolder_); !problem.empty()) {
+    session_.SetTextTest(nullptr, std::move(problem));
+  } else {
+    // Called from the search's worker threads: the words are shared, and
+    // never changed once looked up.
+    session_.SetTextTest([related = related_](std::string_view text) { return related->Find(text) != nullptr; });
+  }
   Recompile();
 }
 
@@ -406,7 +492,11 @@ bool SearchView::SearchRunning() const { return runner_->Running(); }
 
 void SearchView::RunSearch() {
   listed_ = ListedSearch::Partial;
-  runner_->Run(session_.Core(), CoreCount());
+  if (session_.Phrases()) {
+    runner_->Run(session_.Phrases(), CoreCount());
+  } else {
+    runner_->Run(session_.Core(), CoreCount());
+  }
 }
 
 void SearchView::Destroy(int result) {
@@ -475,8 +565,9 @@ void SearchView::ApplyFonts() {
   listFont_ = FontFromSetting(outputFontSetting_);
   patternBox_->setFont(patternFont_);
   matchList_->setFont(listFont_);
-  // The list keeps a few rows in view however small the window.
-  matchList_->setMinimumHeight(4 * ListRowHeight() + 2 * matchList_->frameWidth());
+  // The list keeps a few rows in view however small the window: three, as
+  // the rows of fields over it take their share of a small screen.
+  matchList_->setMinimumHeight(3 * ListRowHeight() + 2 * matchList_->frameWidth());
   if (const QScreen* screen = this->screen()) {
     const int rowHeight = std::max(1, patternBox_->fontMetrics().height());
     patternBox_->setMaxVisibleItems(std::max(1, screen->geometry().height() / 5 / rowHeight));
@@ -687,6 +778,18 @@ void SearchView::ReloadReplacedDictionary() {
 void SearchView::ClearMatches() {
   round_.stop();
   matches_->Clear(store_);
+  if (session_.Words() > 1) matches_->ClearForTexts();
+  // A match of the search by meaning says how it relates, for the meaning
+  // it was searched with (the field may have changed since).
+  if (related_) {
+    matches_->SetToolTips([related = related_](std::string_view text) {
+      const RelatedWord* found = related->Find(text);
+      if (!found) return QString();
+      return FromWindows1252(text) + QStringLiteral(" \u2014 ") + QString::fromStdString(found->why);
+    });
+  } else {
+    matches_->SetToolTips(nullptr);
+  }
   longestListed_ = 0;
   damage_.clear();
   damageLength_ = 0;
@@ -716,6 +819,18 @@ void SearchView::MatchesFound(const std::vector<WordId>& ids) {
   if (!round_.isActive()) round_.start();
 }
 
+void SearchView::PhrasesFound(const std::vector<std::string>& texts) {
+  if (session_.State() == SearchState::Closing || !matches_->HoldsTexts()) return;
+  matches_->AddTexts(texts, session_.Sorted());
+  int longest = longestListed_;
+  for (const std::string& text : texts) longest = std::max(longest, static_cast<int>(text.size()));
+  if (longest > longestListed_) {
+    longestListed_ = longest;
+    FitColumns();
+  }
+  if (!round_.isActive()) round_.start();
+}
+
 void SearchView::ProgressChanged(int length, quint32 done, quint32 total) {
   if (session_.State() == SearchState::Closing) return;
   lengthDisplay_->setText(QStringLiteral("(%1)").arg(length));
@@ -734,7 +849,7 @@ void SearchView::SearchEnded(bool complete) {
   if (state == SearchState::Ready) {
     listed_ = ListedSearch::Complete;
     // The progress bar ends full when a length was searched.
-    if (!lengthDisplay_->text().isEmpty()) progressBar_->SetProgress(100, 100);
+    if (!lengthDisplay_->text().isEmpty() || session_.Phrases()) progressBar_->SetProgress(100, 100);
     // Typing goes on where it was after a live search; after the user's own,
     // the pattern is ready to be typed over.
     if (!liveSearch_) FocusPatternBox();
@@ -826,7 +941,10 @@ void SearchView::UpdateStatus() {
     case SearchState::Stopped:
     case SearchState::Closing:
       text = QStringLiteral("Stopped: %1 so far").arg(matches(false));
-      if (session_.Core() && session_.Core()->OutOfMemory()) {
+      if (session_.AtPhraseLimit()) {
+        text = QStringLiteral("%1 \u2014 Continue for the next %2")
+                   .arg(matches(true), CountText(static_cast<int>(SearchSession::kPhraseLimit)));
+      } else if (session_.Core() && session_.Core()->OutOfMemory()) {
         text += QStringLiteral(" \u2014 out of memory");
       } else if (liveSearch_) {
         text += QStringLiteral(" \u2014 this pattern takes longer: press Enter to search on");

@@ -12,9 +12,11 @@
 // the status line the frame shows: how many matches the list holds, or why
 // Start is greyed out.
 //
-// The controls stand on Qt layouts: the pattern row, the row of the tests on
-// the whole match under it (FilterFields), and the progress row at the top, the Matches group with the list taking
-// every pixel the window gains, and the three buttons under the list.
+// The controls stand on Qt layouts: at the top the pattern row, the row of
+// the tests on the whole match under it (FilterFields), the Words and
+// Meaning row under that, and the progress row; the Matches group with the
+// list taking every pixel the window gains, and the three buttons under the
+// list.
 #ifndef LOM_UI_SEARCHVIEW_H
 #define LOM_UI_SEARCHVIEW_H
 
@@ -44,6 +46,8 @@ namespace lom {
 class FilterFields;
 class LengthProgressBar;
 class MatchListModel;
+class MeaningLookup;
+class RelatedWords;
 class AppServices;
 class MatchListView;
 class SearchRunner;
@@ -148,6 +152,9 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   // pattern never runs at every keystroke.
   static constexpr int kLivePauseMilliseconds = 150;
   static constexpr int kLiveBudgetMilliseconds = 100;
+  // The Meaning field is looked up after this pause in typing; until the
+  // answer for what it holds has come, Start is greyed.
+  static constexpr int kMeaningPauseMilliseconds = 300;
 
  signals:
   void StatusChanged(const QString& text);
@@ -183,6 +190,7 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   void RunSearch();
   // What the runner reports.
   void MatchesFound(const std::vector<WordId>& ids);
+  void PhrasesFound(const std::vector<std::string>& texts);
   void ProgressChanged(int length, quint32 done, quint32 total);
   void ReportDamage(int length, const QString& text);
   void SearchEnded(bool complete);
@@ -207,6 +215,11 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   void PatternEdited(const QString& text);
   void PatternPicked(int index);
   void FiltersEdited();
+  // The search by meaning: the field's text is looked up after a pause,
+  // and the answer for the text it holds then becomes the session's test.
+  void MeaningEdited(const QString& text);
+  void LookUpMeaning();
+  void MeaningFound();
   // Compiles the pattern as it stands and words the status line.
   void Recompile();
   // Brings the matches found so far into the list, laid out for painting.
@@ -226,8 +239,14 @@ class SearchView : public QWidget, public MatchList, public OwnerWindow {
   std::string dictionaryPath_;
   SearchSession session_;
   std::shared_ptr<const WordStore> store_;
-  std::string storeFailure_;        // why the dictionary's words could not be read, if they could not
-  SearchRunner* runner_ = nullptr;  // owned by the view as a QObject child
+  std::string storeFailure_;                // why the dictionary's words could not be read, if they could not
+  SearchRunner* runner_ = nullptr;          // owned by the view as a QObject child
+  std::string wordnetFolder_;               // read once: the lookups and their messages name the same folder
+  MeaningLookup* meaningLookup_ = nullptr;  // owned by the view as a QObject child
+  QTimer meaningPause_;
+  // The words the Meaning field relates to, as the session tests them; null
+  // without a meaning.
+  std::shared_ptr<const RelatedWords> related_;
   bool liveResults_ = true;
   // The search running or stopped was started by a pause in typing, not by
   // the user: it adds nothing to the history, leaves the pattern box as it

@@ -175,6 +175,55 @@ TEST_F(SearchSessionTest, TheTestsOnTheWholeMatchReachEverySearch) {
   EXPECT_EQ(session_.EnumerationText(), " (3) ") << "kept as typed";
 }
 
+// The window's test of each match's text (its search by meaning): while it
+// cannot be given the session waits, saying why; given, it keeps only what
+// it passes.
+TEST_F(SearchSessionTest, ATextTestKeepsWhatItPassesAndWaitsWhileUnready) {
+  session_.SetTextTest(nullptr, "Looking up \"feline\" in WordNet");
+  Compile("c?t");
+  EXPECT_EQ(session_.State(), SearchState::NotReady);
+  EXPECT_STREQ(session_.ErrorText(), "Looking up \"feline\" in WordNet");
+  EXPECT_EQ(session_.StartCommand(), SearchSession::Step::Nothing);
+
+  session_.SetTextTest([](std::string_view text) { return text == "cat" || text == "cut"; });
+  Compile("c?t");
+  ASSERT_EQ(session_.State(), SearchState::Ready) << session_.ErrorText();
+  ASSERT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+  RunToEnd();
+  EXPECT_EQ(sink_.Texts(**store_), (std::vector<std::string>{"cat", "cut"}));
+}
+
+// Words above 1 make the search a phrase search, which gives its answers a
+// limit at a time: Continue after the limit gives as many more.
+TEST_F(SearchSessionTest, SeveralWordsSearchPhrasesALimitAtATime) {
+  struct Counter : PhraseSink {
+    std::size_t count = 0;
+    void AddPhrases(const Phrase*, std::size_t n) override { count += n; }
+  } counter;
+  session_.SetWords(9);
+  EXPECT_EQ(session_.Words(), 4);
+  session_.SetWords(0);
+  EXPECT_EQ(session_.Words(), 1);
+  session_.SetWords(2);
+  Compile("c*t");
+  ASSERT_EQ(session_.State(), SearchState::Ready) << session_.ErrorText();
+  ASSERT_TRUE(session_.Phrases());
+  EXPECT_FALSE(session_.Core());
+  ASSERT_EQ(session_.StartCommand(), SearchSession::Step::Begin);
+  session_.RunEnded(session_.Phrases()->Run(counter, 2));
+  EXPECT_EQ(session_.State(), SearchState::Stopped);
+  EXPECT_TRUE(session_.AtPhraseLimit());
+  EXPECT_EQ(counter.count, SearchSession::kPhraseLimit);
+  ASSERT_EQ(session_.StartCommand(), SearchSession::Step::Resume);
+  session_.RunEnded(session_.Phrases()->Run(counter, 2));
+  EXPECT_EQ(counter.count, 2 * SearchSession::kPhraseLimit);
+
+  // A pattern error is told as for single words.
+  Compile("c(t");
+  EXPECT_EQ(session_.State(), SearchState::NotReady);
+  EXPECT_STRNE(session_.ErrorText(), "");
+}
+
 // A text that cannot be read keeps Start off, with the reason, until it is
 // mended; the pattern's own error is told first.
 TEST_F(SearchSessionTest, UnreadableTestsKeepTheSessionNotReadyUntilMended) {

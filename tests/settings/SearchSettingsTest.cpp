@@ -47,6 +47,7 @@ void ExpectSame(const SearchSettings& actual, const SearchSettings& expected) {
   EXPECT_EQ(actual.withLetters, expected.withLetters);
   EXPECT_EQ(actual.withoutLetters, expected.withoutLetters);
   EXPECT_EQ(actual.letterVariables, expected.letterVariables);
+  EXPECT_EQ(actual.words, expected.words);
 }
 
 TEST_F(SearchSettingsTest, ASettingsFileWithoutThemGivesTheDefaults) {
@@ -63,6 +64,7 @@ TEST_F(SearchSettingsTest, ASettingsFileWithoutThemGivesTheDefaults) {
   defaults.withLetters = "";
   defaults.withoutLetters = "";
   defaults.letterVariables = false;
+  defaults.words = 1;
   ExpectSame(SearchSettings(), defaults);
 
   for (const char* file : {static_cast<const char*>(nullptr), "", "[Other]\nShortest=5\n",
@@ -101,6 +103,7 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   saved.withLetters = "e\xE9";  // Windows-1252
   saved.withoutLetters = "xz";
   saved.letterVariables = true;
+  saved.words = 3;
   ASSERT_TRUE(SaveSearchSettings(path_, saved).Ok());
   ExpectSame(Load(), saved);
 
@@ -114,7 +117,8 @@ TEST_F(SearchSettingsTest, WhatIsSavedReadsBackTheSame) {
   EXPECT_NE(bytes.find("At=[\xC3\xA9\xE2\x82\xAC]"), std::string::npos) << bytes;
   // The window's filters come last, the letters in UTF-8.
   EXPECT_LT(bytes.find("[Files]"), bytes.find("[Filters]"));
-  EXPECT_NE(bytes.find("[Filters]\nEnumeration=(5,2,4)\nWith=e\xC3\xA9\nWithout=xz\nVariables=1\n"), std::string::npos)
+  EXPECT_NE(bytes.find("[Filters]\nEnumeration=(5,2,4)\nWith=e\xC3\xA9\nWithout=xz\nVariables=1\nWords=3\n"),
+            std::string::npos)
       << bytes;
 
   // Saved over, every value is replaced in place and nothing is added twice.
@@ -135,15 +139,19 @@ TEST_F(SearchSettingsTest, BrokenFilterValuesReadAsTheirDefaults) {
     const char* with;
     const char* without;
     bool variables;
+    int words = 1;
   };
   const Case cases[] = {
-      {"[Filters]\nEnumeration=5;4\nWith=e3\nWithout=a.b\nVariables=on\n", "", "", "", false},
-      {"[Filters]\nEnumeration=\xFF\xFE\nWith=\x01\nVariables=\n", "", "", "", false},
+      {"[Filters]\nEnumeration=5;4\nWith=e3\nWithout=a.b\nVariables=on\nWords=two\n", "", "", "", false},
+      {"[Filters]\nEnumeration=\xFF\xFE\nWith=\x01\nVariables=\nWords=\n", "", "", "", false},
       // Read as it stands: whether its counts make sense is the search's to say.
       {"[Filters]\nEnumeration=(5,,4)\n", "(5,,4)", "", "", false},
-      {"[filters]\nenumeration= 3'1 \nwith=e e\nwithout=Q\nvariables=2\n", "3'1", "e e", "Q", true},
+      {"[filters]\nenumeration= 3'1 \nwith=e e\nwithout=Q\nvariables=2\nwords=4\n", "3'1", "e e", "Q", true, 4},
       // Written by hand in Windows-1252, as an expansion may be.
       {"[Filters]\nWith=\xE9\n", "", "\xE9", "", false},
+      // Words outside 1 to 4: the nearest.
+      {"[Filters]\nWords=9\n", "", "", "", false, 4},
+      {"[Filters]\nWords=0\n", "", "", "", false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -153,6 +161,7 @@ TEST_F(SearchSettingsTest, BrokenFilterValuesReadAsTheirDefaults) {
     EXPECT_EQ(settings.withLetters, c.with);
     EXPECT_EQ(settings.withoutLetters, c.without);
     EXPECT_EQ(settings.letterVariables, c.variables);
+    EXPECT_EQ(settings.words, c.words);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -417,6 +418,8 @@ class FilterControlsTest : public QObject {
     QTest::newRow("With") << "withEdit" << int(QAccessible::EditableText) << "With letters" << int(Qt::Key_W);
     QTest::newRow("Without") << "withoutEdit" << int(QAccessible::EditableText) << "Without letters" << int(Qt::Key_O);
     QTest::newRow("Variables") << "variablesBox" << int(QAccessible::CheckBox) << "Variables" << int(Qt::Key_V);
+    QTest::newRow("Meaning") << "meaningEdit" << int(QAccessible::EditableText) << "Meaning" << int(Qt::Key_M);
+    QTest::newRow("Words") << "wordsBox" << int(QAccessible::SpinBox) << "Words" << int(Qt::Key_R);
   }
 
   void theFieldsAreNamedAndReachedByTheirMnemonics() {
@@ -445,7 +448,8 @@ class FilterControlsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(view_.get()));
     TypePattern(QStringLiteral("c?t"));
     const QList<QWidget*> order = {Filters().VariablesBox(), view_->StartButton(),    Filters().EnumerationEdit(),
-                                   Filters().WithEdit(),     Filters().WithoutEdit(), view_->MatchListView()};
+                                   Filters().WithEdit(),     Filters().WithoutEdit(), Filters().WordsBox(),
+                                   Filters().MeaningEdit(),  view_->MatchListView()};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -474,7 +478,8 @@ class FilterControlsTest : public QObject {
     const QList<QWidget*> controls = {
         view_->PatternBox(),         Filters().VariablesBox(), view_->StartButton(), Filters().EnumerationLabel(),
         Filters().EnumerationEdit(), Filters().WithLabel(),    Filters().WithEdit(), Filters().WithoutLabel(),
-        Filters().WithoutEdit(),     view_->MatchListView()};
+        Filters().WithoutEdit(),     Filters().WordsLabel(),   Filters().WordsBox(), Filters().MeaningLabel(),
+        Filters().MeaningEdit(),     view_->MatchListView()};
     for (QWidget* control : controls) {
       const QString name = control->objectName();
       QVERIFY2(control->isVisible(), qPrintable(name));
@@ -486,13 +491,17 @@ class FilterControlsTest : public QObject {
     // Labels and the box whole: as wide as their text needs, and drawn.
     for (QWidget* label :
          {static_cast<QWidget*>(Filters().EnumerationLabel()), static_cast<QWidget*>(Filters().WithLabel()),
-          static_cast<QWidget*>(Filters().WithoutLabel()), static_cast<QWidget*>(Filters().VariablesBox())}) {
+          static_cast<QWidget*>(Filters().WithoutLabel()), static_cast<QWidget*>(Filters().VariablesBox()),
+          static_cast<QWidget*>(Filters().MeaningLabel()), static_cast<QWidget*>(Filters().WordsLabel())}) {
       QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(QStringLiteral("%1: %2 of %3")
                                                                            .arg(label->objectName())
                                                                            .arg(label->width())
                                                                            .arg(label->sizeHint().width())));
       QVERIFY2(InkIn(shown, InWindow(*label), scale) > 20, qPrintable(label->objectName()));
     }
+    // The Words box shows its figure and its arrows whole.
+    QVERIFY(Filters().WordsBox()->width() >= Filters().WordsBox()->sizeHint().width());
+    QVERIFY(InkIn(shown, InWindow(*Filters().WordsBox()), scale) > 3);
     // The fields show a few characters and what was typed in them.
     for (QLineEdit* field : {Filters().EnumerationEdit(), Filters().WithEdit(), Filters().WithoutEdit()}) {
       QVERIFY2(field->width() >= 3 * field->fontMetrics().averageCharWidth(), qPrintable(field->objectName()));

@@ -695,8 +695,8 @@ class ViewTest : public QObject {
     QVERIFY(Search("d.g"));
     QCOMPARE(view_->Matches().Count(), 1);
     QCOMPARE(view_->SelectedCount(), 0);
-    // The Without field is the last control before the list.
-    QWidget* before = view_->findChild<QWidget*>(QStringLiteral("withoutEdit"));
+    // The Meaning field is the last control before the list.
+    QWidget* before = view_->findChild<QWidget*>(QStringLiteral("meaningEdit"));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(view_->MatchListView()->hasFocus());
@@ -823,7 +823,13 @@ class ViewTest : public QObject {
     };
     const QRect viewport(list->viewport()->mapTo(view_.get(), QPoint(0, 0)), list->viewport()->size());
     const QRect second = list->visualRect(view_->Matches().index(1)).translated(viewport.topLeft());
-    const QRect below(viewport.left(), second.bottom() + list->RowHeight() * 2, viewport.width(), list->RowHeight());
+    // The ground under the last match, within the list however short the
+    // screen makes it.
+    const QRect last =
+        list->visualRect(view_->Matches().index(view_->Matches().Count() - 1)).translated(viewport.topLeft());
+    const QRect below = QRect(viewport.left(), last.bottom() + 1, viewport.width(), list->RowHeight()) & viewport;
+    QVERIFY2(below.height() > 2,
+             qPrintable(QStringLiteral("%1 rows of the list in view").arg(viewport.height() / list->RowHeight())));
     QVERIFY2(count(below, palette.color(QPalette::Base)) > below.width() * below.height() * scale * scale / 2,
              "the list's ground is the palette's Base");
     QVERIFY2(count(second, palette.color(QPalette::Active, QPalette::Highlight)) > second.width() * scale,

@@ -63,7 +63,9 @@ expect '^\s*text\tEnumeration$' "the Enumeration field, named"
 expect '^\s*text\tWith letters$' "the With field, named"
 expect '^\s*text\tWithout letters$' "the Without field, named"
 expect '^\s*check box\tVariables$' "the Variables box, named"
-for label in 'Enumeration:' 'With:' 'Without:'; do expect "^\\s*label\\t$label\$" "the label $label"; done
+expect '^\s*text\tMeaning$' "the Meaning field, named"
+expect '^\s*spin button\tWords\tvalue=1/4$' "the Words box, named"
+for label in 'Enumeration:' 'With:' 'Without:' 'Words:' 'Meaning:'; do expect "^\\s*label\\t$label\$" "the label $label"; done
 for button in Start Lookup 'Print\.\.\.' Copy; do expect "^\\s*push button\\t$button\$" "the $button button"; done
 expect '^\s*progress bar\t\S.*\tvalue=100/100$' "the progress bar, named, full after the search"
 expect '^\s*list\tMatches$' "the match list, named"
