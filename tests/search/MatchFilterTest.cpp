@@ -201,6 +201,11 @@ class MatchFilterSearchTest : public ::testing::TestWithParam<FilterCase> {
   }
   static void TearDownTestSuite() { delete store_; }
   static std::shared_ptr<const WordStore>* store_;
+
+  // The filtered search of the store lists `expected` (sorted, UTF-8), and
+  // the search of the file the same words in the same order.
+  static void ExpectFromStoreAndFile(const std::string& pattern, const MatchFilterOptions& options, int threads,
+                                     const std::vector<std::string>& expected);
 };
 
 std::shared_ptr<const WordStore>* MatchFilterSearchTest::store_ = nullptr;
@@ -223,28 +228,33 @@ std::vector<std::string> Utf8(std::vector<std::string> texts) {
   return texts;
 }
 
+void MatchFilterSearchTest::ExpectFromStoreAndFile(const std::string& pattern, const MatchFilterOptions& options,
+                                                   int threads, const std::vector<std::string>& expected) {
+  SearchRequest request;
+  request.store = *store_;
+  request.pattern = pattern;
+  request.filter = options;
+  SearchCore core(request);
+  ASSERT_TRUE(core.Compiled()) << core.ErrorText();
+  RecordingSink sink;
+  EXPECT_TRUE(core.Run(sink, threads));
+  EXPECT_EQ(Utf8(sink.Texts(**store_)), expected) << pattern << " on " << threads;
+
+  const FileSearch file(**store_);
+  SearchRequest reading = file.Request(request.pattern);
+  reading.filter = request.filter;
+  SearchCore fromFile(reading);
+  RecordingSink read;
+  EXPECT_TRUE(fromFile.Run(read, threads));
+  EXPECT_EQ(read.ids, sink.ids) << pattern << " on " << threads;
+}
+
 // The same answers from the store and from the file, on one thread or three.
 TEST_P(MatchFilterSearchTest, KeepsTheMatchesThatPass) {
   ASSERT_TRUE(*store_);
   const FilterCase& c = GetParam();
   for (int threads : {1, 3}) {
-    SearchRequest request;
-    request.store = *store_;
-    request.pattern = Utf8ToWindows1252Lossy(c.pattern);
-    request.filter = OptionsOf(c);
-    SearchCore core(request);
-    ASSERT_TRUE(core.Compiled()) << core.ErrorText();
-    RecordingSink sink;
-    EXPECT_TRUE(core.Run(sink, threads));
-    EXPECT_EQ(Utf8(sink.Texts(**store_)), c.expected) << c.pattern << " on " << threads;
-
-    const FileSearch file(**store_);
-    SearchRequest reading = file.Request(request.pattern);
-    reading.filter = request.filter;
-    SearchCore fromFile(reading);
-    RecordingSink read;
-    EXPECT_TRUE(fromFile.Run(read, threads));
-    EXPECT_EQ(read.ids, sink.ids) << c.pattern << " on " << threads;
+    ExpectFromStoreAndFile(Utf8ToWindows1252Lossy(c.pattern), OptionsOf(c), threads, c.expected);
   }
 }
 
@@ -266,23 +276,10 @@ TEST_F(MatchFilterSearchTest, AnOutsideTestOfTheTextKeepsWhatItAccepts) {
   };
   for (const auto& c : cases) {
     for (int threads : {1, 3}) {
-      SearchRequest request;
-      request.store = *store_;
-      request.pattern = c.pattern;
-      request.filter.withLetters = c.with;
-      request.filter.textTest = hasBlank;
-      SearchCore core(request);
-      RecordingSink sink;
-      EXPECT_TRUE(core.Run(sink, threads));
-      EXPECT_EQ(Utf8(sink.Texts(**store_)), c.expected) << c.pattern << " on " << threads;
-
-      const FileSearch file(**store_);
-      SearchRequest reading = file.Request(request.pattern);
-      reading.filter = request.filter;
-      SearchCore fromFile(reading);
-      RecordingSink read;
-      EXPECT_TRUE(fromFile.Run(read, threads));
-      EXPECT_EQ(read.ids, sink.ids) << c.pattern << " on " << threads;
+      MatchFilterOptions options;
+      options.withLetters = c.with;
+      options.textTest = hasBlank;
+      ExpectFromStoreAndFile(c.pattern, options, threads, c.expected);
     }
   }
 }
